@@ -1,0 +1,348 @@
+#include "Connection.h"
+
+#include "Clock.h"
+#include "Errors.h"
+#include "SqlDriverSupport.h"
+
+#include <QAtomicInt>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QUrl>
+#include <QUrlQuery>
+
+namespace rvh {
+
+namespace {
+
+QAtomicInt connectionCounter;
+
+bool isSqlServerConnectionString(const QString& location)
+{
+    static const QRegularExpression provider(QStringLiteral("provider\\s*=\\s*(sqloledb|sqlncli|msoledbsql)"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    return provider.match(location).hasMatch();
+}
+
+bool isKeyValueString(const QString& location)
+{
+    static const QRegularExpression key(QStringLiteral("(^|\\s)(host|hostaddr|dbname|port|user)\\s*="));
+    return key.match(location).hasMatch();
+}
+
+// libpq-style "key=value key='va lue'" pairs.
+QList<std::pair<QString, QString>> splitKeyValues(const QString& text)
+{
+    QList<std::pair<QString, QString>> pairs;
+    int i = 0;
+    const int n = int(text.size());
+    while (i < n) {
+        while (i < n && text[i].isSpace())
+            ++i;
+        const int keyStart = i;
+        while (i < n && text[i] != QLatin1Char('=') && !text[i].isSpace())
+            ++i;
+        const QString key = text.mid(keyStart, i - keyStart);
+        while (i < n && text[i].isSpace())
+            ++i;
+        if (i >= n || text[i] != QLatin1Char('='))
+            break;
+        ++i;
+        while (i < n && text[i].isSpace())
+            ++i;
+        QString value;
+        if (i < n && text[i] == QLatin1Char('\'')) {
+            for (++i; i < n && text[i] != QLatin1Char('\''); ++i) {
+                if (text[i] == QLatin1Char('\\') && i + 1 < n)
+                    ++i;
+                value += text[i];
+            }
+            ++i;
+        } else {
+            while (i < n && !text[i].isSpace())
+                value += text[i++];
+        }
+        if (!key.isEmpty())
+            pairs.append({key, value});
+    }
+    return pairs;
+}
+
+}  // namespace
+
+DatabaseLocation DatabaseLocation::parse(const QString& location)
+{
+    DatabaseLocation loc;
+    const QString text = location.trimmed();
+    if (isSqlServerConnectionString(text))
+        throw Error(QStringLiteral("SQL Server databases are not supported on this platform. "
+                                   "Choose a SQLite database file or a PostgreSQL server."));
+    if (text.startsWith(QLatin1String("postgresql://")) || text.startsWith(QLatin1String("postgres://"))) {
+        const QUrl url(text);
+        if (!url.isValid())
+            throw Error(QStringLiteral("The PostgreSQL address is not valid."));
+        loc.engine = Engine::PostgreSQL;
+        loc.host = url.host();
+        loc.port = url.port(5432);
+        loc.database = url.path().mid(1);
+        loc.user = url.userName(QUrl::FullyDecoded);
+        loc.password = url.password(QUrl::FullyDecoded);
+        QStringList options;
+        for (const auto& [k, v] : QUrlQuery(url).queryItems(QUrl::FullyDecoded))
+            options << k + QLatin1Char('=') + v;
+        loc.options = options.join(QLatin1Char(';'));
+        return loc;
+    }
+    if (isKeyValueString(text)) {
+        loc.engine = Engine::PostgreSQL;
+        QStringList options;
+        for (const auto& [key, value] : splitKeyValues(text)) {
+            if (key == QLatin1String("host") || key == QLatin1String("hostaddr"))
+                loc.host = value;
+            else if (key == QLatin1String("port"))
+                loc.port = value.toInt();
+            else if (key == QLatin1String("dbname"))
+                loc.database = value;
+            else if (key == QLatin1String("user"))
+                loc.user = value;
+            else if (key == QLatin1String("password"))
+                loc.password = value;
+            else
+                options << key + QLatin1Char('=') + value;
+        }
+        loc.options = options.join(QLatin1Char(';'));
+        return loc;
+    }
+    loc.engine = Engine::SQLite;
+    loc.path = text;
+    return loc;
+}
+
+QString DatabaseLocation::display() const
+{
+    if (engine == Engine::SQLite)
+        return path;
+    QString shown = QStringLiteral("PostgreSQL %1@%2:%3/%4").arg(user, host).arg(port).arg(database);
+    return shown;
+}
+
+Connection::Connection(QString location, const Clock* clock)
+    : m_location(std::move(location)), m_parsed(DatabaseLocation::parse(m_location)),
+      m_name(QStringLiteral("rvh-%1").arg(connectionCounter.fetchAndAddRelaxed(1))), m_clock(clock)
+{
+}
+
+Connection::~Connection()
+{
+    close();
+}
+
+void Connection::open()
+{
+    if (isOpen())
+        return;
+    if (m_parsed.engine == Engine::SQLite) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        db.setDatabaseName(m_parsed.path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
+        if (!db.open()) {
+            const QString text = db.lastError().text();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(m_name);
+            throw DatabaseError(QStringLiteral("Could not open the database %1: %2").arg(m_parsed.display(), text));
+        }
+        QSqlQuery q(db);
+        // Readers go on while one workstation writes.
+        q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+        q.exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
+        registerSqliteFunctions(db);
+        return;
+    }
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
+    db.setHostName(m_parsed.host);
+    db.setPort(m_parsed.port);
+    db.setDatabaseName(m_parsed.database);
+    db.setUserName(m_parsed.user);
+    db.setPassword(m_parsed.password);
+    db.setConnectOptions(m_parsed.options);
+    if (!db.open()) {
+        const QString text = db.lastError().text();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_name);
+        throw DatabaseError(QStringLiteral("Could not open the database %1: %2").arg(m_parsed.display(), text));
+    }
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("SET client_min_messages = warning"));
+}
+
+void Connection::close()
+{
+    if (!QSqlDatabase::contains(m_name))
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_name, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(m_name);
+    m_depth = 0;
+    m_rollbackOnly = false;
+}
+
+bool Connection::isOpen() const
+{
+    return QSqlDatabase::contains(m_name) && QSqlDatabase::database(m_name, false).isOpen();
+}
+
+namespace {
+
+QSqlDatabase databaseOf(const QString& name)
+{
+    QSqlDatabase db = QSqlDatabase::database(name, false);
+    if (!db.isOpen())
+        throw DatabaseError(QStringLiteral("The database connection is not open."));
+    return db;
+}
+
+void bindAll(QSqlQuery& query, const QVariantList& params, Engine engine)
+{
+    for (const QVariant& p : params)
+        query.addBindValue(toBindValue(p, engine));
+}
+
+[[noreturn]] void throwQueryError(const QSqlQuery& query, const QString& statement)
+{
+    const QSqlError e = query.lastError();
+    throw DatabaseError(e.text(), statement, e.nativeErrorCode());
+}
+
+QSqlQuery prepareAndRun(const QString& name, Engine engine, const QString& accessSql, const QVariantList& params,
+                        bool forwardOnly)
+{
+    const QString sql = translateForEngine(accessSql, engine);
+    QSqlQuery query(databaseOf(name));
+    query.setForwardOnly(forwardOnly);
+    query.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (!query.prepare(sql))
+        throwQueryError(query, sql);
+    bindAll(query, params, engine);
+    if (!query.exec())
+        throwQueryError(query, sql);
+    return query;
+}
+
+bool isIdentifier(const QString& name)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return re.match(name).hasMatch();
+}
+
+}  // namespace
+
+Recordset Connection::OpenRecordset(const QString& sql, const QVariantList& params, CursorType cursor)
+{
+    const bool forwardOnly = cursor == adOpenForwardOnly;
+    QSqlQuery query = prepareAndRun(m_name, engine(), sql, params, forwardOnly);
+    return makeRecordset(std::move(query), forwardOnly, m_clock);
+}
+
+int Connection::ExecuteSql(const QString& sql, const QVariantList& params)
+{
+    QSqlQuery query = prepareAndRun(m_name, engine(), sql, params, true);
+    return query.numRowsAffected();
+}
+
+qint64 Connection::GetMaxValue(const QString& table, const QString& field)
+{
+    // Names go into the text, so only plain names are accepted.
+    if (!isIdentifier(table) || !isIdentifier(field))
+        throw DatabaseError(QStringLiteral("Invalid table or field name: %1.%2").arg(table, field));
+    Recordset rs = OpenRecordset(QStringLiteral("SELECT TOP 1 %2 FROM %1 ORDER BY %2 DESC").arg(table, field));
+    if (rs.eof())
+        return 0;
+    return rs.field(0).toLong();
+}
+
+void Connection::executeNative(const QString& sql)
+{
+    QSqlQuery query(databaseOf(m_name));
+    if (!query.exec(sql))
+        throwQueryError(query, sql);
+}
+
+bool Connection::tableExists(const QString& table) const
+{
+    return tableNames().contains(table, Qt::CaseInsensitive);
+}
+
+QStringList Connection::tableNames() const
+{
+    return databaseOf(m_name).tables(QSql::Tables);
+}
+
+QStringList Connection::columnNames(const QString& table) const
+{
+    QSqlDatabase db = databaseOf(m_name);
+    const QSqlRecord record =
+        db.record(m_parsed.engine == Engine::PostgreSQL ? table.toLower() : table);
+    QStringList names;
+    for (int i = 0; i < record.count(); ++i)
+        names << record.fieldName(i);
+    return names;
+}
+
+void Connection::beginTransaction()
+{
+    if (m_depth++ > 0)
+        return;
+    m_rollbackOnly = false;
+    try {
+        // SQLite: take the write lock now, so two workstations never both read then write.
+        executeNative(engine() == Engine::SQLite ? QStringLiteral("BEGIN IMMEDIATE")
+                                                 : QStringLiteral("BEGIN ISOLATION LEVEL SERIALIZABLE"));
+    } catch (...) {
+        m_depth = 0;
+        throw;
+    }
+}
+
+void Connection::commitTransaction()
+{
+    if (m_depth <= 0)
+        throw DatabaseError(QStringLiteral("Commit without a transaction."));
+    if (--m_depth > 0)
+        return;
+    if (m_rollbackOnly) {
+        ++m_depth;
+        rollbackTransaction();
+        throw DatabaseError(QStringLiteral("The operation was rolled back because a part of it failed."));
+    }
+    try {
+        executeNative(QStringLiteral("COMMIT"));
+    } catch (...) {
+        try {
+            executeNative(QStringLiteral("ROLLBACK"));
+        } catch (...) {
+        }
+        throw;
+    }
+}
+
+void Connection::rollbackTransaction()
+{
+    if (m_depth > 1) {
+        // An inner part failed: the outermost guard decides, and can only roll back.
+        --m_depth;
+        m_rollbackOnly = true;
+        return;
+    }
+    m_depth = 0;
+    m_rollbackOnly = false;
+    if (isOpen())
+        executeNative(QStringLiteral("ROLLBACK"));
+}
+
+}  // namespace rvh

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "Recordset.h"
+#include "SqlDialect.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+namespace rvh {
+
+class Clock;
+
+// Cursor kinds of OpenRecordset; the values are the original engine's.
+enum CursorType { adOpenForwardOnly = 0, adOpenKeyset = 1, adOpenDynamic = 2, adOpenStatic = 3 };
+
+// Where a database lives: a SQLite file, or a PostgreSQL server given as a
+// postgresql:// URI or a "host=... dbname=..." string.
+struct DatabaseLocation {
+    Engine engine = Engine::SQLite;
+    QString path;  // SQLite file
+    QString host;
+    int port = 5432;
+    QString database;
+    QString user;
+    QString password;
+    QString options;  // further key=value pairs for the driver
+
+    // Throws Error for a location this platform cannot open (a SQL Server connection string).
+    static DatabaseLocation parse(const QString& location);
+    // For windows and messages: never shows the password.
+    QString display() const;
+};
+
+// One database connection of a workstation (gConnection). Every statement is
+// written in the Access dialect with its values bound as ? parameters.
+class Connection {
+public:
+    explicit Connection(QString location, const Clock* clock = nullptr);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    void open();  // throws DatabaseError
+    void close();
+    bool isOpen() const;
+
+    const QString& location() const { return m_location; }
+    const DatabaseLocation& parsedLocation() const { return m_parsed; }
+    Engine engine() const { return m_parsed.engine; }
+    const Clock* clock() const { return m_clock; }
+    void setClock(const Clock* clock) { m_clock = clock; }
+
+    Recordset OpenRecordset(const QString& sql, const QVariantList& params = {},
+                            CursorType cursor = adOpenForwardOnly);
+    // Returns the number of rows affected.
+    int ExecuteSql(const QString& sql, const QVariantList& params = {});
+    // Highest value of the field, 0 when the table has no rows.
+    qint64 GetMaxValue(const QString& table, const QString& field);
+
+    // Runs SQL text as it stands, without dialect rewrites (schema work only).
+    void executeNative(const QString& sql);
+    bool tableExists(const QString& table) const;
+    QStringList columnNames(const QString& table) const;
+    QStringList tableNames() const;
+
+    // Used by the transaction guard.
+    int transactionDepth() const { return m_depth; }
+    void beginTransaction();
+    void commitTransaction();
+    void rollbackTransaction();  // an inner guard only marks the whole for rollback
+
+private:
+    QString m_location;
+    DatabaseLocation m_parsed;
+    QString m_name;  // the driver's connection name
+    const Clock* m_clock;
+    int m_depth = 0;
+    bool m_rollbackOnly = false;
+};
+
+}  // namespace rvh

@@ -1,0 +1,31 @@
+#include "Context.h"
+
+#include "DataAccess.h"
+
+namespace rvh {
+
+Context::Context(std::unique_ptr<Clock> clock) : m_clock(std::move(clock)) {}
+
+Context::~Context()
+{
+    closeDatabase();
+}
+
+void Context::openDatabase(const QString& location)
+{
+    closeDatabase();
+    auto connection = std::make_unique<Connection>(location, m_clock.get());
+    connection->open();
+    gDatabaseType = connection->engine() == Engine::PostgreSQL ? 1 : 0;
+    gDatabasePath = location;
+    gShapeConnection = CreateShapeConnection(location, gDatabaseType == 0, false, m_clock.get());
+    gConnection = std::move(connection);
+}
+
+void Context::closeDatabase()
+{
+    gShapeConnection.reset();
+    gConnection.reset();
+}
+
+}  // namespace rvh

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "Clock.h"
+#include "Connection.h"
+
+#include <QString>
+#include <memory>
+
+namespace rvh {
+
+// The application-wide objects of one running workstation. Tests make two on
+// one database to play two workstations.
+class Context {
+public:
+    explicit Context(std::unique_ptr<Clock> clock = std::make_unique<Clock>());
+    ~Context();
+
+    // Opens gConnection (and an unopened gShapeConnection) on the location.
+    void openDatabase(const QString& location);
+    void closeDatabase();
+
+    Clock& clock() const { return *m_clock; }
+
+    std::unique_ptr<Connection> gConnection;
+    std::unique_ptr<Connection> gShapeConnection;
+    int gDatabaseType = 0;  // 0 embedded file, 1 shared server
+    QString gDatabasePath;
+
+private:
+    std::unique_ptr<Clock> m_clock;
+};
+
+}  // namespace rvh

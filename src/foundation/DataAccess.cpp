@@ -1,0 +1,228 @@
+#include "DataAccess.h"
+
+#include "SqlDriverSupport.h"
+
+#include <QSqlDriver>
+#include <cmath>
+#include <sqlite3.h>
+
+namespace rvh {
+
+QVariant NullToDefault(const QVariant& value, const QString& typeWord, const QDate& today)
+{
+    const QString word = typeWord.toUpper();
+    if (IsNullOrEmpty(value)) {
+        if (word == QLatin1String("STRING"))
+            return QString();
+        if (word == QLatin1String("INTEGER") || word == QLatin1String("LONG"))
+            return 0;
+        if (word == QLatin1String("BOOLEAN"))
+            return false;
+        if (word == QLatin1String("DATE"))
+            return today;
+        if (word == QLatin1String("TIME"))
+            return QStringLiteral("00:00:00");
+        if (word == QLatin1String("CURRENCY"))
+            return QStringLiteral("0.00");
+        if (word == QLatin1String("COLOUR"))
+            return kLightGrey;
+        return QString();
+    }
+    if (word == QLatin1String("STRING"))
+        return value.toString().trimmed();
+    if (word == QLatin1String("BOOLEAN")) {
+        if (value.typeId() == QMetaType::QString) {
+            const QString text = value.toString().trimmed();
+            if (text.isEmpty())
+                return false;
+            bool isNumber = false;
+            const double number = text.toDouble(&isNumber);
+            if (isNumber)
+                return number != 0.0;
+            return text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+        }
+        return value.toBool();
+    }
+    return value;
+}
+
+bool IsNullOrEmpty(const QVariant& value)
+{
+    return !value.isValid() || value.isNull();
+}
+
+QString SqlQuote(const QString& text)
+{
+    QString quoted = text;
+    return quoted.replace(QLatin1Char('\''), QLatin1String("''"));
+}
+
+QString SqlDate(const QDate& date, bool abbreviate)
+{
+    static const char* const months[] = {"January", "February", "March",     "April",   "May",      "June",
+                                         "July",    "August",   "September", "October", "November", "December"};
+    if (!date.isValid())
+        return QString();
+    QString month = QLatin1String(months[date.month() - 1]);
+    if (abbreviate)
+        month = month.left(3);
+    return QStringLiteral("%1 %2 %3").arg(date.day()).arg(month).arg(date.year(), 4, 10, QLatin1Char('0'));
+}
+
+QString SqlTime(const QTime& time)
+{
+    return time.toString(QStringLiteral("HH:mm:ss"));
+}
+
+QString GetMdbPath(const QString& connectionString)
+{
+    const QString key = QStringLiteral("Data Source=");
+    const qsizetype start = connectionString.indexOf(key);
+    if (start < 0)
+        return QString();
+    const qsizetype from = start + key.size();
+    const qsizetype end = connectionString.indexOf(QLatin1String(".mdb"), from, Qt::CaseInsensitive);
+    if (end < 0) {
+        const qsizetype semicolon = connectionString.indexOf(QLatin1Char(';'), from);
+        return connectionString.mid(from, semicolon < 0 ? -1 : semicolon - from);
+    }
+    return connectionString.mid(from, end + 4 - from);
+}
+
+QString GetConnectionValue(const QString& connectionString, const QString& key)
+{
+    const QString needle = key + QLatin1Char('=');
+    qsizetype at = -1;
+    // A key matches only at the start of a pair, so "User Id" never matches inside "MyUser Id".
+    for (qsizetype from = 0; (at = connectionString.indexOf(needle, from)) >= 0; from = at + 1) {
+        if (at == 0)
+            break;
+        const QChar before = connectionString[at - 1];
+        if (before == QLatin1Char(';') || before.isSpace())
+            break;
+    }
+    if (at < 0)
+        return QString();
+    const qsizetype from = at + needle.size();
+    const qsizetype end = connectionString.indexOf(QLatin1Char(';'), from);
+    return connectionString.mid(from, end < 0 ? -1 : end - from);
+}
+
+std::unique_ptr<Connection> CreateShapeConnection(const QString& location, bool access, bool fullConnectionString,
+                                                  const Clock* clock)
+{
+    QString target = location;
+    if (access && fullConnectionString && location.contains(QLatin1String("Data Source=")))
+        target = GetMdbPath(location);
+    return std::make_unique<Connection>(target, clock);
+}
+
+QVariant toBindValue(const QVariant& value, Engine engine)
+{
+    if (!value.isValid() || value.isNull()) {
+        // A typed null binds as NULL on both engines.
+        return QVariant(QMetaType::fromType<QString>());
+    }
+    switch (value.typeId()) {
+    case QMetaType::QDate:
+        return value.toDate().toString(Qt::ISODate);
+    case QMetaType::QTime:
+        return value.toTime().toString(QStringLiteral("HH:mm:ss"));
+    case QMetaType::QDateTime:
+        return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    case QMetaType::Bool:
+        return engine == Engine::SQLite ? QVariant(value.toBool() ? 1 : 0) : value;
+    default:
+        break;
+    }
+    if (value.typeId() == qMetaTypeId<Money>()) {
+        const Money m = value.value<Money>();
+        // SQLite keeps a REAL; PostgreSQL takes the exact text into numeric.
+        return engine == Engine::SQLite ? QVariant(m.toDouble()) : QVariant(m.toSqlText());
+    }
+    return value;
+}
+
+namespace {
+
+// Neumaier's compensated sum: money columns are REAL in SQLite, and a plain
+// running sum of a million of them drifts by more than a ten-thousandth.
+struct ExactSum {
+    double sum = 0;
+    double compensation = 0;
+    sqlite3_int64 integerSum = 0;
+    bool anyReal = false;
+    bool anyValue = false;
+    bool integerOverflow = false;
+};
+
+void addDouble(ExactSum* s, double v)
+{
+    const double t = s->sum + v;
+    if (std::fabs(s->sum) >= std::fabs(v))
+        s->compensation += (s->sum - t) + v;
+    else
+        s->compensation += (v - t) + s->sum;
+    s->sum = t;
+}
+
+void exactSumStep(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    auto* s = static_cast<ExactSum*>(sqlite3_aggregate_context(context, sizeof(ExactSum)));
+    if (!s)
+        return;
+    const int type = sqlite3_value_numeric_type(argv[0]);
+    if (type == SQLITE_NULL)
+        return;
+    s->anyValue = true;
+    if (type == SQLITE_INTEGER && !s->anyReal) {
+        const sqlite3_int64 v = sqlite3_value_int64(argv[0]);
+        if (__builtin_add_overflow(s->integerSum, v, &s->integerSum))
+            s->integerOverflow = true;
+    }
+    if (type != SQLITE_INTEGER && !s->anyReal) {
+        s->anyReal = true;
+    }
+    addDouble(s, sqlite3_value_double(argv[0]));
+}
+
+void sumFinal(sqlite3_context* context)
+{
+    auto* s = static_cast<ExactSum*>(sqlite3_aggregate_context(context, 0));
+    if (!s || !s->anyValue) {
+        sqlite3_result_null(context);
+        return;
+    }
+    if (!s->anyReal) {
+        if (s->integerOverflow)
+            sqlite3_result_error(context, "integer overflow", -1);
+        else
+            sqlite3_result_int64(context, s->integerSum);
+        return;
+    }
+    sqlite3_result_double(context, s->sum + s->compensation);
+}
+
+void totalFinal(sqlite3_context* context)
+{
+    auto* s = static_cast<ExactSum*>(sqlite3_aggregate_context(context, 0));
+    sqlite3_result_double(context, s ? s->sum + s->compensation : 0.0);
+}
+
+}  // namespace
+
+void registerSqliteFunctions(QSqlDatabase& db)
+{
+    const QVariant handle = db.driver()->handle();
+    if (qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return;
+    sqlite3* sqlite = *static_cast<sqlite3* const*>(handle.data());
+    if (!sqlite)
+        return;
+    sqlite3_create_function_v2(sqlite, "sum", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr,
+                               exactSumStep, sumFinal, nullptr);
+    sqlite3_create_function_v2(sqlite, "total", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr,
+                               exactSumStep, totalFinal, nullptr);
+}
+
+}  // namespace rvh

@@ -1,0 +1,216 @@
+#include "DatabaseUpdater.h"
+
+#include "DataAccess.h"
+#include "Schema.h"
+
+#include <QSet>
+
+namespace rvh {
+
+QString updaterVersion()
+{
+    return QStringLiteral(RVH_VERSION);
+}
+
+Money versionNumber(const QString& version)
+{
+    const QString text = version.trimmed();
+    const qsizetype dot = text.indexOf(QLatin1Char('.'));
+    QString number = text;
+    if (dot >= 0)
+        number = text.left(dot + 1) + text.mid(dot + 1).remove(QLatin1Char('.'));
+    return Money::parse(number).value_or(Money());
+}
+
+namespace {
+
+QString quoteName(const QString& name, Engine engine)
+{
+    // PostgreSQL folds unquoted names to lower case; creating them lower-case
+    // lets business SQL name them in any case.
+    return QLatin1Char('"') + (engine == Engine::PostgreSQL ? name.toLower() : name) + QLatin1Char('"');
+}
+
+QString defaultSql(const ColumnDef& c, Engine engine)
+{
+    if (c.type == ColumnType::Boolean) {
+        const bool on = c.defaultValue && QString::fromLatin1(c.defaultValue).compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0;
+        if (engine == Engine::SQLite)
+            return on ? QStringLiteral(" NOT NULL DEFAULT 1") : QStringLiteral(" NOT NULL DEFAULT 0");
+        return on ? QStringLiteral(" NOT NULL DEFAULT TRUE") : QStringLiteral(" NOT NULL DEFAULT FALSE");
+    }
+    QString sql;
+    if (c.required)
+        sql += QStringLiteral(" NOT NULL");
+    if (c.defaultValue)
+        sql += QStringLiteral(" DEFAULT ") + QString::fromLatin1(c.defaultValue);
+    return sql;
+}
+
+QString columnSql(const ColumnDef& c, Engine engine)
+{
+    QString sql = quoteName(QString::fromLatin1(c.name), engine) + QLatin1Char(' ') + columnTypeSql(c, engine);
+    if (c.type != ColumnType::Counter)
+        sql += defaultSql(c, engine);
+    return sql;
+}
+
+QString createTableSql(const TableDef& t, Engine engine)
+{
+    QStringList parts;
+    for (const ColumnDef& c : t.columns)
+        parts << columnSql(c, engine);
+    if (!t.primaryKey.empty()) {
+        QStringList keys;
+        for (const char* k : t.primaryKey)
+            keys << quoteName(QString::fromLatin1(k), engine);
+        parts << QStringLiteral("PRIMARY KEY (%1)").arg(keys.join(QStringLiteral(", ")));
+    }
+    return QStringLiteral("CREATE TABLE %1 (\n  %2\n)")
+        .arg(quoteName(QString::fromLatin1(t.name), engine), parts.join(QStringLiteral(",\n  ")));
+}
+
+QString createIndexSql(const TableDef& t, const IndexDef& index, Engine engine)
+{
+    QStringList columns;
+    for (const char* c : index.columns)
+        columns << quoteName(QString::fromLatin1(c), engine);
+    return QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)")
+        .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(),
+             quoteName(QString::fromLatin1(index.name), engine),
+             quoteName(QString::fromLatin1(t.name), engine), columns.join(QStringLiteral(", ")));
+}
+
+QSet<QString> lowerSet(const QStringList& names)
+{
+    QSet<QString> set;
+    for (const QString& n : names)
+        set.insert(n.toLower());
+    return set;
+}
+
+// Adds what the definition has and the database lacks.
+void syncSchema(Connection& connection, UpdateResult& result)
+{
+    const Engine engine = connection.engine();
+    const QSet<QString> existing = lowerSet(connection.tableNames());
+    for (const TableDef& t : allTables()) {
+        const QString name = QString::fromLatin1(t.name);
+        if (!existing.contains(name.toLower())) {
+            connection.executeNative(createTableSql(t, engine));
+            result.changes << QStringLiteral("table %1").arg(name);
+        } else {
+            const QSet<QString> columns = lowerSet(connection.columnNames(name));
+            for (const ColumnDef& c : t.columns) {
+                if (columns.contains(QString::fromLatin1(c.name).toLower()))
+                    continue;
+                if (c.type == ColumnType::Counter)
+                    throw Error(QStringLiteral("The key column %1.%2 is missing and cannot be added.")
+                                    .arg(name, QString::fromLatin1(c.name)));
+                connection.executeNative(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
+                                             .arg(quoteName(name, engine), columnSql(c, engine)));
+                result.changes << QStringLiteral("column %1.%2").arg(name, QString::fromLatin1(c.name));
+            }
+        }
+        for (const IndexDef& index : t.indexes)
+            connection.executeNative(createIndexSql(t, index, engine));
+    }
+}
+
+bool isOwnDatabase(Connection& connection)
+{
+    return connection.tableExists(QStringLiteral("Parameter")) &&
+           lowerSet(connection.columnNames(QStringLiteral("Parameter"))).contains(QStringLiteral("version"));
+}
+
+}  // namespace
+
+QString columnTypeSql(const ColumnDef& c, Engine engine)
+{
+    const bool pg = engine == Engine::PostgreSQL;
+    switch (c.type) {
+    case ColumnType::Text:
+        return pg ? QStringLiteral("citext") : QStringLiteral("TEXT COLLATE NOCASE");
+    case ColumnType::Memo:
+        return pg ? QStringLiteral("text") : QStringLiteral("TEXT");
+    case ColumnType::Integer:
+    case ColumnType::Long:
+    case ColumnType::Colour:
+        return pg ? QStringLiteral("integer") : QStringLiteral("INTEGER");
+    case ColumnType::Counter:
+        return pg ? QStringLiteral("integer GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY")
+                  : QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
+    case ColumnType::Boolean:
+        return pg ? QStringLiteral("boolean") : QStringLiteral("INTEGER");
+    case ColumnType::Date:
+        return pg ? QStringLiteral("date") : QStringLiteral("TEXT");
+    case ColumnType::Time:
+        return pg ? QStringLiteral("time(0)") : QStringLiteral("TEXT");
+    case ColumnType::DateTime:
+        return pg ? QStringLiteral("timestamp(0)") : QStringLiteral("TEXT");
+    case ColumnType::Money:
+        return pg ? QStringLiteral("numeric(19,4)") : QStringLiteral("REAL");
+    case ColumnType::Double:
+        return pg ? QStringLiteral("double precision") : QStringLiteral("REAL");
+    }
+    return QString();
+}
+
+bool databaseNeedsUpdate(Connection& connection)
+{
+    if (!connection.tableExists(QStringLiteral("Parameter")))
+        return connection.tableNames().isEmpty();
+    Recordset rs = connection.OpenRecordset(QStringLiteral("SELECT Version FROM Parameter"));
+    const QString stored = rs.eof() ? QString() : rs.field(0).toString();
+    return versionNumber(updaterVersion()) > versionNumber(stored);
+}
+
+const std::vector<UpdateStep>& updateSteps()
+{
+    static const std::vector<UpdateStep> steps;
+    return steps;
+}
+
+UpdateResult updateDatabase(Connection& connection, const std::vector<UpdateStep>& steps, const QString& targetVersion)
+{
+    UpdateResult result;
+    result.toVersion = targetVersion;
+    const QStringList tables = connection.tableNames();
+    const bool empty = tables.isEmpty();
+    if (!empty && !isOwnDatabase(connection))
+        throw Error(QStringLiteral("The database %1 is not a Ravlon Vehicle Hire database; it was left unchanged.")
+                        .arg(connection.parsedLocation().display()));
+    result.created = empty;
+    if (!empty) {
+        Recordset rs = connection.OpenRecordset(QStringLiteral("SELECT Version FROM Parameter"));
+        if (!rs.eof())
+            result.fromVersion = rs.field(0).toString();
+    }
+    const Money from = versionNumber(result.fromVersion);
+    if (versionNumber(targetVersion) < from)
+        throw Error(QStringLiteral("The database is of version %1, newer than this updater (%2).")
+                        .arg(result.fromVersion, targetVersion));
+
+    if (connection.engine() == Engine::PostgreSQL)
+        connection.executeNative(QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"));
+
+    runInTransaction(connection, [&] {
+        syncSchema(connection, result);
+        Recordset rs = connection.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM Parameter"));
+        const bool hasRow = rs.field(0).toLong() > 0;
+        rs.close();
+        if (!hasRow)
+            connection.ExecuteSql(QStringLiteral("INSERT INTO Parameter (Version) VALUES (?)"), {targetVersion});
+        for (const UpdateStep& step : steps) {
+            const Money v = versionNumber(step.version);
+            if (!empty && v > from && !(v > versionNumber(targetVersion))) {
+                step.apply(connection);
+                result.changes << QStringLiteral("step %1").arg(step.version);
+            }
+        }
+        connection.ExecuteSql(QStringLiteral("UPDATE Parameter SET Version = ?"), {targetVersion});
+    });
+    return result;
+}
+
+}  // namespace rvh

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "Connection.h"
+#include "Money.h"
+
+#include <QString>
+#include <functional>
+#include <vector>
+
+namespace rvh {
+
+// The version this build's updater brings a database to, as four dotted numbers.
+QString updaterVersion();
+
+// "4.0.0.12" and "4.0012" both give 4.0012: the text up to the first dot, then
+// every later dot removed. An unreadable text gives 0.
+Money versionNumber(const QString& version);
+
+// A change of data that comes with a version; runs once, in version order.
+struct UpdateStep {
+    QString version;  // dotted, e.g. "4.1.0.2"
+    std::function<void(Connection&)> apply;
+};
+
+struct UpdateResult {
+    bool created = false;      // the database was empty
+    QString fromVersion;       // as stored before, empty for a new database
+    QString toVersion;
+    QStringList changes;       // tables, columns and indexes added; steps run
+};
+
+// The steps this build knows.
+const std::vector<UpdateStep>& updateSteps();
+
+// Creates the schema in an empty database, or brings an older one up to date:
+// missing tables, columns and indexes are added, newer steps run, and
+// Parameter.Version is left at the updater's version. Running it again changes
+// nothing. Throws Error for a database that is not this system's.
+UpdateResult updateDatabase(Connection& connection, const std::vector<UpdateStep>& steps = updateSteps(),
+                            const QString& targetVersion = updaterVersion());
+
+// True when this build's updater is newer than the database (or the database is new).
+bool databaseNeedsUpdate(Connection& connection);
+
+// The column type text of the engine (for tests comparing schemas).
+QString columnTypeSql(const struct ColumnDef& column, Engine engine);
+
+}  // namespace rvh

@@ -1,0 +1,26 @@
+#pragma once
+
+// Internal to the data access layer: what the driver needs and gives back.
+
+#include "Recordset.h"
+#include "SqlDialect.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QVariant>
+#include <memory>
+
+namespace rvh {
+
+class Clock;
+
+// Dates, times and money are bound as text, so that both engines store the
+// business's wall-clock values and exact amounts whatever the zones involved.
+QVariant toBindValue(const QVariant& value, Engine engine);
+
+// SUM and TOTAL that add money without drift over many rows.
+void registerSqliteFunctions(QSqlDatabase& db);
+
+Recordset makeRecordset(QSqlQuery query, bool forwardOnly, const Clock* clock);
+
+}  // namespace rvh

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "Connection.h"
+#include "Errors.h"
+
+#include <exception>
+#include <utility>
+
+namespace rvh {
+
+// Everything between construction and the end of scope commits together, or
+// not at all when an exception leaves the scope. Guards nest: only the
+// outermost one begins and commits.
+class TransactionGuard {
+public:
+    explicit TransactionGuard(Connection& connection);
+    ~TransactionGuard() noexcept(false);
+    TransactionGuard(const TransactionGuard&) = delete;
+    TransactionGuard& operator=(const TransactionGuard&) = delete;
+
+    void commit();
+
+private:
+    Connection& m_connection;
+    int m_uncaught;
+    bool m_done = false;
+};
+
+// Runs a business operation in one transaction. On PostgreSQL the whole
+// operation runs again after a serialization failure or deadlock, a few times.
+template <typename F>
+auto runInTransaction(Connection& connection, F&& operation)
+{
+    if (connection.transactionDepth() > 0)
+        return operation();
+    constexpr int kAttempts = 6;
+    for (int attempt = 1;; ++attempt) {
+        try {
+            TransactionGuard guard(connection);
+            if constexpr (std::is_void_v<decltype(operation())>) {
+                operation();
+                guard.commit();
+                return;
+            } else {
+                auto result = operation();
+                guard.commit();
+                return result;
+            }
+        } catch (const DatabaseError& e) {
+            if (!e.isRetryable() || attempt == kAttempts)
+                throw;
+        }
+    }
+}
+
+}  // namespace rvh

@@ -1,0 +1,15 @@
+#include <QCoreApplication>
+#include <cstdlib>
+#include <ctime>
+#include <gtest/gtest.h>
+
+int main(int argc, char* argv[])
+{
+    // A zone far from the test server's, so that a value shifted by a zone
+    // difference shows up.
+    setenv("TZ", "America/Sao_Paulo", 1);
+    tzset();
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
