@@ -280,7 +280,9 @@ bool Connection::tableExists(const QString& table) const
 
 QStringList Connection::tableNames() const
 {
-    return databaseOf(m_name).tables(QSql::Tables);
+    QStringList names = databaseOf(m_name).tables(QSql::Tables);
+    names.removeIf([](const QString& n) { return n.startsWith(QLatin1String("sqlite_")); });
+    return names;
 }
 
 QStringList Connection::columnNames(const QString& table) const

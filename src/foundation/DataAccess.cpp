@@ -93,12 +93,12 @@ QString GetConnectionValue(const QString& connectionString, const QString& key)
 {
     const QString needle = key + QLatin1Char('=');
     qsizetype at = -1;
-    // A key matches only at the start of a pair, so "User Id" never matches inside "MyUser Id".
+    // A key matches only at the start of a pair, so "ID" never matches inside "User ID".
     for (qsizetype from = 0; (at = connectionString.indexOf(needle, from)) >= 0; from = at + 1) {
-        if (at == 0)
-            break;
-        const QChar before = connectionString[at - 1];
-        if (before == QLatin1Char(';') || before.isSpace())
+        qsizetype before = at - 1;
+        while (before >= 0 && connectionString[before] == QLatin1Char(' '))
+            --before;
+        if (before < 0 || connectionString[before] == QLatin1Char(';'))
             break;
     }
     if (at < 0)

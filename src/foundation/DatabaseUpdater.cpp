@@ -24,6 +24,8 @@ Money versionNumber(const QString& version)
 
 namespace {
 
+QString columnTypeSql(const ColumnDef& c, Engine engine);
+
 QString quoteName(const QString& name, Engine engine)
 {
     // PostgreSQL folds unquoted names to lower case; creating them lower-case
@@ -113,7 +115,7 @@ void syncSchema(Connection& connection, UpdateResult& result)
             }
         }
         for (const IndexDef& index : t.indexes)
-            connection.executeNative(createIndexSql(t, index, engine));
+            connection.executeNative(createIndexSql(t, index, engine));  // IF NOT EXISTS
     }
 }
 
@@ -122,8 +124,6 @@ bool isOwnDatabase(Connection& connection)
     return connection.tableExists(QStringLiteral("Parameter")) &&
            lowerSet(connection.columnNames(QStringLiteral("Parameter"))).contains(QStringLiteral("version"));
 }
-
-}  // namespace
 
 QString columnTypeSql(const ColumnDef& c, Engine engine)
 {
@@ -154,6 +154,16 @@ QString columnTypeSql(const ColumnDef& c, Engine engine)
         return pg ? QStringLiteral("double precision") : QStringLiteral("REAL");
     }
     return QString();
+}
+
+}  // namespace
+
+QStringList createTableStatements(const TableDef& table, Engine engine)
+{
+    QStringList statements{createTableSql(table, engine)};
+    for (const IndexDef& index : table.indexes)
+        statements << createIndexSql(table, index, engine);
+    return statements;
 }
 
 bool databaseNeedsUpdate(Connection& connection)

@@ -42,7 +42,7 @@ UpdateResult updateDatabase(Connection& connection, const std::vector<UpdateStep
 // True when this build's updater is newer than the database (or the database is new).
 bool databaseNeedsUpdate(Connection& connection);
 
-// The column type text of the engine (for tests comparing schemas).
-QString columnTypeSql(const struct ColumnDef& column, Engine engine);
+// The statements that create a table and its indexes on the engine.
+QStringList createTableStatements(const struct TableDef& table, Engine engine);
 
 }  // namespace rvh

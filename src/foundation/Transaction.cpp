@@ -1,5 +1,9 @@
 #include "Transaction.h"
 
+#include <QRandomGenerator>
+#include <algorithm>
+#include <QThread>
+
 namespace rvh {
 
 TransactionGuard::TransactionGuard(Connection& connection)
@@ -29,6 +33,12 @@ void TransactionGuard::commit()
         return;
     m_done = true;
     m_connection.commitTransaction();
+}
+
+void backOffBeforeRetry(int attempt)
+{
+    const int ceiling = 10 * std::min(attempt, 8);
+    QThread::msleep(1 + QRandomGenerator::global()->bounded(ceiling));
 }
 
 }  // namespace rvh

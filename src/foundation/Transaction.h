@@ -26,6 +26,10 @@ private:
     bool m_done = false;
 };
 
+// A short random wait that grows with the attempt, so that two workstations
+// that collided do not collide again at once.
+void backOffBeforeRetry(int attempt);
+
 // Runs a business operation in one transaction. On PostgreSQL the whole
 // operation runs again after a serialization failure or deadlock, a few times.
 template <typename F>
@@ -33,7 +37,7 @@ auto runInTransaction(Connection& connection, F&& operation)
 {
     if (connection.transactionDepth() > 0)
         return operation();
-    constexpr int kAttempts = 6;
+    constexpr int kAttempts = 10;
     for (int attempt = 1;; ++attempt) {
         try {
             TransactionGuard guard(connection);
@@ -49,6 +53,7 @@ auto runInTransaction(Connection& connection, F&& operation)
         } catch (const DatabaseError& e) {
             if (!e.isRetryable() || attempt == kAttempts)
                 throw;
+            backOffBeforeRetry(attempt);
         }
     }
 }

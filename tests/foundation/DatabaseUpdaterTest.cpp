@@ -1,0 +1,161 @@
+#include "DataAccess.h"
+#include "DatabaseUpdater.h"
+#include "Schema.h"
+#include "TestDatabase.h"
+#include "UpdaterCommand.h"
+
+#include <QSet>
+#include <gtest/gtest.h>
+
+namespace rvh {
+namespace {
+
+TEST(VersionNumber, KeepsTheFirstDotAndDropsTheOthers)
+{
+    EXPECT_EQ(versionNumber(QStringLiteral("4.0.0.12")), *Money::parse(QStringLiteral("4.0012")));
+    EXPECT_EQ(versionNumber(QStringLiteral("4.0012")), *Money::parse(QStringLiteral("4.0012")));
+    EXPECT_EQ(versionNumber(QStringLiteral("4.1.0.1")), *Money::parse(QStringLiteral("4.101")));
+    EXPECT_EQ(versionNumber(QStringLiteral("")), Money());
+    EXPECT_EQ(versionNumber(QStringLiteral("abc")), Money());
+    EXPECT_GT(versionNumber(updaterVersion()), *Money::parse(QStringLiteral("4.002")));
+}
+
+QSet<QString> lower(const QStringList& names)
+{
+    QSet<QString> set;
+    for (const QString& n : names)
+        set.insert(n.toLower());
+    return set;
+}
+
+class DatabaseUpdater : public DatabaseTest {
+protected:
+    bool withSchema() const override { return false; }
+
+    QSet<QString> indexNames()
+    {
+        const QString sql = engine() == Engine::SQLite
+                                ? QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'")
+                                : QStringLiteral("SELECT indexname FROM pg_indexes WHERE schemaname = 'public'");
+        QStringList names;
+        for (Recordset rs = connection().OpenRecordset(sql); !rs.eof(); rs.moveNext())
+            names << rs.field(0).toString();
+        return lower(names);
+    }
+
+    QString storedVersion()
+    {
+        Recordset rs = connection().OpenRecordset(QStringLiteral("SELECT Version FROM Parameter"), {}, adOpenStatic);
+        EXPECT_EQ(rs.recordCount(), 1);
+        return rs.eof() ? QString() : rs.field(0).toString();
+    }
+};
+
+TEST_P(DatabaseUpdater, CreatesEveryTableColumnAndIndexOfTheDefinition)
+{
+    EXPECT_TRUE(databaseNeedsUpdate(connection()));
+    const UpdateResult result = updateDatabase(connection());
+    EXPECT_TRUE(result.created);
+
+    const QSet<QString> tables = lower(connection().tableNames());
+    QSet<QString> defined;
+    QSet<QString> definedIndexes;
+    for (const TableDef& t : allTables()) {
+        const QString name = QString::fromLatin1(t.name);
+        EXPECT_FALSE(defined.contains(name.toLower())) << "table declared twice: " << t.name;
+        defined.insert(name.toLower());
+        ASSERT_TRUE(tables.contains(name.toLower())) << t.name;
+        QStringList columns;
+        for (const ColumnDef& c : t.columns)
+            columns << QString::fromLatin1(c.name);
+        EXPECT_EQ(lower(connection().columnNames(name)), lower(columns)) << t.name;
+        for (const IndexDef& i : t.indexes) {
+            EXPECT_FALSE(definedIndexes.contains(QString::fromLatin1(i.name).toLower())) << i.name;
+            definedIndexes.insert(QString::fromLatin1(i.name).toLower());
+        }
+    }
+    EXPECT_EQ(tables, defined);
+    EXPECT_TRUE(indexNames().contains(definedIndexes));
+    EXPECT_EQ(storedVersion(), updaterVersion());
+    EXPECT_FALSE(databaseNeedsUpdate(connection()));
+}
+
+TEST_P(DatabaseUpdater, RunningAgainChangesNothing)
+{
+    updateDatabase(connection());
+    const UpdateResult again = updateDatabase(connection());
+    EXPECT_FALSE(again.created);
+    EXPECT_EQ(again.fromVersion, updaterVersion());
+    EXPECT_TRUE(again.changes.isEmpty()) << again.changes.join(QStringLiteral(", ")).toStdString();
+    EXPECT_EQ(storedVersion(), updaterVersion());
+}
+
+TEST_P(DatabaseUpdater, UpgradesAnOlderDatabaseStepByStep)
+{
+    updateDatabase(connection());
+    // Make it look like an older database: a table, a column and an index missing, an old version.
+    const TableDef& bookings = *findTable(QStringLiteral("Bookings"));
+    const QString lastColumn = QString::fromLatin1(bookings.columns.back().name);
+    connection().executeNative(QStringLiteral("DROP TABLE ChangeOvers"));
+    connection().executeNative(QStringLiteral("DROP INDEX %1").arg(QString::fromLatin1(bookings.indexes.front().name)));
+    connection().executeNative(QStringLiteral("ALTER TABLE Bookings DROP COLUMN %1").arg(lastColumn));
+    connection().ExecuteSql(QStringLiteral("INSERT INTO UpdateLog (ResNum) VALUES (?)"), {42});
+    connection().ExecuteSql(QStringLiteral("UPDATE Parameter SET Version = ?"), {QStringLiteral("4.0.0.12")});
+    EXPECT_TRUE(databaseNeedsUpdate(connection()));
+
+    QStringList ran;
+    const std::vector<UpdateStep> steps{
+        {QStringLiteral("4.0.0.10"), [&](Connection&) { ran << QStringLiteral("4.0.0.10"); }},
+        {QStringLiteral("4.0.0.13"), [&](Connection& c) {
+             ran << QStringLiteral("4.0.0.13");
+             c.ExecuteSql(QStringLiteral("UPDATE UpdateLog SET ResNum = ResNum + 1"));
+         }},
+        {QStringLiteral("4.1.0.0"), [&](Connection&) { ran << QStringLiteral("4.1.0.0"); }},
+        {QStringLiteral("9.0.0.0"), [&](Connection&) { ran << QStringLiteral("9.0.0.0"); }},
+    };
+    const UpdateResult result = updateDatabase(connection(), steps, QStringLiteral("4.1.0.0"));
+    EXPECT_EQ(result.fromVersion, QStringLiteral("4.0.0.12"));
+    EXPECT_EQ(ran, (QStringList{QStringLiteral("4.0.0.13"), QStringLiteral("4.1.0.0")}));
+    EXPECT_TRUE(result.changes.contains(QStringLiteral("table ChangeOvers")));
+    EXPECT_TRUE(result.changes.contains(QStringLiteral("column Bookings.%1").arg(lastColumn)));
+    EXPECT_TRUE(lower(connection().columnNames(QStringLiteral("Bookings"))).contains(lastColumn.toLower()));
+    EXPECT_TRUE(indexNames().contains(QString::fromLatin1(bookings.indexes.front().name).toLower()));
+    EXPECT_EQ(connection().OpenRecordset(QStringLiteral("SELECT ResNum FROM UpdateLog")).field(0).toInt(), 43);
+    EXPECT_EQ(storedVersion(), QStringLiteral("4.1.0.0"));
+
+    ran.clear();
+    updateDatabase(connection(), steps, QStringLiteral("4.1.0.0"));
+    EXPECT_TRUE(ran.isEmpty());
+    // A database newer than the updater is left alone.
+    EXPECT_THROW(updateDatabase(connection(), steps, QStringLiteral("4.0.0.1")), Error);
+}
+
+TEST_P(DatabaseUpdater, RefusesADatabaseThatIsNotThisSystems)
+{
+    connection().executeNative(QStringLiteral("CREATE TABLE Invoices (Id integer)"));
+    EXPECT_THROW(updateDatabase(connection()), Error);
+    EXPECT_EQ(lower(connection().tableNames()), QSet<QString>{QStringLiteral("invoices")});
+
+    QString outText, errText;
+    QTextStream out(&outText), err(&errText);
+    EXPECT_EQ(runDatabaseUpdate(database().location(), out, err), 1);
+    EXPECT_TRUE(errText.contains(QStringLiteral("is not a Ravlon Vehicle Hire database")));
+    EXPECT_FALSE(errText.contains(QStringLiteral("password")));
+}
+
+TEST_P(DatabaseUpdater, TheUpdaterCommandCreatesThenReportsUpToDate)
+{
+    QString outText, errText;
+    QTextStream out(&outText), err(&errText);
+    EXPECT_EQ(runDatabaseUpdate(database().location(), out, err), 0);
+    EXPECT_EQ(runDatabaseUpdate(database().location(), out, err), 0);
+    out.flush();
+    EXPECT_TRUE(outText.contains(QStringLiteral("Created a new database")));
+    EXPECT_TRUE(outText.contains(QStringLiteral("is up to date")));
+    EXPECT_EQ(storedVersion(), updaterVersion());
+}
+
+RVH_INSTANTIATE_DATABASE_TEST(DatabaseUpdater);
+
+}  // namespace
+}  // namespace rvh
