@@ -1,6 +1,7 @@
 #include "Context.h"
 
 #include "DataAccess.h"
+#include "Errors.h"
 
 namespace rvh {
 
@@ -20,6 +21,13 @@ void Context::openDatabase(const QString& location)
     gDatabasePath = location;
     gShapeConnection = CreateShapeConnection(location, gDatabaseType == 0, false, m_clock.get());
     gConnection = std::move(connection);
+}
+
+Interaction& Context::interaction() const
+{
+    if (!m_interaction)
+        throw Error(QStringLiteral("No user interaction is available here."));
+    return *m_interaction;
 }
 
 void Context::closeDatabase()

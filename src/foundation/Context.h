@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "Connection.h"
+#include "Interaction.h"
 
 #include <QString>
 #include <memory>
@@ -21,6 +22,10 @@ public:
 
     Clock& clock() const { return *m_clock; }
 
+    // How the core asks and tells the user; set by the program or the test.
+    Interaction& interaction() const;
+    void setInteraction(Interaction* interaction) { m_interaction = interaction; }
+
     std::unique_ptr<Connection> gConnection;
     std::unique_ptr<Connection> gShapeConnection;
     int gDatabaseType = 0;  // 0 embedded file, 1 shared server
@@ -28,6 +33,7 @@ public:
 
 private:
     std::unique_ptr<Clock> m_clock;
+    Interaction* m_interaction = nullptr;
 };
 
 }  // namespace rvh
