@@ -1,5 +1,10 @@
 #include "Clock.h"
 
+#include "Errors.h"
+
+#include <cerrno>
+#include <ctime>
+
 namespace rvh {
 
 QDateTime Clock::now() const
@@ -7,6 +12,19 @@ QDateTime Clock::now() const
     // Stored timestamps have one-second resolution.
     QDateTime t = QDateTime::currentDateTime();
     return t.addMSecs(-t.time().msec());
+}
+
+void Clock::setDate(const QDate& date)
+{
+    const QDateTime target(date, QDateTime::currentDateTime().time());
+    timespec ts{};
+    ts.tv_sec = target.toSecsSinceEpoch();
+    if (clock_settime(CLOCK_REALTIME, &ts) != 0) {
+        if (errno == EPERM)
+            throw Error(QStringLiteral("The computer's date could not be set: changing the system clock needs "
+                                       "administrator rights. Ask your administrator to correct the date."));
+        throw Error(QStringLiteral("The computer's date could not be set."));
+    }
 }
 
 }  // namespace rvh
