@@ -30,8 +30,17 @@ Interaction& Context::interaction() const
     return *m_interaction;
 }
 
+void Context::loadCaptionsAndParameters(Connection& connection)
+{
+    gParameters.reset();
+    gCaptions = std::make_unique<clsCaptions>(connection);
+    gParameters = std::make_unique<clsParameters>(connection, *gCaptions);
+}
+
 void Context::closeDatabase()
 {
+    gParameters.reset();
+    gCaptions.reset();
     gShapeConnection.reset();
     gConnection.reset();
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "Captions.h"
 #include "Clock.h"
 #include "Connection.h"
 #include "Interaction.h"
+#include "Parameters.h"
 
 #include <QString>
 #include <memory>
@@ -18,7 +20,11 @@ public:
 
     // Opens gConnection (and an unopened gShapeConnection) on the location.
     void openDatabase(const QString& location);
+    // Also releases the objects loaded from the database.
     void closeDatabase();
+
+    // Creates gCaptions, then gParameters (which loads the Parameter row), on the open database.
+    void loadCaptionsAndParameters(Connection& connection);
 
     Clock& clock() const { return *m_clock; }
 
@@ -30,6 +36,9 @@ public:
     std::unique_ptr<Connection> gShapeConnection;
     int gDatabaseType = 0;  // 0 embedded file, 1 shared server
     QString gDatabasePath;
+    // Released before the connection they read from.
+    std::unique_ptr<clsCaptions> gCaptions;
+    std::unique_ptr<clsParameters> gParameters;
 
 private:
     std::unique_ptr<Clock> m_clock;

@@ -1,7 +1,7 @@
 #pragma once
 
-// Columns of a table declared once, as (column, member, use), so that loading
-// a record and building its INSERT and UPDATE come from one list.
+// Columns of a table declared once, as (column, member, use, rule), so that
+// loading a record and building its INSERT and UPDATE come from one list.
 
 #include "Money.h"
 #include "Recordset.h"
@@ -31,7 +31,17 @@ struct ColumnMap {
     const char* column;
     Member member;
     unsigned use = AllUses;
+    // Run on the object right after the column is read, for the columns whose
+    // stored value is not taken as it stands (a default for empty, a range).
+    void (*loadRule)(T& object, const ColumnMap& column) = nullptr;
 };
+
+// The member a column maps to, by its type: std::get<V> of the variant.
+template <class V, class T>
+V& memberOf(T& object, const ColumnMap<T>& column)
+{
+    return object.*std::get<V T::*>(column.member);
+}
 
 // Reads every Loaded column present in the recordset's current row, null-safely.
 template <class T>
@@ -67,6 +77,8 @@ void loadColumns(T& object, const Recordset& rs, std::span<const ColumnMap<T>> m
                     object.*member = f.toDateTime();
             },
             c.member);
+        if (c.loadRule)
+            c.loadRule(object, c);
     }
 }
 
@@ -114,13 +126,17 @@ QString insertStatement(const QString& table, std::span<const ColumnMap<T>> map)
 }
 
 // "UPDATE table SET a = ?, b = ? WHERE <where>"; the where clause's values bind after the columns'.
+// An empty where updates every row (single-row tables such as Parameter).
 template <class T>
 QString updateStatement(const QString& table, std::span<const ColumnMap<T>> map, const QString& where)
 {
     QStringList sets;
     for (const QString& name : columnNames(map, Updated))
         sets << name + QStringLiteral(" = ?");
-    return QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, sets.join(QStringLiteral(", ")), where);
+    QString sql = QStringLiteral("UPDATE %1 SET %2").arg(table, sets.join(QStringLiteral(", ")));
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where;
+    return sql;
 }
 
 }  // namespace rvh
