@@ -1,33 +1,46 @@
 // The desktop program.
 
-#include "Context.h"
-#include "Errors.h"
-#include "MessageBoxInteraction.h"
+#include "AppController.h"
+#include "SingleInstance.h"
 #include "Startup.h"
-#include "frmMDIMain.h"
 
 #include <QApplication>
-#include <QMessageBox>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QStandardPaths>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ravlon Vehicle Hire"));
+    QApplication::setApplicationVersion(QStringLiteral(RVH_VERSION));
 
-    rvh::MessageBoxInteraction interaction;
-    rvh::Context context;
-    context.setInteraction(&interaction);
-    const QStringList args = QApplication::arguments();
-    const QString location = args.size() > 1 ? args.at(1) : rvh::defaultDatabaseLocation();
-    try {
-        rvh::ChooseDatabase(context, location);
-    } catch (const rvh::Error& e) {
-        QMessageBox::critical(nullptr, rvh::kAppTitle, QStringLiteral("The following error occurred: ") + e.message());
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Reservations, billing and fleet for vehicle hire."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption demo(QStringLiteral("demo"), QStringLiteral("Open the demonstration database."));
+    parser.addOption(demo);
+    parser.process(app);
+
+    rvh::SingleInstance instance(QDir::home().dirName());
+    if (instance.askRunningCopyToComeForward())
+        return 0;
+    instance.listen();
+
+    rvh::StartupPaths paths{
+        rvh::BaseFolders::standard(),
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
+        QDir(QApplication::applicationDirPath()).filePath(QStringLiteral("demo/demo.sql")),
+    };
+    rvh::AppController controller(paths, rvh::RunDatabaseUpdater, parser.isSet(demo));
+    if (!controller.start())
         return 1;
-    }
-    rvh::frmMDIMain window(interaction);
-    interaction.setParent(&window);
-    window.ShowDatabasePath(context.gConnection->parsedLocation().display());
-    window.show();
+    QObject::connect(&instance, &rvh::SingleInstance::comeForwardRequested, &controller, [&controller] {
+        QWidget& window = controller.mainWindow();
+        window.showNormal();
+        window.raise();
+        window.activateWindow();
+    });
     return app.exec();
 }

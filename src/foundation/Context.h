@@ -11,6 +11,9 @@
 
 namespace rvh {
 
+// The accounting package documents go to, chosen per workstation.
+enum class AccountingInterface { None, Pastel, PastelEVO, SageOne, MYOB, Xero };
+
 // The application-wide objects of one running workstation. Tests make two on
 // one database to play two workstations.
 class Context {
@@ -39,6 +42,15 @@ public:
     // Released before the connection they read from.
     std::unique_ptr<clsCaptions> gCaptions;
     std::unique_ptr<clsParameters> gParameters;
+
+    // Workstation and company switches read at start-up.
+    int gOverlapMode = 1;
+    bool gMonthlyBilling = false;
+    bool gForceAgentCommission = false;
+    int gGracePeriod = 0;
+    bool gInterfaceWebfleet = false;
+    bool gInterfaceBlackbee = false;
+    AccountingInterface gAccountingInterface = AccountingInterface::None;
 
 private:
     std::unique_ptr<Clock> m_clock;

@@ -1,6 +1,7 @@
 #include "DataFolders.h"
 
 #include "DataAccess.h"
+#include "Interaction.h"
 #include "Schema.h"
 
 #include <QDir>
@@ -38,6 +39,11 @@ void ensureDataFolders(const QString& documentsFolder)
 bool isLiveDatabase(const QString& location)
 {
     return QDir::fromNativeSeparators(location).endsWith(QLatin1String("Live/RavlonVLive.db"), Qt::CaseInsensitive);
+}
+
+bool isDemoDatabase(const QString& location)
+{
+    return QDir::fromNativeSeparators(location).endsWith(QLatin1String("Demo/RavlonVDemo.db"), Qt::CaseInsensitive);
 }
 
 const QStringList& keptTables()
@@ -85,6 +91,33 @@ void RebuildDemoDatabase(Connection& connection, const QString& statementsFile, 
             connection.ExecuteSql(sql, dates);
         }
     });
+}
+
+bool StartOver(Connection& connection, Interaction& interaction, const QString& location,
+               const QString& demoStatements, const QDate& today)
+{
+    if (!interaction.askYesNo(
+            QStringLiteral("Are you sure you wish to start over? Doing this will cause ALL DATA to be deleted"), kAppTitle,
+            Interaction::Icon::Exclamation))
+        return false;
+    // Only the demonstration database is refilled; every other one, a shared
+    // server too, is treated as live data and asked about twice.
+    const bool demo = isDemoDatabase(location);
+    if (!demo && !interaction.askYesNo(QStringLiteral("Are you sure you wish to start over? ") +
+                                           QStringLiteral("This Is your LIVE DATA!"),
+                                       kAppTitle, Interaction::Icon::Exclamation))
+        return false;
+    if (!demo) {
+        DeleteAllData(connection);
+        return true;
+    }
+    try {
+        RebuildDemoDatabase(connection, demoStatements, today);
+    } catch (const Error& e) {
+        interaction.inform(e.message(), kAppTitle, Interaction::Icon::Exclamation);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace rvh

@@ -185,4 +185,10 @@ void collDatabaseSets::MarkSelected(const QString& location)
         set.Selected = set.RavlonDBPath == location;
 }
 
+bool sameAccountingCompany(const clsDatabaseSet& a, const clsDatabaseSet& b)
+{
+    return a.PastelTrustPath.trimmed().compare(b.PastelTrustPath.trimmed(), Qt::CaseInsensitive) == 0 &&
+           a.PastelBusinessPath.trimmed().compare(b.PastelBusinessPath.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
 }  // namespace rvh

@@ -17,6 +17,9 @@ struct clsDatabaseSet {
     bool Selected = false;  // not stored
 };
 
+// Sets can be used together only when they hand documents to the same accounting company.
+bool sameAccountingCompany(const clsDatabaseSet& a, const clsDatabaseSet& b);
+
 // The database sets of the workstation, kept in "Database Sets.xml" in the
 // settings folder and held sorted by name.
 class collDatabaseSets {

@@ -1,20 +1,318 @@
 #include "Startup.h"
 
+#include "DataAccess.h"
+#include "DataFolders.h"
 #include "DatabaseUpdater.h"
 #include "Errors.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 
 namespace rvh {
 
+namespace {
+
+const QString kUnableToConnect = QStringLiteral("Unable To Connect");
+
+// Databases of versions before this one predate the program and ask before the upgrade.
+const Money kOldestCompatibleVersion = Money::fromUnits(40020);
+
+}  // namespace
+
+Startup::Startup(Context& context, WorkstationSettings& settings, StartupWindows& windows, StartupPaths paths,
+                 UpdaterRunner runUpdater)
+    : m_context(context), m_settings(settings), m_windows(windows), m_paths(std::move(paths)),
+      m_runUpdater(std::move(runUpdater))
+{
+}
+
+bool Startup::Main()
+{
+    // The number format needs no check: values are bound and stored without
+    // the workstation's separators, so a decimal comma does no harm.
+    m_windows.showDateCheck();
+    m_settingsFolder = MigrateFromOldName(m_settings, m_paths.folders);
+    readWorkstationValues();
+    if (!ChooseDatabase())
+        return false;
+    createApplicationObjects();
+    checkFleet();
+    fixUpData();
+    return true;
+}
+
+void Startup::readWorkstationValues()
+{
+    m_context.gDatabaseType = m_settings.DatabaseType();
+    m_context.gOverlapMode = m_settings.Overlap(m_context.gOverlapMode);
+    m_context.gMonthlyBilling = m_settings.MonthlyBilling();
+    if (m_windows.screenHeight() < 600)
+        m_context.interaction().inform(
+            QStringLiteral("This program is designed to display on a minimum screen resolution "
+                           "of 800x600. It will not display correctly on a lower screen resolution setting."),
+            QStringLiteral("Incorrect Screen Resolution"), Interaction::Icon::Exclamation);
+}
+
+bool Startup::ChooseDatabase()
+{
+    QString location;
+    if (m_useDemo) {
+        ensureDataFolders(m_paths.documentsFolder);
+        location = demoDatabasePath(m_paths.documentsFolder);
+        if (!QFileInfo::exists(location))
+            createEmbeddedDatabase(location, true);
+    } else if (const auto stored = m_settings.databaseLocation()) {
+        location = *stored;
+    } else {
+        // A new workstation starts on its own live database instead of ending.
+        ensureDataFolders(m_paths.documentsFolder);
+        location = liveDatabasePath(m_paths.documentsFolder);
+        if (!QFileInfo::exists(location))
+            createEmbeddedDatabase(location, false);
+    }
+    if (!openLocation(location))
+        return false;
+    if (DatabaseNeedsUpdate()) {
+        const QString open = m_context.gDatabasePath;
+        m_context.closeDatabase();
+        m_runUpdater(open);
+        m_context.openDatabase(open);
+    }
+    m_settings.setPath(m_context.gDatabasePath);
+    m_settings.setDatabaseType(m_context.gDatabaseType);
+    return true;
+}
+
+void Startup::createEmbeddedDatabase(const QString& path, bool demo)
+{
+    m_runUpdater(path);
+    if (!demo)
+        return;
+    Connection connection(path, &m_context.clock());
+    connection.open();
+    RebuildDemoDatabase(connection, m_paths.demoStatements, m_context.clock().today());
+}
+
+bool Startup::openLocation(const QString& location)
+{
+    int type = 0;
+    try {
+        type = databaseTypeOf(location);
+    } catch (const Error& e) {
+        m_context.interaction().inform(e.message(), kUnableToConnect, Interaction::Icon::Exclamation);
+        const auto other = m_windows.selectDatabase();
+        return other && openLocation(*other);
+    }
+    if (type == 1)
+        return OpenSqlServerDatabase(location);
+    QString path = location;
+    return OpenAccessDatabase(path);
+}
+
+bool Startup::OpenAccessDatabase(QString& path)
+{
+    Interaction& ui = m_context.interaction();
+    for (;;) {
+        if (QFileInfo::exists(path)) {
+            try {
+                m_context.openDatabase(path);
+                // Opening a file that is no database succeeds; the first read tells.
+                m_context.gConnection->tableNames();
+                break;
+            } catch (const Error& e) {
+                m_context.closeDatabase();
+                ui.inform(QStringLiteral("The following error occurred: ") + e.message(), kAppTitle,
+                          Interaction::Icon::Critical);
+                ui.inform(QStringLiteral("A connection to the Ravlon Vehicle Hire database could not be established") +
+                              QStringLiteral("\ndue to the database being opened exclusively by another user."),
+                          kUnableToConnect, Interaction::Icon::Exclamation);
+                return false;
+            }
+        }
+        if (!ui.askYesNo(QStringLiteral("The Ravlon Vehicle Hire database could not be found at the stored location.") +
+                             QStringLiteral("\nThis could be a result of the file being moved or network "
+                                            "inaccessibility.") +
+                             QStringLiteral("\nDo you wish to select a different database ?"),
+                         kAppTitle, Interaction::Icon::Exclamation))
+            return false;
+        const auto other = m_windows.selectDatabase();
+        if (!other)
+            return false;
+        if (databaseTypeOf(*other) == 1)
+            return OpenSqlServerDatabase(*other);
+        path = *other;
+    }
+    while (!VerifyDatabase()) {
+        m_context.closeDatabase();
+        if (!ui.askOkCancel(QStringLiteral("You have selected a database that is incompatible with Ravlon Vehicle "
+                                           "Hire. Please select another database."),
+                            kAppTitle, Interaction::Icon::Critical))
+            return false;
+        const auto other = m_windows.selectDatabase();
+        if (!other)
+            return false;
+        return openLocation(*other);
+    }
+    try {
+        // Fails harmlessly on a read-only database.
+        m_context.gConnection->ExecuteSql(QStringLiteral("UPDATE Parameter SET CompanyName = CompanyName"));
+    } catch (const Error&) {
+    }
+    return true;
+}
+
+bool Startup::OpenSqlServerDatabase(const QString& location)
+{
+    Interaction& ui = m_context.interaction();
+    try {
+        m_context.openDatabase(location);
+    } catch (const Error& e) {
+        m_context.closeDatabase();
+        ui.inform(QStringLiteral("A connection to the Ravlon Vehicle Hire database could not be established. The "
+                                 "error was: ") +
+                      e.message(),
+                  kUnableToConnect, Interaction::Icon::Exclamation);
+        if (!m_windows.setupDatabaseSet(true))
+            return false;
+        const auto chosen = m_settings.databaseLocation();
+        return chosen && openLocation(*chosen);
+    }
+    if (VerifyDatabase())
+        return true;
+    m_context.closeDatabase();
+    if (!ui.askOkCancel(QStringLiteral("You have selected a database that is incompatible with Ravlon Vehicle Hire. "
+                                       "Please select another database."),
+                        kAppTitle, Interaction::Icon::Critical))
+        return false;
+    if (!m_windows.setupDatabaseSet(true))
+        return false;
+    const auto chosen = m_settings.databaseLocation();
+    return chosen && openLocation(*chosen);
+}
+
+bool Startup::VerifyDatabase()
+{
+    Connection& connection = *m_context.gConnection;
+    if (!connection.tableExists(QStringLiteral("Parameter")) ||
+        !connection.columnNames(QStringLiteral("Parameter")).contains(QStringLiteral("Version"), Qt::CaseInsensitive))
+        return false;
+    if (GetDatabaseVersion(connection) >= kOldestCompatibleVersion)
+        return true;
+    if (!m_context.interaction().askYesNo(
+            QStringLiteral("The database selected was created for earlier versions of Ravlon. ") +
+                QStringLiteral("\n\nIt can be upgraded to be compatible with Ravlon Vehicle Hire however once this "
+                               "action is done it cannot be reversed and used in other Ravlon packages."),
+            kAppTitle, Interaction::Icon::Exclamation))
+        return false;
+    const QString location = m_context.gDatabasePath;
+    m_context.closeDatabase();
+    m_runUpdater(location);
+    m_context.openDatabase(location);
+    return true;
+}
+
+Money Startup::GetDatabaseVersion(Connection& connection)
+{
+    Recordset rs = connection.OpenRecordset(QStringLiteral("SELECT Version FROM Parameter"));
+    if (rs.eof())
+        return Money::fromUnits(9999 * 10000);
+    return versionNumber(rs.field(0).toString());
+}
+
+bool Startup::DatabaseNeedsUpdate()
+{
+    return databaseNeedsUpdate(*m_context.gConnection);
+}
+
+void Startup::createApplicationObjects()
+{
+    Connection& connection = *m_context.gConnection;
+    m_context.loadCaptionsAndParameters(connection);
+    m_context.gAccountingInterface = accountingInterfaceOf(m_settings);
+    m_context.gInterfaceWebfleet = m_context.gParameters->InterfaceWebfleet();
+    m_context.gInterfaceBlackbee = m_context.gParameters->InterfaceBlackbee();
+}
+
+void Startup::checkFleet()
+{
+    Connection& connection = *m_context.gConnection;
+    Interaction& ui = m_context.interaction();
+    qint64 items = 0;
+    try {
+        items = connection.OpenRecordset(QStringLiteral("SELECT COUNT(Code) FROM Item")).field(0).toLong();
+    } catch (const Error& e) {
+        ui.inform(QStringLiteral("Could not establish a connection with Item table. ") + e.message(), kAppTitle,
+                  Interaction::Icon::Critical);
+        return;
+    }
+    Recordset flags = connection.OpenRecordset(QStringLiteral("SELECT ForceAgentCommission, GracePeriod FROM Parameter"));
+    if (!flags.eof()) {
+        m_context.gForceAgentCommission = flags.field(QStringLiteral("ForceAgentCommission")).toBool();
+        m_context.gGracePeriod = flags.field(QStringLiteral("GracePeriod")).toInt();
+    }
+    flags.close();
+    if (items == 0) {
+        ui.inform(QStringLiteral("To make a reservation you must add a ") +
+                      m_context.gCaptions->ItemCaption().toLower() + QStringLiteral(" to rent out."),
+                  kAppTitle, Interaction::Icon::Information);
+        m_windows.openItemSetup();
+    }
+}
+
+void Startup::fixUpData()
+{
+    clsParameters& parameters = *m_context.gParameters;
+    if (!parameters.ZATaxAdjusted)
+        m_windows.openTaxAdjustment();
+    if (parameters.DefaultTaxTypesSet)
+        return;
+    if (parameters.TaxAllow) {
+        m_windows.openTaxTypeSetup();
+        return;
+    }
+    Connection& connection = *m_context.gConnection;
+    runInTransaction(connection, [&] {
+        parameters.DefaultTaxTypesSet = true;
+        parameters.DefaultTaxType = 0;
+        parameters.Save();
+        connection.ExecuteSql(QStringLiteral("UPDATE Item SET AllowTax = False, TaxCode = 0, SuppTaxCode = 0"));
+        connection.ExecuteSql(QStringLiteral("UPDATE Rates Set AllowTax = False, TaxCode = 0, SuppTaxCode = 0"));
+    });
+}
+
+void Startup::Shutdown()
+{
+    QFile::remove(QDir(m_paths.folders.programFolder).filePath(QStringLiteral("TempReport.html")));
+    m_context.closeDatabase();
+}
+
+AccountingInterface accountingInterfaceOf(const WorkstationSettings& settings)
+{
+    if (const auto older = settings.PastelInterfaceOn())
+        return *older ? AccountingInterface::Pastel : AccountingInterface::None;
+    const QString choice = settings.ThirdPartyInterface();
+    if (choice == QLatin1String("Pastel"))
+        return AccountingInterface::Pastel;
+    if (choice == QLatin1String("PastelEVO"))
+        return AccountingInterface::PastelEVO;
+    if (choice == QLatin1String("SageOne"))
+        return AccountingInterface::SageOne;
+    if (choice == QLatin1String("MYOB"))
+        return AccountingInterface::MYOB;
+    if (choice == QLatin1String("Xero"))
+        return AccountingInterface::Xero;
+    return AccountingInterface::None;
+}
+
 QString defaultDatabaseLocation()
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QDir().mkpath(folder);
-    return QDir(folder).filePath(QStringLiteral("Ravlon Vehicle Hire.db"));
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    ensureDataFolders(documents);
+    return liveDatabasePath(documents);
 }
 
 void RunDatabaseUpdater(const QString& location)
@@ -29,16 +327,6 @@ void RunDatabaseUpdater(const QString& location)
     if (updater.exitStatus() != QProcess::NormalExit || updater.exitCode() != 0)
         throw Error(QStringLiteral("The database could not be updated: %1")
                         .arg(QString::fromUtf8(updater.readAllStandardError()).trimmed()));
-}
-
-void ChooseDatabase(Context& context, const QString& location)
-{
-    context.openDatabase(location);
-    if (databaseNeedsUpdate(*context.gConnection)) {
-        context.closeDatabase();
-        RunDatabaseUpdater(location);
-        context.openDatabase(location);
-    }
 }
 
 }  // namespace rvh

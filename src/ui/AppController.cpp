@@ -1,0 +1,123 @@
+#include "AppController.h"
+
+#include "DataFolders.h"
+#include "Errors.h"
+
+#include <QAction>
+
+namespace rvh {
+
+AppController::AppController(StartupPaths paths, Startup::UpdaterRunner runUpdater, bool demo)
+    : m_paths(paths), m_registry(paths.folders.configFolder), m_settings(m_registry),
+      m_windows(m_context, m_settings, [this] { return m_startup.settingsFolder(); }),
+      m_startup(m_context, m_settings, m_windows, paths, std::move(runUpdater))
+{
+    m_context.setInteraction(&m_interaction);
+    m_startup.setUseDemo(demo);
+}
+
+AppController::~AppController()
+{
+    m_startup.Shutdown();
+}
+
+bool AppController::start()
+{
+    try {
+        if (!m_startup.Main())
+            return false;
+    } catch (const Error& e) {
+        m_interaction.inform(QStringLiteral("The following error occurred: ") + e.message(), kAppTitle,
+                             Interaction::Icon::Critical);
+        return false;
+    }
+    m_window = std::make_unique<frmMDIMain>(m_interaction);
+    m_interaction.setParent(m_window.get());
+    m_windows.setParent(m_window.get());
+    connect(m_window.get(), &frmMDIMain::toolbarCommand, this, &AppController::toolbarCommand);
+    // The customer, supplier, fleet, booking chart, waiting list and backup windows are not built yet.
+    for (int position : {1, 2, 3, 4, 6, 14, 15})
+        m_window->toolbarAction(position)->setVisible(false);
+    showDatabase();
+    m_window->LoggedIn(true);
+    m_window->show();
+    return true;
+}
+
+void AppController::showDatabase()
+{
+    m_window->ShowDatabasePath(m_context.gConnection->parsedLocation().display());
+    m_window->SetCaption(m_context.gParameters ? m_context.gParameters->CompanyName : QString());
+    const bool pastel = m_context.gAccountingInterface == AccountingInterface::Pastel ||
+                        m_context.gAccountingInterface == AccountingInterface::PastelEVO ||
+                        m_context.gAccountingInterface == AccountingInterface::Xero;
+    const QString interfaceName = m_context.gAccountingInterface == AccountingInterface::PastelEVO ? QStringLiteral("PastelEVO")
+                                  : m_context.gAccountingInterface == AccountingInterface::Xero   ? QStringLiteral("Xero")
+                                  : pastel ? QStringLiteral("Pastel")
+                                           : QString();
+    m_window->ShowPastelPath(interfaceName, m_settings.PastelPath());
+}
+
+void AppController::ReloadAfterSetupChange()
+{
+    m_context.closeDatabase();
+    try {
+        if (!m_startup.ChooseDatabase()) {
+            m_window->setSkipExitQuestion(true);
+            m_window->close();
+            return;
+        }
+        m_context.loadCaptionsAndParameters(*m_context.gConnection);
+        m_context.gAccountingInterface = accountingInterfaceOf(m_settings);
+    } catch (const Error& e) {
+        m_interaction.inform(QStringLiteral("The following error occurred: ") + e.message(), kAppTitle,
+                             Interaction::Icon::Critical);
+        return;
+    }
+    showDatabase();
+}
+
+void AppController::switchTo(const QString& location)
+{
+    try {
+        ensureDataFolders(m_paths.documentsFolder);
+        m_settings.setPath(location);
+        m_settings.setDatabaseType(0);
+    } catch (const Error& e) {
+        m_interaction.inform(e.message(), kAppTitle, Interaction::Icon::Exclamation);
+        return;
+    }
+    ReloadAfterSetupChange();
+}
+
+void AppController::toolbarCommand(int position)
+{
+    switch (position) {
+    case 7:
+        if (m_windows.setupDatabaseSet(true))
+            ReloadAfterSetupChange();
+        break;
+    case 11:
+        switchTo(liveDatabasePath(m_paths.documentsFolder));
+        break;
+    case 12:
+        m_startup.setUseDemo(true);
+        ReloadAfterSetupChange();
+        m_startup.setUseDemo(false);
+        break;
+    case 13:
+        try {
+            if (StartOver(*m_context.gConnection, m_interaction, m_context.gDatabasePath, m_paths.demoStatements,
+                          m_context.clock().today()))
+                ReloadAfterSetupChange();
+        } catch (const Error& e) {
+            m_interaction.inform(QStringLiteral("The following error occurred: ") + e.message(), kAppTitle,
+                                 Interaction::Icon::Critical);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+}  // namespace rvh

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "AppStartupWindows.h"
+#include "Context.h"
+#include "MessageBoxInteraction.h"
+#include "RegEdit.h"
+#include "Startup.h"
+#include "WorkstationSettings.h"
+#include "frmMDIMain.h"
+
+#include <QObject>
+#include <memory>
+
+namespace rvh {
+
+// The running program: start-up, the main window and what its commands do
+// to the open database.
+class AppController : public QObject {
+    Q_OBJECT
+public:
+    AppController(StartupPaths paths, Startup::UpdaterRunner runUpdater, bool demo);
+    ~AppController() override;
+
+    // False when start-up ended the program.
+    bool start();
+    frmMDIMain& mainWindow() { return *m_window; }
+    Context& context() { return m_context; }
+
+    // Reopens the database a setup window chose and reloads what depends on it.
+    void ReloadAfterSetupChange();
+
+private:
+    void toolbarCommand(int position);
+    void switchTo(const QString& location);
+    void showDatabase();
+
+    StartupPaths m_paths;
+    MessageBoxInteraction m_interaction;
+    Context m_context;
+    clsRegEdit m_registry;
+    WorkstationSettings m_settings;
+    AppStartupWindows m_windows;
+    Startup m_startup;
+    std::unique_ptr<frmMDIMain> m_window;
+};
+
+}  // namespace rvh

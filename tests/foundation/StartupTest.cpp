@@ -1,0 +1,226 @@
+#include "DataAccess.h"
+#include "DataFolders.h"
+#include "DatabaseUpdater.h"
+#include "QtPrinters.h"
+#include "ScriptedInteraction.h"
+#include "SettingsTestSupport.h"
+#include "Startup.h"
+#include "TestDatabase.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace rvh {
+namespace {
+
+const QString kDemoFile = QStringLiteral(RVH_SOURCE_DIR "/resources/demo/demo.sql");
+
+// Start-up's windows, scripted: what they were asked to do is recorded.
+class ScriptedWindows : public StartupWindows {
+public:
+    void showDateCheck() override { opened << QStringLiteral("date check"); }
+    int screenHeight() const override { return height; }
+    std::optional<QString> selectDatabase() override
+    {
+        opened << QStringLiteral("select database");
+        return picks.isEmpty() ? std::nullopt : std::optional(picks.takeFirst());
+    }
+    bool setupDatabaseSet(bool) override
+    {
+        opened << QStringLiteral("database sets");
+        return false;
+    }
+    void openItemSetup() override { opened << QStringLiteral("item setup"); }
+    void openTaxAdjustment() override { opened << QStringLiteral("tax adjustment"); }
+    void openTaxTypeSetup() override { opened << QStringLiteral("tax types"); }
+
+    int height = 768;
+    QStringList picks;
+    QStringList opened;
+};
+
+class StartupSequence : public TempWorkstation {
+protected:
+    void SetUp() override
+    {
+        TempWorkstation::SetUp();
+        context.setInteraction(&interaction);
+    }
+
+    StartupPaths paths() const { return {folders(), path(QStringLiteral("documents")), kDemoFile}; }
+
+    Startup makeStartup()
+    {
+        return Startup(context, settings, windows, paths(), [this](const QString& location) {
+            updaterRuns << location;
+            Connection connection(location);
+            connection.open();
+            updateDatabase(connection);
+        });
+    }
+
+    QString makeDatabase(const QString& name, const QString& version)
+    {
+        const QString file = path(name);
+        Connection connection(file);
+        connection.open();
+        updateDatabase(connection);
+        if (!version.isEmpty())
+            connection.ExecuteSql(QStringLiteral("UPDATE Parameter SET Version = ?"), {version});
+        return file;
+    }
+
+    Context context{std::make_unique<FixedClock>(QDateTime(QDate(2025, 6, 10), QTime(9, 0)))};
+    ScriptedInteraction interaction;
+    ScriptedWindows windows;
+    QStringList updaterRuns;
+};
+
+TEST_F(StartupSequence, AFreshWorkstationStartsOnANewLiveDatabase)
+{
+    Startup startup = makeStartup();
+    ASSERT_TRUE(startup.Main());
+    const QString live = liveDatabasePath(path(QStringLiteral("documents")));
+    EXPECT_EQ(updaterRuns, QStringList{live});
+    EXPECT_EQ(context.gDatabasePath, live);
+    EXPECT_EQ(settings.Path(), live);
+    EXPECT_EQ(interaction.messages(), QStringList{QStringLiteral("To make a reservation you must add a vehicle to rent out.")});
+    EXPECT_EQ(windows.opened, (QStringList{QStringLiteral("date check"), QStringLiteral("item setup"),
+                                          QStringLiteral("tax adjustment")}));
+    // Without tax, the default tax types are settled once and for all.
+    EXPECT_TRUE(context.gParameters->DefaultTaxTypesSet);
+    EXPECT_TRUE(context.gConnection->OpenRecordset(QStringLiteral("SELECT DefaultTaxTypesSet FROM Parameter")).field(0).toBool());
+    EXPECT_EQ(context.gOverlapMode, 1);
+
+    startup.Shutdown();
+    EXPECT_FALSE(context.gConnection);
+}
+
+TEST_F(StartupSequence, TheDemoDatabaseIsCreatedFilledAndOpened)
+{
+    Startup startup = makeStartup();
+    startup.setUseDemo(true);
+    ASSERT_TRUE(startup.Main());
+    EXPECT_EQ(context.gDatabasePath, demoDatabasePath(path(QStringLiteral("documents"))));
+    EXPECT_EQ(context.gParameters->CompanyName, QStringLiteral("Ravlon Demonstration Hire"));
+    EXPECT_FALSE(interaction.messages().contains(QStringLiteral("To make a reservation you must add a vehicle to rent out.")));
+}
+
+TEST_F(StartupSequence, AMissingStoredDatabaseAsksForAnotherOrEnds)
+{
+    settings.setPath(path(QStringLiteral("gone/Ravlon.db")));
+    interaction.answer(false);
+    Startup startup = makeStartup();
+    EXPECT_FALSE(startup.Main());
+    ASSERT_FALSE(interaction.log().isEmpty());
+    EXPECT_TRUE(interaction.log().last().message.startsWith(
+        QStringLiteral("The Ravlon Vehicle Hire database could not be found at the stored location.")));
+
+    // Yes, then another database picked: that one opens.
+    const QString other = makeDatabase(QStringLiteral("other.db"), QString());
+    interaction.answer(true);
+    windows.picks << other;
+    Startup again = makeStartup();
+    ASSERT_TRUE(again.Main());
+    EXPECT_EQ(context.gDatabasePath, other);
+    EXPECT_EQ(settings.Path(), other);
+}
+
+TEST_F(StartupSequence, AnIncompatibleDatabaseIsRefused)
+{
+    const QString foreign = path(QStringLiteral("foreign.db"));
+    {
+        Connection connection(foreign);
+        connection.open();
+        connection.executeNative(QStringLiteral("CREATE TABLE Invoices (Id integer)"));
+    }
+    settings.setPath(foreign);
+    interaction.answer(false);  // Cancel
+    Startup startup = makeStartup();
+    EXPECT_FALSE(startup.Main());
+    EXPECT_TRUE(interaction.log().last().message.startsWith(
+        QStringLiteral("You have selected a database that is incompatible with Ravlon Vehicle Hire.")));
+    EXPECT_TRUE(updaterRuns.isEmpty());
+}
+
+TEST_F(StartupSequence, OlderDatabasesAreUpdatedAndVeryOldOnesAskFirst)
+{
+    const QString older = makeDatabase(QStringLiteral("older.db"), QStringLiteral("4.0.0.25"));
+    settings.setPath(older);
+    Startup startup = makeStartup();
+    ASSERT_TRUE(startup.Main());
+    EXPECT_EQ(updaterRuns, QStringList{older});
+    EXPECT_EQ(versionNumber(context.gConnection->OpenRecordset(QStringLiteral("SELECT Version FROM Parameter")).field(0).toString()),
+              versionNumber(updaterVersion()));
+    startup.Shutdown();
+
+    const QString ancient = makeDatabase(QStringLiteral("ancient.db"), QStringLiteral("3.9"));
+    settings.setPath(ancient);
+    updaterRuns.clear();
+    interaction.answer(true);
+    Startup again = makeStartup();
+    ASSERT_TRUE(again.Main());
+    EXPECT_TRUE(interaction.messages().contains(QStringLiteral(
+        "The database selected was created for earlier versions of Ravlon. \n\nIt can be upgraded to be compatible "
+        "with Ravlon Vehicle Hire however once this action is done it cannot be reversed and used in other Ravlon "
+        "packages.")));
+    EXPECT_EQ(updaterRuns, QStringList{ancient});
+}
+
+TEST_F(StartupSequence, ACurrentDatabaseOpensWithoutTheUpdaterAndASmallScreenIsWarned)
+{
+    const QString current = makeDatabase(QStringLiteral("current.db"), QString());
+    settings.setPath(current);
+    settings.Write(QStringLiteral("Overlap"), QStringLiteral("0"));
+    windows.height = 599;
+    Startup startup = makeStartup();
+    ASSERT_TRUE(startup.Main());
+    EXPECT_TRUE(updaterRuns.isEmpty());
+    EXPECT_EQ(context.gOverlapMode, 0);
+    ASSERT_FALSE(interaction.log().isEmpty());
+    EXPECT_EQ(interaction.log().first().title, QStringLiteral("Incorrect Screen Resolution"));
+}
+
+TEST(GetDatabaseVersion, NoParameterRowReadsAsVersion9999)
+{
+    QTemporaryDir dir;
+    Connection connection(dir.filePath(QStringLiteral("v.db")));
+    connection.open();
+    updateDatabase(connection);
+    connection.ExecuteSql(QStringLiteral("DELETE FROM Parameter"));
+    EXPECT_EQ(Startup::GetDatabaseVersion(connection), Money::fromUnits(99990000));
+}
+
+// Start-up against a database on the engine at hand, the server's password kept out of the settings.
+class StartupOnEngine : public DatabaseTest {};
+
+TEST_P(StartupOnEngine, OpensTheStoredDatabase)
+{
+    QTemporaryDir dir;
+    clsRegEdit registry(dir.filePath(QStringLiteral("config")));
+    WorkstationSettings settings(registry);
+    qputenv("PGPASSFILE", dir.filePath(QStringLiteral(".pgpass")).toUtf8());
+    const bool server = engine() == Engine::PostgreSQL;
+    settings.setPath(database().location() + (server ? QStringLiteral(" password=not-shown") : QString()));
+    EXPECT_FALSE(settings.Path().contains(QStringLiteral("not-shown")));
+
+    Context context;
+    ScriptedInteraction interaction;
+    context.setInteraction(&interaction);
+    ScriptedWindows windows;
+    Startup startup(context, settings, windows,
+                    {BaseFolders{dir.filePath(QStringLiteral("data")), dir.filePath(QStringLiteral("program")),
+                                 dir.filePath(QStringLiteral("config"))},
+                     dir.filePath(QStringLiteral("documents")), kDemoFile},
+                    [](const QString&) { FAIL() << "the updater ran on a current database"; });
+    ASSERT_TRUE(startup.Main());
+    EXPECT_EQ(context.gConnection->engine(), engine());
+    EXPECT_EQ(context.gDatabaseType, engine() == Engine::PostgreSQL ? 1 : 0);
+    startup.Shutdown();
+    qunsetenv("PGPASSFILE");
+}
+
+RVH_INSTANTIATE_DATABASE_TEST(StartupOnEngine);
+
+}  // namespace
+}  // namespace rvh
