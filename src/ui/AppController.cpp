@@ -2,6 +2,7 @@
 
 #include "DataFolders.h"
 #include "Errors.h"
+#include "frmBackUp.h"
 
 #include <QAction>
 
@@ -35,8 +36,8 @@ bool AppController::start()
     m_interaction.setParent(m_window.get());
     m_windows.setParent(m_window.get());
     connect(m_window.get(), &frmMDIMain::toolbarCommand, this, &AppController::toolbarCommand);
-    // The customer, supplier, fleet, booking chart, waiting list and backup windows are not built yet.
-    for (int position : {1, 2, 3, 4, 6, 14, 15})
+    // The customer, supplier, fleet, booking chart and waiting list windows are not built yet.
+    for (int position : {1, 2, 3, 4, 6})
         m_window->toolbarAction(position)->setVisible(false);
     showDatabase();
     m_window->LoggedIn(true);
@@ -115,6 +116,14 @@ void AppController::toolbarCommand(int position)
                                  Interaction::Icon::Critical);
         }
         break;
+    case 14:
+    case 15: {
+        frmBackUp window(m_context, position == 14 ? frmBackUp::Mode::Backup : frmBackUp::Mode::Restore, m_window.get());
+        window.exec();
+        if (window.Restored)
+            ReloadAfterSetupChange();
+        break;
+    }
     default:
         break;
     }
