@@ -2,7 +2,7 @@
 #include "DatabaseUpdater.h"
 #include "Passwords.h"
 #include "UserMaintenance.h"
-#include "UsersFixture.h"
+#include "UsersTestSupport.h"
 
 namespace rvh {
 namespace {

@@ -1,7 +1,7 @@
 #include "AuditLog.h"
 #include "DataAccess.h"
 #include "Passwords.h"
-#include "UsersFixture.h"
+#include "UsersTestSupport.h"
 
 #include <QElapsedTimer>
 #include <algorithm>
