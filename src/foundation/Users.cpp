@@ -202,10 +202,10 @@ void clsUser::Save()
             if (m_newPassword)
                 c.ExecuteSql(QStringLiteral("UPDATE Users SET PasswordHash = ?, PasswordLookup = ?, [Password] = ? "
                                             "WHERE UserId = ?"),
-                             {lookupValue(passwordHash), lookupValue(passwordLookup), QString(""), id});
+                             {lookupValue(passwordHash), lookupValue(passwordLookup), QStringLiteral(""), id});
             if (m_newTagCode)
                 c.ExecuteSql(QStringLiteral("UPDATE Users SET TagLookup = ?, TagCode = ? WHERE UserId = ?"),
-                             {lookupValue(tagLookup), QString(""), id});
+                             {lookupValue(tagLookup), QStringLiteral(""), id});
             UserId = id;
         });
     } catch (...) {
