@@ -2,10 +2,14 @@
 
 #include "DataAccess.h"
 #include "Errors.h"
+#include "Users.h"
 
 namespace rvh {
 
-Context::Context(std::unique_ptr<Clock> clock) : m_clock(std::move(clock)) {}
+Context::Context(std::unique_ptr<Clock> clock)
+    : gAccessItems(userCaptions), gUser(std::make_unique<clsUser>(*this)), m_clock(std::move(clock))
+{
+}
 
 Context::~Context()
 {

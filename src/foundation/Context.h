@@ -1,15 +1,19 @@
 #pragma once
 
+#include "AccessItems.h"
 #include "Captions.h"
 #include "Clock.h"
 #include "Connection.h"
 #include "Interaction.h"
 #include "Parameters.h"
+#include "Passwords.h"
 
 #include <QString>
 #include <memory>
 
 namespace rvh {
+
+class clsUser;
 
 // The accounting package documents go to, chosen per workstation.
 enum class AccountingInterface { None, Pastel, PastelEVO, SageOne, MYOB, Xero };
@@ -35,6 +39,9 @@ public:
     Interaction& interaction() const;
     void setInteraction(Interaction* interaction) { m_interaction = interaction; }
 
+    // The key outside the database that lets a password find its user.
+    CredentialKey& credentialKey() { return m_credentialKey; }
+
     std::unique_ptr<Connection> gConnection;
     std::unique_ptr<Connection> gShapeConnection;
     int gDatabaseType = 0;  // 0 embedded file, 1 shared server
@@ -52,8 +59,15 @@ public:
     bool gInterfaceBlackbee = false;
     AccountingInterface gAccountingInterface = AccountingInterface::None;
 
+    // The caption texts of the rights and the audit log, filled from the captions at start-up.
+    UserCaptions userCaptions;
+    clsAccessItems gAccessItems;
+    // The user of this workstation; signed out until a login.
+    std::unique_ptr<clsUser> gUser;
+
 private:
     std::unique_ptr<Clock> m_clock;
+    CredentialKey m_credentialKey;
     Interaction* m_interaction = nullptr;
 };
 

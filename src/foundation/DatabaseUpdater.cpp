@@ -1,7 +1,9 @@
 #include "DatabaseUpdater.h"
 
 #include "DataAccess.h"
+#include "Passwords.h"
 #include "Schema.h"
+#include "UserMaintenance.h"
 
 #include <QSet>
 
@@ -177,7 +179,9 @@ bool databaseNeedsUpdate(Connection& connection)
 
 const std::vector<UpdateStep>& updateSteps()
 {
-    static const std::vector<UpdateStep> steps;
+    static const std::vector<UpdateStep> steps{
+        legacyCredentialsStep(CredentialKey::defaultPath()),
+    };
     return steps;
 }
 

@@ -164,8 +164,9 @@ std::vector<TableDef> foundationTables()
              // Legacy encoded password; emptied once converted to PasswordHash.
              {"Password", Text, 255},
              {"PasswordHash", Text, 255},
-             {"PasswordLookup", Text, 64},
-             {"TagLookup", Text, 64},
+             // Key mark, "$", keyed hash: finds the user of a password or tag.
+             {"PasswordLookup", Text, 80},
+             {"TagLookup", Text, 80},
              {"Profile", Integer},
              {"Permission", Text, 50},
              {"FirstName", Text, 100},

@@ -1,0 +1,400 @@
+#include "Users.h"
+
+#include "AuditLog.h"
+#include "Context.h"
+#include "DataAccess.h"
+#include "Passwords.h"
+
+namespace rvh {
+
+namespace {
+
+Connection& connectionOf(Context& context)
+{
+    if (!context.gConnection)
+        throw DatabaseError(QStringLiteral("The database connection is not open."));
+    return *context.gConnection;
+}
+
+// A lookup column holds NULL when there is nothing to find, so that the unique index allows many.
+QVariant lookupValue(const QString& lookup)
+{
+    return lookup.isEmpty() ? QVariant() : QVariant(lookup);
+}
+
+bool takenByOther(Connection& c, const QString& column, const QVariant& value, qint64 userId)
+{
+    Recordset rs = c.OpenRecordset(
+        QStringLiteral("SELECT UserId FROM Users WHERE %1 = ? AND UserId <> ?").arg(column), {value, userId});
+    return !rs.eof();
+}
+
+bool hasShiftUnderOpenSupervisorShift(Connection& c, qint64 userId)
+{
+    Recordset rs = c.OpenRecordset(QStringLiteral("SELECT ts.ShiftNumber FROM TransactionShift ts "
+                                                  "INNER JOIN TransactionSupervisorShift tss "
+                                                  "ON ts.SupervisorShiftNumber = tss.[Number] "
+                                                  "WHERE ts.UserID = ? AND tss.Status = FALSE"),
+                                   {userId});
+    return !rs.eof();
+}
+
+}  // namespace
+
+std::span<const ColumnMap<clsUser>> clsUser::columns()
+{
+    using U = clsUser;
+    static const ColumnMap<U> map[] = {
+        {"UserId", &U::UserId, Loaded},
+        {"UserName", &U::UserName},
+        {"Profile", &U::Profile},
+        {"Permission", &U::m_permissionText},
+        {"FirstName", &U::FirstName},
+        {"LastName", &U::LastName},
+        {"CDrawer", &U::CDrawer},
+        {"Serial", &U::Serial},
+        {"PortNumber", &U::PortNumber},
+        {"BaudRate", &U::BaudRate},
+        {"DataBits", &U::DataBits},
+        {"StopBits", &U::StopBits},
+        {"Parity", &U::Parity},
+        {"SendChars", &U::SendChars},
+        {"KickCash", &U::KickCash},
+        {"KickCC", &U::KickCC},
+        {"KickAccount", &U::KickAccount},
+        {"KickCheque", &U::KickCheque},
+        {"KickOther", &U::KickOther},
+        {"MultiStoreCode", &U::MultiStoreCode},
+        {"MultiStoreCodeEvo", &U::MultiStoreCodeEvo},
+        {"EvoCustUserId", &U::EvoCustUserId},
+        {"EvoSuppUserId", &U::EvoSuppUserId},
+        {"PasCustUserId", &U::PasCustUserId},
+        {"PasSuppUserId", &U::PasSuppUserId},
+        {"MYOBUserName", &U::MYOBUserName},
+        {"MYOBPassword", &U::m_storedMYOBPassword},
+        {"GratuityRateCode", &U::GratuityRateCode},
+        {"NumberOfYearsBack", &U::NumberOfYearsBack},
+        // Credentials are written apart, only when they change.
+        {"PasswordHash", &U::m_passwordHash, Loaded},
+        {"TagLookup", &U::m_tagLookup, Loaded},
+    };
+    return map;
+}
+
+clsUser::clsUser(Context& context) : m_context(&context) {}
+
+void clsUser::setPassword(const QString& password)
+{
+    m_newPassword = password;
+}
+
+bool clsUser::HasPassword() const
+{
+    return m_newPassword ? !m_newPassword->isEmpty() : !m_passwordHash.isEmpty();
+}
+
+void clsUser::setTagCode(const QString& code)
+{
+    m_newTagCode = code.trimmed();
+}
+
+bool clsUser::HasTagCode() const
+{
+    return m_newTagCode ? !m_newTagCode->isEmpty() : !m_tagLookup.isEmpty();
+}
+
+QString clsUser::MYOBPassword() const
+{
+    if (m_newMYOBPassword)
+        return *m_newMYOBPassword;
+    if (!CredentialKey::isSealed(m_storedMYOBPassword))
+        return m_storedMYOBPassword;
+    CredentialKey& key = m_context->credentialKey();
+    PrepareCredentialKey(connectionOf(*m_context), key);
+    return key.unseal(m_storedMYOBPassword);
+}
+
+void clsUser::setMYOBPassword(const QString& password)
+{
+    m_newMYOBPassword = password;
+}
+
+void clsUser::LoadFromRs(const Recordset& rs)
+{
+    loadColumns(*this, rs, columns());
+    Permission = ToDec(m_permissionText);
+    m_newPassword.reset();
+    m_newTagCode.reset();
+    m_newMYOBPassword.reset();
+}
+
+bool clsUser::LoadFromId(qint64 userId)
+{
+    Recordset rs = connectionOf(*m_context).OpenRecordset(QStringLiteral("SELECT * FROM Users WHERE UserId = ?"),
+                                                          {userId});
+    if (rs.eof())
+        return false;
+    LoadFromRs(rs);
+    return true;
+}
+
+void clsUser::Save()
+{
+    Connection& c = connectionOf(*m_context);
+    UserName = UserName.trimmed();
+    if (UserName.isEmpty())
+        throw UserRefusal(QStringLiteral("Please enter a user name."));
+    const bool isNew = UserId == 0;
+    if (isNew && !HasPassword() && !HasTagCode())
+        throw UserRefusal(QStringLiteral("Please enter a password."));
+
+    // The slow hashing happens before the transaction, so that it stays short.
+    QString passwordHash, passwordLookup, tagLookup, sealedMYOB;
+    const bool credentials = m_newPassword || m_newTagCode || m_newMYOBPassword;
+    if (credentials) {
+        CredentialKey& key = m_context->credentialKey();
+        PrepareCredentialKey(c, key);
+        if (m_newPassword && !m_newPassword->isEmpty()) {
+            passwordHash = HashPassword(*m_newPassword);
+            passwordLookup = key.passwordLookup(*m_newPassword);
+        }
+        if (m_newTagCode && !m_newTagCode->isEmpty())
+            tagLookup = key.tagLookup(*m_newTagCode);
+        if (m_newMYOBPassword)
+            sealedMYOB = key.seal(*m_newMYOBPassword);
+    }
+    m_permissionText = ToBin(Permission);
+    const QString storedMYOB = m_storedMYOBPassword;
+    if (m_newMYOBPassword)
+        m_storedMYOBPassword = sealedMYOB;
+
+    try {
+        runInTransaction(c, [&] {
+            if (takenByOther(c, QStringLiteral("UserName"), UserName, UserId))
+                throw UserRefusal(QStringLiteral("User '%1' already exists.").arg(UserName),
+                                  QStringLiteral("Cannot create user."));
+            if (!passwordLookup.isEmpty() && takenByOther(c, QStringLiteral("PasswordLookup"), passwordLookup, UserId))
+                throw UserRefusal(QStringLiteral("An user with the same password already exists."),
+                                  QStringLiteral("Please enter an unique password."));
+            if (!tagLookup.isEmpty() && takenByOther(c, QStringLiteral("TagLookup"), tagLookup, UserId))
+                throw UserRefusal(QStringLiteral("An user with the same tag code already exists."),
+                                  QStringLiteral("Please enter an unique tag code."));
+
+            qint64 id = UserId;
+            if (isNew) {
+                c.ExecuteSql(insertStatement(QStringLiteral("Users"), columns()), columnValues(*this, columns(), Inserted));
+                Recordset rs = c.OpenRecordset(QStringLiteral("SELECT UserId FROM Users WHERE UserName = ?"), {UserName});
+                id = rs.field(0).toLong();
+            } else {
+                Recordset rs = c.OpenRecordset(
+                    QStringLiteral("SELECT MultiStoreCode, MultiStoreCodeEvo FROM Users WHERE UserId = ?"), {UserId});
+                const bool storeChanged = !rs.eof() && (rs.field(0).toString() != MultiStoreCode ||
+                                                        rs.field(1).toString() != MultiStoreCodeEvo);
+                rs.close();
+                if (storeChanged && hasShiftUnderOpenSupervisorShift(c, UserId))
+                    throw UserRefusal(QStringLiteral("Unable to modify multi-store. "
+                                                     "This user may have a shift under a currently open Supervisor Shift. "
+                                                     "Please wait for the Supervisor to Cashup and try again."));
+                QVariantList values = columnValues(*this, columns(), Updated);
+                values << UserId;
+                c.ExecuteSql(updateStatement(QStringLiteral("Users"), columns(), QStringLiteral("UserId = ?")), values);
+            }
+            if (m_newPassword)
+                c.ExecuteSql(QStringLiteral("UPDATE Users SET PasswordHash = ?, PasswordLookup = ?, [Password] = ? "
+                                            "WHERE UserId = ?"),
+                             {lookupValue(passwordHash), lookupValue(passwordLookup), QStringLiteral(""), id});
+            if (m_newTagCode)
+                c.ExecuteSql(QStringLiteral("UPDATE Users SET TagLookup = ?, TagCode = ? WHERE UserId = ?"),
+                             {lookupValue(tagLookup), QStringLiteral(""), id});
+            UserId = id;
+        });
+    } catch (...) {
+        if (isNew)
+            UserId = 0;
+        m_storedMYOBPassword = storedMYOB;
+        throw;
+    }
+    if (m_newPassword)
+        m_passwordHash = passwordHash;
+    if (m_newTagCode)
+        m_tagLookup = tagLookup;
+    m_newPassword.reset();
+    m_newTagCode.reset();
+    m_newMYOBPassword.reset();
+}
+
+bool clsUser::Authenticate(LoginPrompt& prompt, const LoginHooks& hooks)
+{
+    Connection& c = connectionOf(*m_context);
+    // A new login starts signed out, without the rights of whoever was here before.
+    *this = clsUser(*m_context);
+    Recordset rs = c.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM Users"));
+    const bool noUsers = rs.field(0).toLong() == 0;
+    rs.close();
+    if (noUsers) {
+        becomeDefaultUser(hooks);
+        return true;
+    }
+    PrepareCredentialKey(c, m_context->credentialKey());
+    if (!prompt.run([this](const LoginAttempt& attempt) { return TryLogin(attempt); }))
+        return false;
+    if (hooks.reloadParameters)
+        hooks.reloadParameters();
+    if (hooks.selectBranchAtLogin && hooks.selectBranchAtLogin()) {
+        if (hooks.selectBranch)
+            hooks.selectBranch();
+    } else if (hooks.clearBranch) {
+        hooks.clearBranch();
+    }
+    return true;
+}
+
+void clsUser::becomeDefaultUser(const LoginHooks& hooks)
+{
+    UserId = 0;
+    UserName = kDefaultUserName;
+    Permission = kDefaultUserMask;
+    if (hooks.defaultMultiStoreCode)
+        MultiStoreCode = hooks.defaultMultiStoreCode();
+    ActiveSession = true;
+}
+
+LoginOutcome clsUser::TryLogin(const LoginAttempt& attempt)
+{
+    Connection& c = connectionOf(*m_context);
+    CredentialKey& key = m_context->credentialKey();
+    if (!key.isLoaded())
+        PrepareCredentialKey(c, key);
+    const bool byPassword = attempt.kind == LoginAttempt::Kind::Password;
+    if (!attempt.secret.isEmpty()) {
+        Recordset rs = byPassword ? c.OpenRecordset(QStringLiteral("SELECT * FROM Users WHERE PasswordLookup = ?"),
+                                                    {key.passwordLookup(attempt.secret)})
+                                  : c.OpenRecordset(QStringLiteral("SELECT * FROM Users WHERE TagLookup = ?"),
+                                                    {key.tagLookup(attempt.secret)});
+        if (!rs.eof() &&
+            (!byPassword || VerifyPassword(rs.field(QStringLiteral("PasswordHash")).toString(), attempt.secret))) {
+            LoadFromRs(rs);
+            ActiveSession = true;
+            return {true, QString()};
+        }
+    }
+    return {false, byPassword ? kIncorrectPassword : kIncorrectTagCode};
+}
+
+bool clsUser::CheckPermission(qint64 mask, qint64 permission) const
+{
+    if (permission == -1)
+        return (Permission & mask) > 0;
+    return (mask & permission) != 0;
+}
+
+void clsUser::LogAction(qint64 bookingNumber, int actionCode, const QString& notes)
+{
+    WriteAuditRow(connectionOf(*m_context), m_context->clock(), bookingNumber, UserId, actionCode, notes);
+}
+
+int clsUser::GetActionPerformed(const QString& text) const
+{
+    return rvh::GetActionPerformed(text, m_context->userCaptions);
+}
+
+QString clsUser::GetActionPerformedDescription(int code) const
+{
+    return rvh::GetActionPerformedDescription(code, m_context->userCaptions);
+}
+
+void collUsers::Load(const QString& where, const QString& orderBy, const QVariantList& params)
+{
+    QString sql = QStringLiteral("SELECT * FROM Users");
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where;
+    if (!orderBy.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + orderBy;
+    Recordset rs = connectionOf(*m_context).OpenRecordset(sql, params);
+    Clear();
+    FillFromRS(rs);
+}
+
+void collUsers::FillFromRS(Recordset& rs)
+{
+    for (; !rs.eof(); rs.moveNext())
+        Add().LoadFromRs(rs);
+}
+
+clsUser& collUsers::Add()
+{
+    return m_users.emplace_back(*m_context);
+}
+
+clsUser* collUsers::Find(const QString& userName)
+{
+    for (clsUser& u : m_users)
+        if (u.UserName.compare(userName, Qt::CaseInsensitive) == 0)
+            return &u;
+    return nullptr;
+}
+
+clsUser* collUsers::GetUserByID(qint64 userId)
+{
+    for (clsUser& u : m_users)
+        if (u.UserId == userId)
+            return &u;
+    return nullptr;
+}
+
+void collUsers::Remove(int index)
+{
+    m_users.erase(m_users.begin() + index);
+}
+
+void collUsers::Save()
+{
+    runInTransaction(connectionOf(*m_context), [&] {
+        for (clsUser& u : m_users)
+            u.Save();
+    });
+}
+
+void PrepareCredentialKey(Connection& connection, CredentialKey& key)
+{
+    QStringList lookups;
+    Recordset rs = connection.OpenRecordset(QStringLiteral("SELECT PasswordLookup, TagLookup FROM Users "
+                                                           "WHERE PasswordLookup IS NOT NULL OR TagLookup IS NOT NULL"));
+    for (; !rs.eof(); rs.moveNext())
+        for (int i = 0; i < 2; ++i)
+            if (!rs.field(i).isNull())
+                lookups << rs.field(i).toString();
+    rs.close();
+    if (!key.isLoaded())
+        key.load(lookups.isEmpty());
+    const QString mark = key.keyId() + QLatin1Char('$');
+    for (const QString& lookup : lookups)
+        if (!lookup.startsWith(mark))
+            throw Error(CredentialKey::otherKeyMessage(key.path()));
+}
+
+SupervisorConfirmation ConfirmSupervisor(Context& context, const QString& password)
+{
+    SupervisorConfirmation result;
+    if (password.isEmpty()) {
+        result.message = QStringLiteral("Please Enter The Supervisor Password.");
+        result.icon = Interaction::Icon::Exclamation;
+        return result;
+    }
+    Connection& c = connectionOf(context);
+    CredentialKey& key = context.credentialKey();
+    PrepareCredentialKey(c, key);
+    Recordset rs = c.OpenRecordset(QStringLiteral("SELECT UserId, Username, PasswordHash FROM Users "
+                                                  "WHERE [Permission] = ? AND PasswordLookup = ?"),
+                                   {kSupervisorPermission, key.passwordLookup(password)});
+    if (!rs.eof() && VerifyPassword(rs.field(QStringLiteral("PasswordHash")).toString(), password)) {
+        result.ValidSupervisor = true;
+        result.SupervisorUserName = rs.field(QStringLiteral("Username")).toString();
+        return result;
+    }
+    result.message = QStringLiteral("Invalid Supervisor Password");
+    result.icon = Interaction::Icon::Critical;
+    return result;
+}
+
+}  // namespace rvh

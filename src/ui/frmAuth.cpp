@@ -1,0 +1,75 @@
+#include "frmAuth.h"
+
+#include "Context.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace rvh {
+
+frmAuth::frmAuth(Context& context, QWidget* parent)
+    : QDialog(parent), m_context(context), m_password(new QLineEdit(this))
+{
+    setWindowTitle(QStringLiteral("Login"));
+    m_password->setObjectName(QStringLiteral("txtPassword"));
+    m_password->setEchoMode(QLineEdit::Password);
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("&Password :"), m_password);
+
+    auto* buttons = new QDialogButtonBox(this);
+    m_accept = buttons->addButton(QStringLiteral("&Accept"), QDialogButtonBox::AcceptRole);
+    m_accept->setObjectName(QStringLiteral("cmdAccept"));
+    m_accept->setDefault(true);
+    buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("cmdCancel"));
+    connect(buttons, &QDialogButtonBox::accepted, this,
+            [this] { tryAttempt({LoginAttempt::Kind::Password, m_password->text()}); });
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(buttons);
+}
+
+bool frmAuth::run(const std::function<LoginOutcome(const LoginAttempt&)>& check)
+{
+    m_check = check;
+    m_validLogin = false;
+    m_password->clear();
+    m_password->setFocus();
+    exec();
+    m_check = nullptr;
+    return m_validLogin;
+}
+
+void frmAuth::TagCodeRead(const QString& code)
+{
+    if (isVisible())
+        tryAttempt({LoginAttempt::Kind::TagCode, code});
+}
+
+void frmAuth::tryAttempt(const LoginAttempt& attempt)
+{
+    if (!m_check)
+        return;
+    QString message;
+    try {
+        const LoginOutcome outcome = m_check(attempt);
+        if (outcome.valid) {
+            m_validLogin = true;
+            accept();
+            return;
+        }
+        message = outcome.message;
+    } catch (const Error& e) {
+        message = QStringLiteral("The following error occurred: ") + e.message();
+    }
+    m_context.interaction().inform(message, kAppTitle, Interaction::Icon::Critical);
+    m_password->clear();
+    m_password->setFocus();
+}
+
+}  // namespace rvh

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "Users.h"
+
+#include <QDialog>
+
+class QLineEdit;
+class QPushButton;
+
+namespace rvh {
+
+class Context;
+
+// The login window: a password typed and accepted, or a code from the tag
+// reader. Wrong ones are told and the window stays open until a valid login or Cancel.
+class frmAuth : public QDialog, public LoginPrompt {
+    Q_OBJECT
+public:
+    explicit frmAuth(Context& context, QWidget* parent = nullptr);
+
+    bool run(const std::function<LoginOutcome(const LoginAttempt&)>& check) override;
+    bool ValidLogin() const { return m_validLogin; }
+
+public slots:
+    // Where the key-tag reader delivers a code.
+    void TagCodeRead(const QString& code);
+
+private:
+    void tryAttempt(const LoginAttempt& attempt);
+
+    Context& m_context;
+    QLineEdit* m_password;
+    QPushButton* m_accept;
+    std::function<LoginOutcome(const LoginAttempt&)> m_check;
+    bool m_validLogin = false;
+};
+
+}  // namespace rvh

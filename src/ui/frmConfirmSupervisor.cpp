@@ -1,0 +1,54 @@
+#include "frmConfirmSupervisor.h"
+
+#include "Context.h"
+#include "Users.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace rvh {
+
+frmConfirmSupervisor::frmConfirmSupervisor(Context& context, QWidget* parent)
+    : QDialog(parent), m_context(context), m_password(new QLineEdit(this))
+{
+    setWindowTitle(QStringLiteral("Supervisor Confirmation"));
+    m_password->setObjectName(QStringLiteral("txtPassword"));
+    m_password->setEchoMode(QLineEdit::Password);
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Supervisor &Password :"), m_password);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("cmdOK"));
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cmdCancel"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &frmConfirmSupervisor::confirm);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(buttons);
+}
+
+void frmConfirmSupervisor::confirm()
+{
+    try {
+        const SupervisorConfirmation result = ConfirmSupervisor(m_context, m_password->text());
+        if (result.ValidSupervisor) {
+            m_validSupervisor = true;
+            m_supervisorUserName = result.SupervisorUserName;
+            accept();
+            return;
+        }
+        m_context.interaction().inform(result.message, kAppTitle, result.icon);
+    } catch (const Error& e) {
+        m_context.interaction().inform(QStringLiteral("The following error occurred: ") + e.message(), kAppTitle,
+                                       Interaction::Icon::Critical);
+    }
+    m_password->clear();
+    m_password->setFocus();
+}
+
+}  // namespace rvh
