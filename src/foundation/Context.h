@@ -58,6 +58,8 @@ public:
     bool gInterfaceWebfleet = false;
     bool gInterfaceBlackbee = false;
     AccountingInterface gAccountingInterface = AccountingInterface::None;
+    // The branch the user works for, chosen at login when the company asks for it; 0 for none.
+    int gSelectedBranch = 0;
 
     // The caption texts of the rights and the audit log, filled from the captions at start-up.
     UserCaptions userCaptions;

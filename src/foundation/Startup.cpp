@@ -233,6 +233,7 @@ void Startup::createApplicationObjects()
     Connection& connection = *m_context.gConnection;
     m_context.loadCaptionsAndParameters(connection);
     m_context.gAccountingInterface = accountingInterfaceOf(m_settings);
+    buildAccessItems(m_context);
     m_context.gInterfaceWebfleet = m_context.gParameters->InterfaceWebfleet();
     m_context.gInterfaceBlackbee = m_context.gParameters->InterfaceBlackbee();
 }
@@ -288,6 +289,19 @@ void Startup::Shutdown()
 {
     QFile::remove(QDir(m_paths.folders.programFolder).filePath(QStringLiteral("TempReport.html")));
     m_context.closeDatabase();
+}
+
+void buildAccessItems(Context& context)
+{
+    const clsCaptions& captions = *context.gCaptions;
+    UserCaptions& names = context.userCaptions;
+    names.ItemCaptionPlural = captions.ItemCaptionPlural();
+    names.RateCaptionPlural = captions.RateCaptionPlural();
+    names.ReservationCaption = captions.ReservationCaption();
+    names.RestaurantCaption = captions.RestaurantCaption();
+    for (int i = 0; i < StatusCount && i < int(names.StatusCaption.size()); ++i)
+        names.StatusCaption[size_t(i)] = captions.status(i).Caption;
+    context.gAccessItems.Build(names);
 }
 
 AccountingInterface accountingInterfaceOf(const WorkstationSettings& settings)

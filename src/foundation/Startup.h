@@ -82,6 +82,9 @@ private:
     bool m_useDemo = false;
 };
 
+// Names the rights after the captions and builds gAccessItems.
+void buildAccessItems(Context& context);
+
 // Which accounting package the workstation hands documents to.
 AccountingInterface accountingInterfaceOf(const WorkstationSettings& settings);
 

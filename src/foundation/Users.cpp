@@ -397,4 +397,15 @@ SupervisorConfirmation ConfirmSupervisor(Context& context, const QString& passwo
     return result;
 }
 
+void clsUser::Kick(CashDrawerPort& port) const
+{
+    if (!CDrawer)
+        return;
+    const QByteArray bytes = drawerBytes(SendChars);
+    if (Serial)
+        port.sendSerial({PortNumber, BaudRate, DataBits, StopBits, Parity}, bytes);
+    else
+        port.sendParallel(bytes);
+}
+
 }  // namespace rvh

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AccessItems.h"
+#include "CashDrawer.h"
 #include "Errors.h"
 #include "Interaction.h"
 #include "RecordMapping.h"
@@ -137,6 +138,8 @@ public:
     bool CheckPermission(qint64 mask, qint64 permission = -1) const;
     bool IsAdministrator() const { return Permission == kAdministratorMask; }
     void SignOut() { ActiveSession = false; }
+    // Opens the user's cash drawer, when there is one, through the port.
+    void Kick(CashDrawerPort& port) const;
 
     void LogAction(qint64 bookingNumber, int actionCode, const QString& notes);
     int GetActionPerformed(const QString& text) const;

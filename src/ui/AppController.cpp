@@ -2,9 +2,12 @@
 
 #include "DataFolders.h"
 #include "Errors.h"
+#include "Users.h"
+#include "frmAuth.h"
 #include "frmBackUp.h"
 
 #include <QAction>
+#include <QTimer>
 
 namespace rvh {
 
@@ -39,10 +42,35 @@ bool AppController::start()
     // The customer, supplier, fleet, booking chart and waiting list windows are not built yet.
     for (int position : {1, 2, 3, 4, 6})
         m_window->toolbarAction(position)->setVisible(false);
+    connect(m_window.get(), &frmMDIMain::loginRequested, this, &AppController::login);
     showDatabase();
-    m_window->LoggedIn(true);
     m_window->show();
+    // The login starts once the main window is the active one.
+    m_window->TimerLogin->start();
     return true;
+}
+
+void AppController::login()
+{
+    m_window->LoggedIn(false);
+    m_window->ShowActiveUser(false);
+    LoginHooks hooks;
+    hooks.reloadParameters = [this] { m_context.gParameters->Refresh(); };
+    hooks.selectBranchAtLogin = [this] { return m_context.gParameters->SelectBranchAtLogin; };
+    hooks.clearBranch = [this] { m_context.gSelectedBranch = 0; };
+    try {
+        frmAuth window(m_context, m_window.get());
+        m_context.gUser->Authenticate(window, hooks);
+    } catch (const Error& e) {
+        m_interaction.inform(QStringLiteral("The following error occurred: ") + e.message(), kAppTitle,
+                             Interaction::Icon::Critical);
+        return;
+    }
+    const clsUser& user = *m_context.gUser;
+    if (!user.ActiveSession)
+        return;
+    m_window->ShowActiveUser(true, user.UserName);
+    m_window->LoggedIn(user.CheckPermission(kItemGrid));
 }
 
 void AppController::showDatabase()

@@ -28,6 +28,8 @@ public:
 
     // Reopens the database a setup window chose and reloads what depends on it.
     void ReloadAfterSetupChange();
+    // Logs a user in; the working commands follow the user's rights.
+    void login();
 
 private:
     void toolbarCommand(int position);

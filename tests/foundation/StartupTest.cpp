@@ -91,6 +91,7 @@ TEST_F(StartupSequence, AFreshWorkstationStartsOnANewLiveDatabase)
     EXPECT_TRUE(context.gParameters->DefaultTaxTypesSet);
     EXPECT_TRUE(context.gConnection->OpenRecordset(QStringLiteral("SELECT DefaultTaxTypesSet FROM Parameter")).field(0).toBool());
     EXPECT_EQ(context.gOverlapMode, 1);
+    EXPECT_EQ(context.gAccessItems.Count(), 18);
 
     startup.Shutdown();
     EXPECT_FALSE(context.gConnection);
