@@ -3,7 +3,9 @@
 #include "DataFolders.h"
 #include "Errors.h"
 #include "Users.h"
+#include "SerialDevices.h"
 #include "frmAuth.h"
+#include "frmSetupUsers.h"
 #include "frmBackUp.h"
 
 #include <QAction>
@@ -43,6 +45,15 @@ bool AppController::start()
     for (int position : {1, 2, 3, 4, 6})
         m_window->toolbarAction(position)->setVisible(false);
     connect(m_window.get(), &frmMDIMain::loginRequested, this, &AppController::login);
+    connect(m_window.get(), &frmMDIMain::setupUsersRequested, this, [this] {
+        if (!m_context.gUser->CheckPermission(kUsersSetup)) {
+            m_interaction.inform(QStringLiteral("You do not have the rights to set up users."), kAppTitle,
+                                 Interaction::Icon::Exclamation);
+            return;
+        }
+        frmSetupUsers window(m_context, m_window.get());
+        window.exec();
+    });
     showDatabase();
     m_window->show();
     // The login starts once the main window is the active one.
@@ -60,6 +71,16 @@ void AppController::login()
     hooks.clearBranch = [this] { m_context.gSelectedBranch = 0; };
     try {
         frmAuth window(m_context, m_window.get());
+        // A key-tag reader on this workstation logs in by tag as well.
+        TagReader reader;
+        if (const auto port = settingToNumber(m_settings.Read(QStringLiteral("TagReaderPort"))); port && *port > 0) {
+            try {
+                reader.open(SerialSettings{*port});
+                connect(&reader, &TagReader::tagRead, &window, &frmAuth::TagCodeRead);
+            } catch (const Error& e) {
+                m_interaction.inform(e.message(), kAppTitle, Interaction::Icon::Exclamation);
+            }
+        }
         m_context.gUser->Authenticate(window, hooks);
     } catch (const Error& e) {
         m_interaction.inform(QStringLiteral("The following error occurred: ") + e.message(), kAppTitle,

@@ -49,10 +49,12 @@ frmMDIMain::frmMDIMain(Interaction& interaction, QWidget* parent)
     QMenu* mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
     mnuLogin = mnuFile->addAction(QStringLiteral("&Login"));
     mnuLogin->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    mnuSetupUsers = mnuFile->addAction(QStringLiteral("&Users..."));
     mnuFile->addSeparator();
     mnuExit = mnuFile->addAction(QStringLiteral("E&xit"));
     mnuExit->setShortcut(QKeySequence::Quit);
     connect(mnuLogin, &QAction::triggered, this, &frmMDIMain::loginRequested);
+    connect(mnuSetupUsers, &QAction::triggered, this, &frmMDIMain::setupUsersRequested);
     connect(mnuExit, &QAction::triggered, this, &QWidget::close);
 
     ToolbarMain = addToolBar(QStringLiteral("Main"));
@@ -107,6 +109,7 @@ QAction* frmMDIMain::toolbarAction(int position) const
 void frmMDIMain::LoggedIn(bool loggedIn)
 {
     m_loggedIn = loggedIn;
+    mnuSetupUsers->setEnabled(loggedIn);
     for (const auto& entry : m_toolbarActions) {
         QAction* action = entry.second;
         action->setEnabled(loggedIn || !action->property("needsLogin").toBool());

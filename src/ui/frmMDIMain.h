@@ -32,6 +32,7 @@ public:
     void setSkipExitQuestion(bool skip) { m_skipExitQuestion = skip; }
 
     QAction* mnuLogin;
+    QAction* mnuSetupUsers;
     QAction* mnuExit;
     QToolBar* ToolbarMain;
     QTimer* TimerLogin;
@@ -43,6 +44,7 @@ public:
 
 signals:
     void loginRequested();
+    void setupUsersRequested();
     void toolbarCommand(int position);
 
 protected:

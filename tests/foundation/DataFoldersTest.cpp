@@ -1,5 +1,6 @@
 #include "DataAccess.h"
 #include "DataFolders.h"
+#include "ScriptedInteraction.h"
 #include "TestDatabase.h"
 
 #include <QDir>
@@ -67,6 +68,47 @@ TEST_P(DemoData, AMissingStatementsFileChangesNothing)
 }
 
 RVH_INSTANTIATE_DATABASE_TEST(DemoData);
+
+}  // namespace
+}  // namespace rvh
+
+namespace rvh {
+namespace {
+
+class StartOverTest : public DatabaseTest {};
+
+TEST_P(StartOverTest, LiveDataNeedsTwoConfirmationsAndTheDemoOne)
+{
+    auto items = [&] { return connection().OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM Item")).field(0).toLong(); };
+    connection().ExecuteSql(QStringLiteral("INSERT INTO Item (Code) VALUES (?)"), {QStringLiteral("LIVE1")});
+    connection().ExecuteSql(QStringLiteral("INSERT INTO Countries (Country) VALUES (?)"), {QStringLiteral("Kenya")});
+    const QDate today(2025, 6, 10);
+    // The shared server database and any other file count as live data.
+    const QString live = database().location();
+
+    ScriptedInteraction no;
+    no.answer(true);
+    no.answer(false);
+    EXPECT_FALSE(StartOver(connection(), no, live, kDemoFile, today));
+    EXPECT_EQ(no.messages().last(), QStringLiteral("Are you sure you wish to start over? This Is your LIVE DATA!"));
+    EXPECT_EQ(items(), 1);
+
+    ScriptedInteraction yes;
+    yes.answer(true);
+    yes.answer(true);
+    EXPECT_TRUE(StartOver(connection(), yes, live, kDemoFile, today));
+    EXPECT_EQ(items(), 0);
+    EXPECT_EQ(connection().OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM Countries")).field(0).toLong(), 1);
+
+    ScriptedInteraction demo;
+    demo.answer(true);
+    EXPECT_TRUE(StartOver(connection(), demo, QStringLiteral("/home/x/RavlonData/VehicleHire/Demo/RavlonVDemo.db"),
+                          kDemoFile, today));
+    EXPECT_EQ(demo.log().size(), 1);
+    EXPECT_EQ(items(), 7);
+}
+
+RVH_INSTANTIATE_DATABASE_TEST(StartOverTest);
 
 }  // namespace
 }  // namespace rvh
