@@ -89,7 +89,8 @@ frmMDIMain::frmMDIMain(Interaction& interaction, QWidget* parent)
     TimerLogin = new QTimer(this);
     TimerLogin->setInterval(200);
     connect(TimerLogin, &QTimer::timeout, this, [this] {
-        if (QApplication::activeWindow() != this)
+        // Wait while another window is in front (a dialog still open).
+        if (!isVisible() || QApplication::activeModalWidget() != nullptr)
             return;
         TimerLogin->stop();
         emit loginRequested();
