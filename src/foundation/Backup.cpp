@@ -1,6 +1,7 @@
 #include "Backup.h"
 
 #include "DataAccess.h"
+#include "DatabaseUpdater.h"
 
 #include <QDir>
 #include <QFile>
@@ -78,8 +79,7 @@ bool isOwnDatabase(const QString& location)
     try {
         Connection connection(location);
         connection.open();
-        return connection.tableExists(QStringLiteral("Parameter")) &&
-               connection.columnNames(QStringLiteral("Parameter")).contains(QStringLiteral("Version"), Qt::CaseInsensitive);
+        return isRavlonDatabase(connection);
     } catch (const Error&) {
         return false;
     }

@@ -121,12 +121,6 @@ void syncSchema(Connection& connection, UpdateResult& result)
     }
 }
 
-bool isOwnDatabase(Connection& connection)
-{
-    return connection.tableExists(QStringLiteral("Parameter")) &&
-           lowerSet(connection.columnNames(QStringLiteral("Parameter"))).contains(QStringLiteral("version"));
-}
-
 QString columnTypeSql(const ColumnDef& c, Engine engine)
 {
     const bool pg = engine == Engine::PostgreSQL;
@@ -168,6 +162,12 @@ QStringList createTableStatements(const TableDef& table, Engine engine)
     return statements;
 }
 
+bool isRavlonDatabase(Connection& connection)
+{
+    return connection.tableExists(QStringLiteral("Parameter")) &&
+           lowerSet(connection.columnNames(QStringLiteral("Parameter"))).contains(QStringLiteral("version"));
+}
+
 bool databaseNeedsUpdate(Connection& connection)
 {
     if (!connection.tableExists(QStringLiteral("Parameter")))
@@ -191,7 +191,7 @@ UpdateResult updateDatabase(Connection& connection, const std::vector<UpdateStep
     result.toVersion = targetVersion;
     const QStringList tables = connection.tableNames();
     const bool empty = tables.isEmpty();
-    if (!empty && !isOwnDatabase(connection))
+    if (!empty && !isRavlonDatabase(connection))
         throw Error(QStringLiteral("The database %1 is not a Ravlon Vehicle Hire database; it was left unchanged.")
                         .arg(connection.parsedLocation().display()));
     result.created = empty;

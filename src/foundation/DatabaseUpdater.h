@@ -39,6 +39,9 @@ const std::vector<UpdateStep>& updateSteps();
 UpdateResult updateDatabase(Connection& connection, const std::vector<UpdateStep>& steps = updateSteps(),
                             const QString& targetVersion = updaterVersion());
 
+// True when the database has this system's Parameter table with its Version.
+bool isRavlonDatabase(Connection& connection);
+
 // True when this build's updater is newer than the database (or the database is new).
 bool databaseNeedsUpdate(Connection& connection);
 

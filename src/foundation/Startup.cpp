@@ -197,8 +197,7 @@ bool Startup::OpenSqlServerDatabase(const QString& location)
 bool Startup::VerifyDatabase()
 {
     Connection& connection = *m_context.gConnection;
-    if (!connection.tableExists(QStringLiteral("Parameter")) ||
-        !connection.columnNames(QStringLiteral("Parameter")).contains(QStringLiteral("Version"), Qt::CaseInsensitive))
+    if (!isRavlonDatabase(connection))
         return false;
     if (GetDatabaseVersion(connection) >= kOldestCompatibleVersion)
         return true;
