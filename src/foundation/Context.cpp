@@ -39,6 +39,7 @@ void Context::loadCaptionsAndParameters(Connection& connection)
 
 void Context::closeDatabase()
 {
+    gTaxTypes.reset();
     gParameters.reset();
     gCaptions.reset();
     gShapeConnection.reset();

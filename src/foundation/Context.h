@@ -11,6 +11,8 @@
 
 namespace rvh {
 
+struct TaxTypeList;  // pricing's tax types
+
 // The application-wide objects of one running workstation. Tests make two on
 // one database to play two workstations.
 class Context {
@@ -39,6 +41,8 @@ public:
     // Released before the connection they read from.
     std::unique_ptr<clsCaptions> gCaptions;
     std::unique_ptr<clsParameters> gParameters;
+    // The tax types prices convert with; read on first use (TaxTypesOf).
+    std::shared_ptr<const TaxTypeList> gTaxTypes;
 
 private:
     std::unique_ptr<Clock> m_clock;
