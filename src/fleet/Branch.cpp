@@ -95,6 +95,8 @@ void clsBranch::setAddress(int index, const QString& text)
 void clsBranch::checkBeforeSave() const
 {
     Connection& connection = fleet::connectionOf(*m_context);
+    if (City.trimmed().isEmpty())
+        throw FleetRefusal(QStringLiteral("Please enter the city of the branch."));
     if (Colour == kNoColour) {
         if (ID == 0)
             throw FleetRefusal(QStringLiteral("You must select a colour to create a new branch."),

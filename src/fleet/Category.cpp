@@ -82,7 +82,8 @@ void clsCategory::setCode(const QString& name)
 void clsCategory::Save()
 {
     if (CategoryName.trimmed().isEmpty())
-        throw Error(QStringLiteral("A category needs a name before it can be saved."));
+        throw FleetRefusal(QStringLiteral("Please enter a code for the ") +
+                           fleet::captionsOf(*m_context).CategoryCaption().toLower() + QStringLiteral("."));
     Connection& connection = fleet::connectionOf(*m_context);
     clsCategory saved = *this;
     saved.m_Code = CategoryName;
