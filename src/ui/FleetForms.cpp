@@ -1,0 +1,55 @@
+#include "FleetForms.h"
+
+#include "Interaction.h"
+#include "fleet/FleetRefusal.h"
+
+#include <QComboBox>
+
+namespace rvh {
+
+void fillChoices(QComboBox* combo, const std::vector<FleetChoice>& choices, const QString& firstEntry,
+                 bool showDescription)
+{
+    combo->clear();
+    if (!firstEntry.isNull())
+        combo->addItem(firstEntry, QString());
+    for (const FleetChoice& c : choices) {
+        const bool described = showDescription && !c.description.isEmpty();
+        combo->addItem(described ? c.code + QStringLiteral(" - ") + c.description : c.code, c.code);
+        combo->setItemData(combo->count() - 1, c.description, kDescriptionRole);
+    }
+}
+
+void selectData(QComboBox* combo, const QVariant& data)
+{
+    int index = combo->findData(data);
+    if (index < 0) {
+        combo->addItem(data.toString(), data);
+        index = combo->count() - 1;
+    }
+    combo->setCurrentIndex(index);
+}
+
+void selectText(QComboBox* combo, const QString& text)
+{
+    int index = combo->findText(text);
+    if (index < 0) {
+        combo->addItem(text);
+        index = combo->count() - 1;
+    }
+    combo->setCurrentIndex(index);
+}
+
+void showFailure(Interaction& interaction, const std::exception& failure)
+{
+    if (const auto* refusal = dynamic_cast<const FleetRefusal*>(&failure)) {
+        interaction.inform(refusal->message(), refusal->title(), Interaction::Icon::Exclamation);
+        return;
+    }
+    const auto* error = dynamic_cast<const Error*>(&failure);
+    const QString text = error ? error->message() : QString::fromLocal8Bit(failure.what());
+    interaction.inform(QStringLiteral("The following error occurred: ") + text, kAppTitle,
+                       Interaction::Icon::Critical);
+}
+
+}  // namespace rvh

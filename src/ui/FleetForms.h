@@ -1,0 +1,34 @@
+#pragma once
+
+// What the fleet windows share: choice lists in combo boxes and the way they
+// show refusals and errors.
+
+#include "fleet/FleetChoices.h"
+
+#include <QVariant>
+#include <exception>
+#include <vector>
+
+class QComboBox;
+
+namespace rvh {
+
+class Interaction;
+
+// Where fillChoices keeps each entry's description.
+inline constexpr int kDescriptionRole = Qt::UserRole + 1;
+
+// The choices with their code as data, shown as "code - description" (or the code
+// alone); a first entry with empty data when firstEntry is given.
+void fillChoices(QComboBox* combo, const std::vector<FleetChoice>& choices, const QString& firstEntry = {},
+                 bool showDescription = true);
+// Selects the entry with the data; a value not in the list is added as it stands, so
+// that saving keeps it.
+void selectData(QComboBox* combo, const QVariant& data);
+// The same for a list of plain texts.
+void selectText(QComboBox* combo, const QString& text);
+
+// A refusal in its own box; any other error by the form "The following error occurred: ".
+void showFailure(Interaction& interaction, const std::exception& failure);
+
+}  // namespace rvh

@@ -1,0 +1,208 @@
+#include "frmAddCategory.h"
+
+#include "Context.h"
+#include "FleetForms.h"
+#include "ctlNumericEdit.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace rvh {
+
+frmAddCategory::frmAddCategory(Context& context, const QString& name, QWidget* parent)
+    : QDialog(parent), m_context(context), m_category(context), m_isNew(name.isEmpty())
+{
+    const clsCaptions& captions = *context.gCaptions;
+    const bool four = context.gParameters->Use4Decimals;
+    Interaction& interaction = context.interaction();
+    const auto amount = [&] { return new ctlNumericEdit(ctlNumericEdit::Kind::Amount, interaction, four, this); };
+
+    txtCategoryName = new QLineEdit(this);
+    txtCategoryName->setMaxLength(50);
+    txtDescription = new QLineEdit(this);
+    chkSubhireCategory = new QCheckBox(QStringLiteral("S&ub-hire Category"), this);
+    chkNonVATAble = new QCheckBox(QStringLiteral("&Non VATable"), this);
+
+    fraRates = new QGroupBox(this);
+    lblSelling = new QLabel(QStringLiteral("Selling"), fraRates);
+    lblBuying = new QLabel(QStringLiteral("Buying"), fraRates);
+    lblFreeKM = new QLabel(QStringLiteral("Free ") + captions.OdometerUnit(), fraRates);
+    txtRentalPrice = amount();
+    txtBuyingPrice[0] = amount();
+    txtInsurancePrice = amount();
+    txtBuyingPrice[1] = amount();
+    txtContractPrice = amount();
+    txtBuyingPrice[2] = amount();
+    txtFreeKM = new ctlNumericEdit(ctlNumericEdit::Kind::Whole, interaction, four, this);
+    txtBuyingPrice[3] = amount();
+    auto* rates = new QGridLayout(fraRates);
+    rates->addWidget(lblSelling, 0, 1);
+    rates->addWidget(lblBuying, 0, 2);
+    const QString rows[] = {QStringLiteral("Rental Per Day"), QStringLiteral("Insurance"),
+                            QStringLiteral("Contract Fee")};
+    ctlNumericEdit* selling[] = {txtRentalPrice, txtInsurancePrice, txtContractPrice, txtFreeKM};
+    for (int i = 0; i < 4; ++i) {
+        if (i < 3)
+            rates->addWidget(new QLabel(rows[i], fraRates), i + 1, 0);
+        else
+            rates->addWidget(lblFreeKM, i + 1, 0);
+        rates->addWidget(selling[i], i + 1, 1);
+        rates->addWidget(txtBuyingPrice[i], i + 1, 2);
+    }
+    rates->setRowStretch(5, 1);
+
+    auto* cover = new QGroupBox(QStringLiteral("Insurance Cover"), this);
+    txtInsStandardPremium = amount();
+    txtInsStandardAmount = amount();
+    txtInsSuperPremium = amount();
+    txtInsSuperAmount = amount();
+    auto* coverForm = new QFormLayout(cover);
+    coverForm->addRow(QStringLiteral("Standard Premium:"), txtInsStandardPremium);
+    coverForm->addRow(QStringLiteral("Standard Excess:"), txtInsStandardAmount);
+    coverForm->addRow(QStringLiteral("Super Premium:"), txtInsSuperPremium);
+    coverForm->addRow(QStringLiteral("Super Excess:"), txtInsSuperAmount);
+
+    auto* other = new QGroupBox(QStringLiteral("Other Prices"), this);
+    txtActivePrice = amount();
+    txtSupplierRentalPrice = amount();
+    txtMarketPricePerFloorspace = amount();
+    txtActualPricePerFloorspace = amount();
+    txtRateUDFDesc = new QLineEdit(this);
+    txtRateUDFDesc->setMaxLength(50);
+    auto* otherForm = new QFormLayout(other);
+    otherForm->addRow(QStringLiteral("Active Price:"), txtActivePrice);
+    otherForm->addRow(QStringLiteral("Supplier Rental:"), txtSupplierRentalPrice);
+    otherForm->addRow(QStringLiteral("Market Price Per Floorspace:"), txtMarketPricePerFloorspace);
+    otherForm->addRow(QStringLiteral("Actual Price Per Floorspace:"), txtActualPricePerFloorspace);
+    otherForm->addRow(QStringLiteral("User Defined Rate:"), txtRateUDFDesc);
+
+    txtDetailedNotes = new QPlainTextEdit(this);
+    txtDetailedNotes->setTabChangesFocus(true);
+
+    auto* head = new QFormLayout;
+    head->addRow(captions.CategoryCaption() + QStringLiteral(":"), txtCategoryName);
+    head->addRow(QStringLiteral("&Description:"), txtDescription);
+    head->addRow(QString(), chkSubhireCategory);
+    head->addRow(QString(), chkNonVATAble);
+
+    auto* prices = new QGridLayout;
+    prices->addWidget(fraRates, 0, 0, 2, 1);
+    prices->addWidget(cover, 0, 1);
+    prices->addWidget(other, 1, 1);
+
+    auto* buttons = new QDialogButtonBox(this);
+    cmdSave = buttons->addButton(QStringLiteral("&Save"), QDialogButtonBox::AcceptRole);
+    cmdCancel = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+    cmdSave->setDefault(true);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(head);
+    layout->addLayout(prices);
+    layout->addWidget(new QLabel(QStringLiteral("Detailed Notes:"), this));
+    layout->addWidget(txtDetailedNotes);
+    layout->addWidget(buttons);
+    resize(760, 540);
+
+    if (!m_isNew) {
+        m_category.LoadFromId(name);
+        txtCategoryName->setReadOnly(true);
+    }
+    setWindowTitle((m_isNew ? QStringLiteral("Add ") : QStringLiteral("Edit ")) + captions.CategoryCaption());
+    const clsCategory& c = m_category;
+    txtCategoryName->setText(c.CategoryName);
+    txtDescription->setText(c.Description);
+    chkSubhireCategory->setChecked(c.SubhireCategory);
+    chkNonVATAble->setChecked(c.NonVATAble);
+    txtRentalPrice->setMoney(c.RentalPrice);
+    txtInsurancePrice->setMoney(c.InsurancePrice);
+    txtContractPrice->setMoney(c.ContractPrice);
+    txtFreeKM->setWhole(c.FreeKM);
+    for (int i = 0; i < clsCategory::kBuyingPrices; ++i)
+        txtBuyingPrice[i]->setMoney(c.BuyingPrice(i));
+    txtInsStandardPremium->setMoney(c.InsStandardPremium);
+    txtInsStandardAmount->setMoney(c.InsStandardAmount);
+    txtInsSuperPremium->setMoney(c.InsSuperPremium);
+    txtInsSuperAmount->setMoney(c.InsSuperAmount);
+    txtActivePrice->setMoney(c.ActivePrice);
+    txtSupplierRentalPrice->setMoney(c.SupplierRentalPrice);
+    txtMarketPricePerFloorspace->setMoney(c.MarketPricePerFloorspace);
+    txtActualPricePerFloorspace->setMoney(c.ActualPricePerFloorspace);
+    txtRateUDFDesc->setText(c.RateUDFDesc);
+    txtDetailedNotes->setPlainText(c.DetailedNotes);
+    showSubhire();
+
+    connect(chkSubhireCategory, &QCheckBox::toggled, this, &frmAddCategory::showSubhire);
+    connect(cmdSave, &QPushButton::clicked, this, &frmAddCategory::save);
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void frmAddCategory::showSubhire()
+{
+    const bool subhire = chkSubhireCategory->isChecked();
+    if (subhire)
+        fraRates->setTitle(QStringLiteral("Negotiated Rates"));
+    else if (m_context.gParameters->TaxAllow)
+        fraRates->setTitle(QStringLiteral("Applicable Rates Incl Tax"));
+    else
+        fraRates->setTitle(QStringLiteral("Applicable Rates"));
+    lblSelling->setVisible(subhire);
+    lblBuying->setVisible(subhire);
+    for (ctlNumericEdit* buying : txtBuyingPrice)
+        buying->setVisible(subhire);
+}
+
+bool frmAddCategory::checkNumbers()
+{
+    for (ctlNumericEdit* field : findChildren<ctlNumericEdit*>())
+        if (!field->check())
+            return false;
+    return true;
+}
+
+void frmAddCategory::save()
+{
+    if (!checkNumbers())
+        return;
+    clsCategory edited = m_category;
+    edited.CategoryName = txtCategoryName->text().trimmed();
+    edited.Description = txtDescription->text();
+    edited.SubhireCategory = chkSubhireCategory->isChecked();
+    edited.NonVATAble = chkNonVATAble->isChecked();
+    edited.RentalPrice = txtRentalPrice->money();
+    edited.InsurancePrice = txtInsurancePrice->money();
+    edited.ContractPrice = txtContractPrice->money();
+    edited.FreeKM = txtFreeKM->whole();
+    for (int i = 0; i < clsCategory::kBuyingPrices; ++i)
+        edited.setBuyingPrice(i, txtBuyingPrice[i]->money());
+    edited.InsStandardPremium = txtInsStandardPremium->money();
+    edited.InsStandardAmount = txtInsStandardAmount->money();
+    edited.InsSuperPremium = txtInsSuperPremium->money();
+    edited.InsSuperAmount = txtInsSuperAmount->money();
+    edited.ActivePrice = txtActivePrice->money();
+    edited.SupplierRentalPrice = txtSupplierRentalPrice->money();
+    edited.MarketPricePerFloorspace = txtMarketPricePerFloorspace->money();
+    edited.ActualPricePerFloorspace = txtActualPricePerFloorspace->money();
+    edited.RateUDFDesc = txtRateUDFDesc->text();
+    edited.DetailedNotes = txtDetailedNotes->toPlainText();
+    try {
+        if (m_isNew)
+            edited.SaveNew();
+        else
+            edited.Save();
+    } catch (const std::exception& e) {
+        showFailure(m_context.interaction(), e);
+        return;
+    }
+    m_category = edited;
+    accept();
+}
+
+}  // namespace rvh

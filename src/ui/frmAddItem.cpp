@@ -1,0 +1,797 @@
+#include "frmAddItem.h"
+
+#include "Context.h"
+#include "FleetForms.h"
+#include "ctlNumericEdit.h"
+#include "fleet/Branch.h"
+#include "fleet/FleetRefusal.h"
+#include "pricing/Tax.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace rvh {
+
+namespace {
+
+const char* const kItemTypes[] = {"Bus",        "Camper", "Caravan",    "Car/Automobile", "LDV",
+                                  "Mini Bus",   "Moped",  "Motorcycle", "Trailer",        "Truck"};
+const char* const kDisposalReasons[] = {"Repairs", "Accident", "Sold"};
+
+QDateEdit* dateField(QWidget* parent)
+{
+    auto* field = new QDateEdit(parent);
+    field->setCalendarPopup(true);
+    field->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    return field;
+}
+
+QLineEdit* textField(QWidget* parent, int maxLength = 50)
+{
+    auto* field = new QLineEdit(parent);
+    field->setMaxLength(maxLength);
+    return field;
+}
+
+}  // namespace
+
+frmAddItem::frmAddItem(Context& context, const QString& code, QWidget* parent)
+    : QDialog(parent), m_context(context), m_item(context), m_isNew(code.isEmpty()),
+      m_taxAllow(context.gParameters->TaxAllow)
+{
+    const clsCaptions& captions = *context.gCaptions;
+    tabItem = new QTabWidget(this);
+    tabItem->addTab(buildGeneral(), QStringLiteral("&General"));
+    tabItem->addTab(buildPrices(), QStringLiteral("&Prices"));
+    tabItem->addTab(buildPurchase(), QStringLiteral("P&urchase"));
+    tabItem->addTab(buildDetails(), captions.ItemCaption() + QStringLiteral(" De&tails"));
+    tabItem->addTab(buildOther(), QStringLiteral("&Other"));
+    tabItem->addTab(buildSeasons(), QStringLiteral("Season &Categories"));
+    tabItem->addTab(buildHidden(), QStringLiteral("&Hidden For Users"));
+
+    auto* buttons = new QDialogButtonBox(this);
+    cmdSave = buttons->addButton(QStringLiteral("&Save"), QDialogButtonBox::AcceptRole);
+    cmdCancel = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+    cmdSave->setDefault(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(tabItem);
+    layout->addWidget(buttons);
+
+    setWindowTitle((m_isNew ? QStringLiteral("Add ") : QStringLiteral("Edit ")) + captions.ItemCaption() +
+                   (m_isNew ? QString() : QStringLiteral(" ") + code));
+    try {
+        fillLists();
+        if (!m_isNew) {
+            m_item.LoadFromId(code);
+            m_item.Details();
+            m_plan = LoadMaintenancePlan(context, code);
+        } else {
+            m_plan.MaintPlanExpiryDate = context.clock().today();
+        }
+        showItem();
+        if (!m_isNew) {
+            showSeasonCategories();
+            showHiddenForUsers();
+            CheckItemEditable(context, code);
+        }
+    } catch (const std::exception& e) {
+        showFailure(context.interaction(), e);
+        if (dynamic_cast<const FleetRefusal*>(&e))
+            setReadOnly();
+    }
+
+    connect(chkAllowTax, &QCheckBox::toggled, this, &frmAddItem::showPricesExcl);
+    connect(cboTaxCode, &QComboBox::currentIndexChanged, this, &frmAddItem::showPricesExcl);
+    for (int level = 0; level < clsItem::kPriceLevels; ++level) {
+        connect(txtPrice[level], &ctlNumericEdit::valueEdited, this, &frmAddItem::showPricesExcl);
+        connect(txtPriceExcl[level], &ctlNumericEdit::valueEdited, this, [this, level] { priceExclEdited(level); });
+    }
+    connect(chkDisposed, &QCheckBox::toggled, this, &frmAddItem::disposedTicked);
+    connect(chkSubhireItem, &QCheckBox::toggled, this, &frmAddItem::subhireTicked);
+    connect(chkHirePurchase, &QCheckBox::toggled, this, &frmAddItem::hirePurchaseTicked);
+    connect(chkPax, &QCheckBox::toggled, txtMaxPax, &QWidget::setEnabled);
+    connect(chkMaintPlan, &QCheckBox::toggled, txtKMCovered, &QWidget::setEnabled);
+    connect(chkMaintPlan, &QCheckBox::toggled, dtpMaintPlanExpiryDate, &QWidget::setEnabled);
+    connect(cmdAddSeasonCategory, &QPushButton::clicked, this, &frmAddItem::addSeasonCategory);
+    connect(cmdRemoveSeasonCategory, &QPushButton::clicked, this, &frmAddItem::removeSeasonCategory);
+    connect(lstHiddenForUsers, &QListWidget::itemChanged, this, [this](QListWidgetItem* user) {
+        try {
+            SetItemHiddenForUser(m_context, m_item.Code, user->data(Qt::UserRole).toInt(),
+                                 user->checkState() == Qt::Checked);
+        } catch (const std::exception& e) {
+            showFailure(m_context.interaction(), e);
+            showHiddenForUsers();
+        }
+    });
+    connect(cmdSave, &QPushButton::clicked, this, &frmAddItem::save);
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+ctlNumericEdit* frmAddItem::amountField()
+{
+    return new ctlNumericEdit(ctlNumericEdit::Kind::Amount, m_context.interaction(),
+                              m_context.gParameters->Use4Decimals, this);
+}
+
+ctlNumericEdit* frmAddItem::numberField(bool whole)
+{
+    return new ctlNumericEdit(whole ? ctlNumericEdit::Kind::Whole : ctlNumericEdit::Kind::Decimal,
+                              m_context.interaction(), false, this);
+}
+
+QWidget* frmAddItem::buildGeneral()
+{
+    const clsCaptions& captions = *m_context.gCaptions;
+    auto* page = new QWidget(this);
+    txtCode = textField(page);
+    txtDescription = textField(page, 255);
+    txtRegistration = textField(page);
+    cboType = new QComboBox(page);
+    txtManufacturer = textField(page, 100);
+    txtYear = textField(page, 10);
+    cboCategory = new QComboBox(page);
+    cboBranch = new QComboBox(page);
+    txtQty = numberField();
+    chkShowOnGrid = new QCheckBox(QStringLiteral("Show on the booking chart"), page);
+    chkMonthlyBilledItem = new QCheckBox(QStringLiteral("Monthly billed"), page);
+    chkDailyHireItem = new QCheckBox(QStringLiteral("Daily hire"), page);
+    chkPax = new QCheckBox(QStringLiteral("Carries passengers"), page);
+    txtMaxPax = numberField();
+    txtNotes = new QPlainTextEdit(page);
+    txtNotes->setTabChangesFocus(true);
+
+    auto* pax = new QHBoxLayout;
+    pax->addWidget(chkPax);
+    pax->addWidget(new QLabel(QStringLiteral("Maximum passengers:"), page));
+    pax->addWidget(txtMaxPax);
+    auto* form = new QFormLayout(page);
+    form->addRow(QStringLiteral("Code:"), txtCode);
+    form->addRow(QStringLiteral("Description:"), txtDescription);
+    form->addRow(captions.serialNumber() + QStringLiteral(":"), txtRegistration);
+    form->addRow(QStringLiteral("Type:"), cboType);
+    form->addRow(QStringLiteral("Manufacturer:"), txtManufacturer);
+    form->addRow(QStringLiteral("Year:"), txtYear);
+    form->addRow(captions.CategoryCaption() + QStringLiteral(":"), cboCategory);
+    form->addRow(QStringLiteral("Branch:"), cboBranch);
+    form->addRow(QStringLiteral("Quantity:"), txtQty);
+    form->addRow(QString(), chkShowOnGrid);
+    form->addRow(QString(), chkMonthlyBilledItem);
+    form->addRow(QString(), chkDailyHireItem);
+    form->addRow(QString(), pax);
+    form->addRow(QStringLiteral("Notes:"), txtNotes);
+    return page;
+}
+
+QWidget* frmAddItem::buildPrices()
+{
+    const clsCaptions& captions = *m_context.gCaptions;
+    auto* page = new QWidget(this);
+    chkAllowTax = new QCheckBox(QStringLiteral("Allow Tax"), page);
+    cboTaxCode = new QComboBox(page);
+    cboSuppTaxCode = new QComboBox(page);
+    auto* tax = new QHBoxLayout;
+    tax->addWidget(chkAllowTax);
+    tax->addWidget(new QLabel(QStringLiteral("Tax Type:"), page));
+    tax->addWidget(cboTaxCode, 1);
+    tax->addWidget(new QLabel(QStringLiteral("Purchase Tax Type:"), page));
+    tax->addWidget(cboSuppTaxCode, 1);
+
+    auto* levels = new QGroupBox(QStringLiteral("Prices"), page);
+    auto* grid = new QGridLayout(levels);
+    auto* inclHeader = new QLabel(QStringLiteral("Incl Tax"), levels);
+    auto* exclHeader = new QLabel(QStringLiteral("Excl Tax"), levels);
+    grid->addWidget(inclHeader, 0, 1);
+    grid->addWidget(exclHeader, 0, 2);
+    for (int level = 0; level < clsItem::kPriceLevels; ++level) {
+        const QString label = level == 0 ? QStringLiteral("Rental Per Day") : QStringLiteral("Price %1").arg(level + 1);
+        txtPrice[level] = amountField();
+        txtPriceExcl[level] = amountField();
+        grid->addWidget(new QLabel(label, levels), level + 1, 0);
+        grid->addWidget(txtPrice[level], level + 1, 1);
+        grid->addWidget(txtPriceExcl[level], level + 1, 2);
+        txtPriceExcl[level]->setVisible(m_taxAllow);
+    }
+    inclHeader->setVisible(m_taxAllow);
+    exclHeader->setVisible(m_taxAllow);
+
+    txtPricePerQty = amountField();
+    chkSeasonQtyPerson = new QCheckBox(QStringLiteral("Seasonal price per person"), page);
+    cboRateInsurance = new QComboBox(page);
+    cboRateContract = new QComboBox(page);
+    cboRateKM = new QComboBox(page);
+    cboCommissionType = new QComboBox(page);
+    txtCommCalcPerc = amountField();
+    txtCommCalcAmount = amountField();
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Price Per Quantity:"), txtPricePerQty);
+    form->addRow(QString(), chkSeasonQtyPerson);
+    form->addRow(QStringLiteral("Insurance Rate:"), cboRateInsurance);
+    form->addRow(QStringLiteral("Contract Rate:"), cboRateContract);
+    form->addRow(QStringLiteral("Excess ") + captions.OdometerUnit() + QStringLiteral(" Rate:"), cboRateKM);
+    form->addRow(QStringLiteral("Commission:"), cboCommissionType);
+    form->addRow(QStringLiteral("Commission %:"), txtCommCalcPerc);
+    form->addRow(QStringLiteral("Commission Amount:"), txtCommCalcAmount);
+
+    auto* columns = new QHBoxLayout;
+    columns->addWidget(levels);
+    columns->addLayout(form, 1);
+    auto* layout = new QVBoxLayout(page);
+    layout->addLayout(tax);
+    layout->addLayout(columns);
+    layout->addStretch();
+    if (!m_taxAllow) {
+        cboTaxCode->setEnabled(false);
+        cboSuppTaxCode->setEnabled(false);
+    }
+    return page;
+}
+
+QWidget* frmAddItem::buildPurchase()
+{
+    auto* page = new QWidget(this);
+    txtCostPrice = amountField();
+    dtpDateOfPurchase = dateField(page);
+    txtReplacementValue = amountField();
+    chkSubhireItem = new QCheckBox(QStringLiteral("Sub-hired Item"), page);
+    chkHirePurchase = new QCheckBox(QStringLiteral("Hire Purchase"), page);
+    txtMonthlyPayment = amountField();
+    cboSupplier = new QComboBox(page);
+    chkDisposed = new QCheckBox(QStringLiteral("Disposed"), page);
+    dtpDateDisposed = dateField(page);
+    cboDisposalReason = new QComboBox(page);
+
+    auto* form = new QFormLayout(page);
+    form->addRow(QStringLiteral("Cost Price:"), txtCostPrice);
+    form->addRow(QStringLiteral("Date Of Purchase:"), dtpDateOfPurchase);
+    form->addRow(QStringLiteral("Replacement Value:"), txtReplacementValue);
+    form->addRow(QString(), chkSubhireItem);
+    form->addRow(QString(), chkHirePurchase);
+    form->addRow(QStringLiteral("Monthly Payment:"), txtMonthlyPayment);
+    form->addRow(m_context.gCaptions->SupplierCaption() + QStringLiteral(":"), cboSupplier);
+    form->addRow(QString(), chkDisposed);
+    form->addRow(QStringLiteral("Date Disposed:"), dtpDateDisposed);
+    form->addRow(QStringLiteral("Disposal Reason:"), cboDisposalReason);
+    return page;
+}
+
+QWidget* frmAddItem::buildDetails()
+{
+    const QString unit = m_context.gCaptions->OdometerUnit();
+    auto* page = new QWidget(this);
+    txtFirstMaintenance = numberField();
+    txtRecurringMaintenanceValue = numberField();
+    chkIsRecurringMaintenance = new QCheckBox(QStringLiteral("Recurring maintenance"), page);
+    txtCurrentKM = numberField();
+    txtNextServiceKM = numberField();
+    txtTyre = textField(page, 100);
+    txtSpare = textField(page, 100);
+    txtBattery = textField(page, 100);
+    dtpLicense = dateField(page);
+    dtpDateSold = dateField(page);
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("First Maintenance (") + unit + QStringLiteral("):"), txtFirstMaintenance);
+    form->addRow(QStringLiteral("Maintenance Interval (") + unit + QStringLiteral("):"), txtRecurringMaintenanceValue);
+    form->addRow(QString(), chkIsRecurringMaintenance);
+    form->addRow(QStringLiteral("Current Odometer (") + unit + QStringLiteral("):"), txtCurrentKM);
+    form->addRow(QStringLiteral("Next Service (") + unit + QStringLiteral("):"), txtNextServiceKM);
+    form->addRow(QStringLiteral("Tyres:"), txtTyre);
+    form->addRow(QStringLiteral("Spare Wheel:"), txtSpare);
+    form->addRow(QStringLiteral("Battery:"), txtBattery);
+    form->addRow(QStringLiteral("Licence Expiry:"), dtpLicense);
+    form->addRow(QStringLiteral("Date Sold:"), dtpDateSold);
+
+    auto* plan = new QGroupBox(QStringLiteral("Maintenance Plan"), page);
+    chkMaintPlan = new QCheckBox(QStringLiteral("Maintenance Plan"), plan);
+    txtKMCovered = numberField(false);
+    dtpMaintPlanExpiryDate = dateField(plan);
+    auto* planForm = new QFormLayout(plan);
+    planForm->addRow(QString(), chkMaintPlan);
+    planForm->addRow(unit + QStringLiteral(" Covered:"), txtKMCovered);
+    planForm->addRow(QStringLiteral("Expiry Date:"), dtpMaintPlanExpiryDate);
+
+    auto* layout = new QHBoxLayout(page);
+    layout->addLayout(form, 1);
+    layout->addWidget(plan, 0, Qt::AlignTop);
+    return page;
+}
+
+QWidget* frmAddItem::buildOther()
+{
+    const clsParameters& parameters = *m_context.gParameters;
+    auto* page = new QWidget(this);
+    auto* fields = new QFormLayout;
+    for (int i = 0; i < clsItem::kUserFields; ++i) {
+        txtUserDefined[i] = textField(page, 255);
+        fields->addRow(parameters.ItemUDFDesc(i) + QStringLiteral(":"), txtUserDefined[i]);
+    }
+    dtpUDFReminder1 = dateField(page);
+    dtpUDFReminder2 = dateField(page);
+    fields->addRow(parameters.ItemUDFReminderDesc(0) + QStringLiteral(":"), dtpUDFReminder1);
+    fields->addRow(parameters.ItemUDFReminderDesc(1) + QStringLiteral(":"), dtpUDFReminder2);
+    txtUnitDepth = amountField();
+    txtUnitHeight = amountField();
+    txtUnitWidth = amountField();
+    txtEntranceHeight = numberField(false);
+    txtEntranceWidth = numberField(false);
+    txtBedsDouble = numberField();
+    txtBedsSingle = numberField();
+    fields->addRow(QStringLiteral("Unit Depth:"), txtUnitDepth);
+    fields->addRow(QStringLiteral("Unit Height:"), txtUnitHeight);
+    fields->addRow(QStringLiteral("Unit Width:"), txtUnitWidth);
+    fields->addRow(QStringLiteral("Entrance Height:"), txtEntranceHeight);
+    fields->addRow(QStringLiteral("Entrance Width:"), txtEntranceWidth);
+    fields->addRow(QStringLiteral("Double Beds:"), txtBedsDouble);
+    fields->addRow(QStringLiteral("Single Beds:"), txtBedsSingle);
+
+    auto* accounts = new QGroupBox(QStringLiteral("Accounting"), page);
+    txtPastelCode = textField(accounts);
+    txtPastelCostCode = textField(accounts);
+    txtPasRentalIncomeTrust = textField(accounts);
+    txtPasCommCOSTrust = textField(accounts);
+    txtPasCCTrust = textField(accounts);
+    txtPasCommIncomeBuss = textField(accounts);
+    txtPasCCBuss = textField(accounts);
+    txtWebfleetID = textField(accounts);
+    txtXeroTrackingCategoryID = numberField();
+    txtXeroTrackingCategoryOptionID = numberField();
+    auto* accountForm = new QFormLayout(accounts);
+    accountForm->addRow(QStringLiteral("Sales Code:"), txtPastelCode);
+    accountForm->addRow(QStringLiteral("Cost Code:"), txtPastelCostCode);
+    accountForm->addRow(QStringLiteral("Rental Income (Trust):"), txtPasRentalIncomeTrust);
+    accountForm->addRow(QStringLiteral("Commission Cost Of Sales (Trust):"), txtPasCommCOSTrust);
+    accountForm->addRow(QStringLiteral("Cost Centre (Trust):"), txtPasCCTrust);
+    accountForm->addRow(QStringLiteral("Commission Income (Business):"), txtPasCommIncomeBuss);
+    accountForm->addRow(QStringLiteral("Cost Centre (Business):"), txtPasCCBuss);
+    accountForm->addRow(QStringLiteral("Webfleet ID:"), txtWebfleetID);
+    accountForm->addRow(QStringLiteral("Xero Tracking Category:"), txtXeroTrackingCategoryID);
+    accountForm->addRow(QStringLiteral("Xero Tracking Option:"), txtXeroTrackingCategoryOptionID);
+
+    auto* layout = new QHBoxLayout(page);
+    layout->addLayout(fields, 1);
+    layout->addWidget(accounts, 1, Qt::AlignTop);
+    return page;
+}
+
+QWidget* frmAddItem::buildSeasons()
+{
+    auto* page = new QWidget(this);
+    cboSeason = new QComboBox(page);
+    cboSeasonCategory = new QComboBox(page);
+    cmdAddSeasonCategory = new QPushButton(QStringLiteral("&Add"), page);
+    cmdRemoveSeasonCategory = new QPushButton(QStringLiteral("&Remove"), page);
+    cmdAddSeasonCategory->setAutoDefault(false);
+    cmdRemoveSeasonCategory->setAutoDefault(false);
+    lvwSeasonCategories = new QTableWidget(0, 2, page);
+    lvwSeasonCategories->setHorizontalHeaderLabels({QStringLiteral("Season"), m_context.gCaptions->CategoryCaption()});
+    lvwSeasonCategories->horizontalHeader()->setStretchLastSection(true);
+    lvwSeasonCategories->verticalHeader()->hide();
+    lvwSeasonCategories->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lvwSeasonCategories->setSelectionMode(QAbstractItemView::SingleSelection);
+    lvwSeasonCategories->setEditTriggers(QAbstractItemView::NoEditTriggers);
+
+    auto* choose = new QHBoxLayout;
+    choose->addWidget(new QLabel(QStringLiteral("Season:"), page));
+    choose->addWidget(cboSeason, 1);
+    choose->addWidget(new QLabel(m_context.gCaptions->CategoryCaption() + QStringLiteral(":"), page));
+    choose->addWidget(cboSeasonCategory, 1);
+    choose->addWidget(cmdAddSeasonCategory);
+    choose->addWidget(cmdRemoveSeasonCategory);
+    auto* layout = new QVBoxLayout(page);
+    layout->addLayout(choose);
+    layout->addWidget(lvwSeasonCategories);
+    page->setEnabled(!m_isNew);
+    return page;
+}
+
+QWidget* frmAddItem::buildHidden()
+{
+    auto* page = new QWidget(this);
+    lstHiddenForUsers = new QListWidget(page);
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(new QLabel(QStringLiteral("Hidden on the booking chart for:"), page));
+    layout->addWidget(lstHiddenForUsers);
+    page->setEnabled(!m_isNew);
+    return page;
+}
+
+void frmAddItem::fillLists()
+{
+    cboType->addItem(QString());
+    for (const char* type : kItemTypes)
+        cboType->addItem(QString::fromLatin1(type));
+    cboDisposalReason->addItem(QString());
+    for (const char* reason : kDisposalReasons)
+        cboDisposalReason->addItem(QString::fromLatin1(reason));
+    cboCommissionType->addItem(QStringLiteral("None"), 0);
+    cboCommissionType->addItem(QStringLiteral("Fixed Amount"), 1);
+    cboCommissionType->addItem(QStringLiteral("Fixed Percentage"), 2);
+
+    fillChoices(cboCategory, CategoryChoices(m_context), QStringLiteral(""));
+    fillChoices(cboSeasonCategory, CategoryChoices(m_context));
+    const std::vector<FleetChoice> rates = RateChoices(m_context);
+    for (QComboBox* combo : {cboRateInsurance, cboRateContract, cboRateKM})
+        fillChoices(combo, rates, QStringLiteral(""));
+    fillChoices(cboSupplier, SupplierChoices(m_context), QStringLiteral(""));
+    fillChoices(cboSeason, SeasonChoices(m_context), QStringLiteral(""), false);
+    for (int i = 1; i < cboSeason->count(); ++i)
+        cboSeason->setItemText(i, cboSeason->itemData(i, kDescriptionRole).toString());
+
+    cboBranch->addItem(QStringLiteral("No Branch"), 0);
+    for (const clsBranch& b : LoadBranches(m_context))
+        cboBranch->addItem(b.Description(), b.Colour);
+
+    for (QComboBox* combo : {cboTaxCode, cboSuppTaxCode}) {
+        combo->clear();
+        if (!m_taxAllow)
+            continue;
+        for (const TaxType& t : TaxTypesOf(m_context).types)
+            combo->addItem(QStringLiteral("%1 - %2 (%3%)").arg(t.code).arg(t.description, t.percentage.format()),
+                           t.code);
+    }
+}
+
+void frmAddItem::showItem()
+{
+    const clsItem& i = m_item;
+    txtCode->setText(i.Code);
+    txtCode->setReadOnly(!m_isNew);
+    txtDescription->setText(i.Description);
+    txtRegistration->setText(i.Registration);
+    selectText(cboType, i.ItemType);
+    txtManufacturer->setText(i.Manufacturer);
+    txtYear->setText(i.Year);
+    selectData(cboCategory, i.Category);
+    selectData(cboBranch, i.Branch);
+    txtQty->setWhole(i.Qty);
+    chkShowOnGrid->setChecked(i.ShowOnGrid);
+    chkMonthlyBilledItem->setChecked(i.MonthlyBilledItem);
+    chkDailyHireItem->setChecked(i.DailyHireItem);
+    chkPax->setChecked(i.Pax);
+    txtMaxPax->setWhole(i.MaxPax);
+    txtMaxPax->setEnabled(i.Pax);
+    txtNotes->setPlainText(i.Notes);
+
+    chkAllowTax->setChecked(i.AllowTax);
+    if (m_taxAllow) {
+        selectData(cboTaxCode, i.TaxCode);
+        selectData(cboSuppTaxCode, i.SuppTaxCode);
+    }
+    for (int level = 0; level < clsItem::kPriceLevels; ++level)
+        txtPrice[level]->setMoney(i.Price(level));
+    showPricesExcl();
+    txtPricePerQty->setMoney(i.PricePerQty);
+    chkSeasonQtyPerson->setChecked(i.SeasonQtyPerson);
+    selectData(cboRateInsurance, i.RateInsurance);
+    selectData(cboRateContract, i.RateContract);
+    selectData(cboRateKM, i.RateKM);
+    selectData(cboCommissionType, i.CommissionType);
+    txtCommCalcPerc->setMoney(i.CommCalcPerc);
+    txtCommCalcAmount->setMoney(i.CommCalcAmount);
+
+    txtCostPrice->setMoney(i.CostPrice);
+    dtpDateOfPurchase->setDate(i.DateOfPurchase);
+    txtReplacementValue->setMoney(i.ReplacementValue);
+    chkSubhireItem->setChecked(i.SubhireItem);
+    chkHirePurchase->setChecked(i.HirePurchase);
+    txtMonthlyPayment->setMoney(i.MonthlyPayment);
+    selectData(cboSupplier, i.SupplierCode);
+    chkDisposed->setChecked(i.Disposed);
+    dtpDateDisposed->setDate(i.DateDisposed);
+    selectText(cboDisposalReason, i.DisposalReason);
+    dtpDateDisposed->setEnabled(i.Disposed);
+    cboDisposalReason->setEnabled(i.Disposed);
+
+    clsItemDetailsVehicle& d = m_item.Details();
+    txtFirstMaintenance->setWhole(d.FirstMaintenance);
+    txtRecurringMaintenanceValue->setWhole(d.RecurringMaintenanceValue);
+    chkIsRecurringMaintenance->setChecked(d.IsRecurringMaintenance);
+    txtCurrentKM->setWhole(d.CurrentKM);
+    txtNextServiceKM->setWhole(d.NextServiceKM);
+    txtTyre->setText(d.Tyre);
+    txtSpare->setText(d.Spare);
+    txtBattery->setText(d.Battery);
+    dtpLicense->setDate(d.License);
+    dtpDateSold->setDate(d.DateSold);
+    chkMaintPlan->setChecked(m_plan.MaintPlan);
+    txtKMCovered->setDecimal(m_plan.KMCovered);
+    dtpMaintPlanExpiryDate->setDate(m_plan.MaintPlanExpiryDate);
+    txtKMCovered->setEnabled(m_plan.MaintPlan);
+    dtpMaintPlanExpiryDate->setEnabled(m_plan.MaintPlan);
+
+    for (int u = 0; u < clsItem::kUserFields; ++u)
+        txtUserDefined[u]->setText(i.UserDefined(u));
+    dtpUDFReminder1->setDate(i.UDFReminder1);
+    dtpUDFReminder2->setDate(i.UDFReminder2);
+    txtUnitDepth->setMoney(i.UnitDepth);
+    txtUnitHeight->setMoney(i.UnitHeight);
+    txtUnitWidth->setMoney(i.UnitWidth);
+    txtEntranceHeight->setDecimal(i.EntranceHeight);
+    txtEntranceWidth->setDecimal(i.EntranceWidth);
+    txtBedsDouble->setWhole(i.BedsDouble);
+    txtBedsSingle->setWhole(i.BedsSingle);
+    txtPastelCode->setText(i.PastelCode);
+    txtPastelCostCode->setText(i.PastelCostCode);
+    txtPasRentalIncomeTrust->setText(i.PasRentalIncomeTrust);
+    txtPasCommCOSTrust->setText(i.PasCommCOSTrust);
+    txtPasCCTrust->setText(i.PasCCTrust);
+    txtPasCommIncomeBuss->setText(i.PasCommIncomeBuss);
+    txtPasCCBuss->setText(i.PasCCBuss);
+    txtWebfleetID->setText(i.WebfleetID);
+    txtXeroTrackingCategoryID->setWhole(i.XeroTrackingCategoryID);
+    txtXeroTrackingCategoryOptionID->setWhole(i.XeroTrackingCategoryOptionID);
+}
+
+void frmAddItem::readItem(clsItem& i) const
+{
+    i.Description = txtDescription->text();
+    i.Registration = txtRegistration->text();
+    i.ItemType = cboType->currentText();
+    i.Manufacturer = txtManufacturer->text();
+    i.Year = txtYear->text();
+    i.Category = cboCategory->currentData().toString();
+    i.Branch = cboBranch->currentData().toInt();
+    i.Qty = txtQty->whole();
+    i.ShowOnGrid = chkShowOnGrid->isChecked();
+    i.MonthlyBilledItem = chkMonthlyBilledItem->isChecked();
+    i.DailyHireItem = chkDailyHireItem->isChecked();
+    i.Pax = chkPax->isChecked();
+    i.MaxPax = txtMaxPax->whole();
+    i.Notes = txtNotes->toPlainText();
+
+    i.AllowTax = chkAllowTax->isChecked();
+    if (m_taxAllow) {
+        i.TaxCode = cboTaxCode->currentData().toInt();
+        i.SuppTaxCode = cboSuppTaxCode->currentData().toInt();
+    }
+    for (int level = 0; level < clsItem::kPriceLevels; ++level)
+        i.setPrice(level, txtPrice[level]->money());
+    i.PricePerQty = txtPricePerQty->money();
+    i.SeasonQtyPerson = chkSeasonQtyPerson->isChecked();
+    i.RateInsurance = cboRateInsurance->currentData().toString();
+    i.RateContract = cboRateContract->currentData().toString();
+    i.RateKM = cboRateKM->currentData().toString();
+    i.CommissionType = cboCommissionType->currentData().toInt();
+    i.CommCalcPerc = txtCommCalcPerc->money();
+    i.CommCalcAmount = txtCommCalcAmount->money();
+
+    i.CostPrice = txtCostPrice->money();
+    i.DateOfPurchase = dtpDateOfPurchase->date();
+    i.ReplacementValue = txtReplacementValue->money();
+    i.SubhireItem = chkSubhireItem->isChecked();
+    i.HirePurchase = chkHirePurchase->isChecked();
+    i.MonthlyPayment = txtMonthlyPayment->money();
+    const QString supplier = cboSupplier->currentData().toString();
+    const QString supplierName = cboSupplier->currentData(kDescriptionRole).toString();
+    // A supplier no longer listed keeps the name stored with the item.
+    if (supplier != i.SupplierCode || !supplierName.isEmpty())
+        i.SupplierDesc = supplierName;
+    i.SupplierCode = supplier;
+    i.Disposed = chkDisposed->isChecked();
+    i.DateDisposed = dtpDateDisposed->date();
+    i.DisposalReason = cboDisposalReason->currentText();
+
+    clsItemDetailsVehicle& d = i.Details();
+    d.FirstMaintenance = txtFirstMaintenance->whole();
+    d.RecurringMaintenanceValue = txtRecurringMaintenanceValue->whole();
+    d.IsRecurringMaintenance = chkIsRecurringMaintenance->isChecked();
+    d.CurrentKM = txtCurrentKM->whole();
+    d.NextServiceKM = txtNextServiceKM->whole();
+    d.Tyre = txtTyre->text();
+    d.Spare = txtSpare->text();
+    d.Battery = txtBattery->text();
+    d.License = dtpLicense->date();
+    d.DateSold = dtpDateSold->date();
+
+    for (int u = 0; u < clsItem::kUserFields; ++u)
+        i.setUserDefined(u, txtUserDefined[u]->text());
+    i.UDFReminder1 = dtpUDFReminder1->date();
+    i.UDFReminder2 = dtpUDFReminder2->date();
+    i.UnitDepth = txtUnitDepth->money();
+    i.UnitHeight = txtUnitHeight->money();
+    i.UnitWidth = txtUnitWidth->money();
+    i.EntranceHeight = txtEntranceHeight->decimal();
+    i.EntranceWidth = txtEntranceWidth->decimal();
+    i.BedsDouble = txtBedsDouble->whole();
+    i.BedsSingle = txtBedsSingle->whole();
+    i.PastelCode = txtPastelCode->text();
+    i.PastelCostCode = txtPastelCostCode->text();
+    i.PasRentalIncomeTrust = txtPasRentalIncomeTrust->text();
+    i.PasCommCOSTrust = txtPasCommCOSTrust->text();
+    i.PasCCTrust = txtPasCCTrust->text();
+    i.PasCommIncomeBuss = txtPasCommIncomeBuss->text();
+    i.PasCCBuss = txtPasCCBuss->text();
+    i.WebfleetID = txtWebfleetID->text();
+    i.XeroTrackingCategoryID = txtXeroTrackingCategoryID->whole();
+    i.XeroTrackingCategoryOptionID = txtXeroTrackingCategoryOptionID->whole();
+}
+
+void frmAddItem::showPricesExcl()
+{
+    if (!m_taxAllow)
+        return;
+    try {
+        clsItem probe = m_item;
+        probe.AllowTax = chkAllowTax->isChecked();
+        probe.TaxCode = cboTaxCode->currentData().toInt();
+        for (int level = 0; level < clsItem::kPriceLevels; ++level) {
+            probe.setPrice(level, txtPrice[level]->money());
+            txtPriceExcl[level]->setMoney(probe.PriceExcl(level));
+        }
+    } catch (const std::exception& e) {
+        showFailure(m_context.interaction(), e);
+    }
+}
+
+void frmAddItem::priceExclEdited(int level)
+{
+    try {
+        clsItem probe = m_item;
+        probe.AllowTax = chkAllowTax->isChecked();
+        probe.TaxCode = cboTaxCode->currentData().toInt();
+        probe.setPriceExcl(level, txtPriceExcl[level]->money());
+        txtPrice[level]->setMoney(probe.Price(level));
+    } catch (const std::exception& e) {
+        showFailure(m_context.interaction(), e);
+    }
+}
+
+void frmAddItem::disposedTicked(bool ticked)
+{
+    dtpDateDisposed->setEnabled(ticked);
+    cboDisposalReason->setEnabled(ticked);
+    if (!ticked || m_isNew)
+        return;
+    try {
+        CheckItemCanBeDisposed(m_context, m_item.Code, dtpDateDisposed->date());
+    } catch (const std::exception& e) {
+        showFailure(m_context.interaction(), e);
+        const QSignalBlocker block(chkDisposed);
+        chkDisposed->setChecked(false);
+        dtpDateDisposed->setEnabled(false);
+        cboDisposalReason->setEnabled(false);
+    }
+}
+
+void frmAddItem::subhireTicked(bool ticked)
+{
+    if (!ticked)
+        return;
+    clsItem probe = m_item;
+    probe.HirePurchase = chkHirePurchase->isChecked();
+    try {
+        CheckSubhireAllowed(probe);
+    } catch (const std::exception& e) {
+        showFailure(m_context.interaction(), e);
+        const QSignalBlocker block(chkSubhireItem);
+        chkSubhireItem->setChecked(false);
+    }
+}
+
+void frmAddItem::hirePurchaseTicked(bool ticked)
+{
+    if (!ticked)
+        return;
+    clsItem probe = m_item;
+    probe.SubhireItem = chkSubhireItem->isChecked();
+    try {
+        CheckHirePurchaseAllowed(probe);
+    } catch (const std::exception& e) {
+        showFailure(m_context.interaction(), e);
+        const QSignalBlocker block(chkHirePurchase);
+        chkHirePurchase->setChecked(false);
+    }
+}
+
+void frmAddItem::showSeasonCategories()
+{
+    lvwSeasonCategories->setRowCount(0);
+    for (const SeasonCategory& s : SeasonCategoriesOf(m_context, m_item.Code)) {
+        const int row = lvwSeasonCategories->rowCount();
+        lvwSeasonCategories->insertRow(row);
+        auto* season = new QTableWidgetItem(s.SeasonDescription);
+        season->setData(Qt::UserRole, s.Season);
+        lvwSeasonCategories->setItem(row, 0, season);
+        lvwSeasonCategories->setItem(row, 1, new QTableWidgetItem(s.Category));
+    }
+}
+
+void frmAddItem::addSeasonCategory()
+{
+    try {
+        SetSeasonCategory(m_context, m_item.Code, cboSeason->currentData().toInt(),
+                          cboSeasonCategory->currentData().toString());
+        showSeasonCategories();
+    } catch (const std::exception& e) {
+        showFailure(m_context.interaction(), e);
+    }
+}
+
+void frmAddItem::removeSeasonCategory()
+{
+    const int row = lvwSeasonCategories->currentRow();
+    if (row < 0)
+        return;
+    try {
+        RemoveSeasonCategory(m_context, m_item.Code, lvwSeasonCategories->item(row, 0)->data(Qt::UserRole).toInt());
+        showSeasonCategories();
+    } catch (const std::exception& e) {
+        showFailure(m_context.interaction(), e);
+    }
+}
+
+void frmAddItem::showHiddenForUsers()
+{
+    const QSignalBlocker block(lstHiddenForUsers);
+    lstHiddenForUsers->clear();
+    for (const FleetChoice& user : UserChoices(m_context)) {
+        auto* entry = new QListWidgetItem(user.description, lstHiddenForUsers);
+        entry->setData(Qt::UserRole, user.code.toInt());
+        entry->setFlags(entry->flags() | Qt::ItemIsUserCheckable);
+        entry->setCheckState(IsItemHiddenForUser(m_context, m_item.Code, user.code.toInt()) ? Qt::Checked
+                                                                                             : Qt::Unchecked);
+    }
+}
+
+void frmAddItem::setReadOnly()
+{
+    m_readOnly = true;
+    for (int page = 0; page < tabItem->count(); ++page)
+        tabItem->widget(page)->setEnabled(false);
+    cmdSave->setEnabled(false);
+    cmdCancel->setText(QStringLiteral("Close"));
+    cmdCancel->setDefault(true);
+}
+
+bool frmAddItem::checkNumbers()
+{
+    for (ctlNumericEdit* field : findChildren<ctlNumericEdit*>()) {
+        if (!field->check()) {
+            for (int page = 0; page < tabItem->count(); ++page)
+                if (tabItem->widget(page)->isAncestorOf(field))
+                    tabItem->setCurrentIndex(page);
+            field->setFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
+void frmAddItem::save()
+{
+    if (m_readOnly || !checkNumbers())
+        return;
+    clsItem edited = m_item;
+    readItem(edited);
+    MaintenancePlan plan;
+    plan.MaintPlan = chkMaintPlan->isChecked();
+    plan.KMCovered = txtKMCovered->decimal();
+    plan.MaintPlanExpiryDate = dtpMaintPlanExpiryDate->date();
+    // An item that never had a plan keeps none until one is ticked.
+    const MaintenancePlan* changedPlan = (plan.MaintPlan || m_plan.MaintPlan) ? &plan : nullptr;
+    try {
+        SaveEditedItem(m_context, edited, txtCode->text().trimmed(), m_isNew, changedPlan);
+    } catch (const std::exception& e) {
+        showFailure(m_context.interaction(), e);
+        return;
+    }
+    m_item = edited;
+    m_plan = plan;
+    accept();
+}
+
+}  // namespace rvh
