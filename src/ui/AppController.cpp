@@ -5,6 +5,10 @@
 #include "Users.h"
 #include "SerialDevices.h"
 #include "frmAuth.h"
+#include "frmItemSetup.h"
+#include "frmSelectBranch.h"
+#include "frmSetupBranches.h"
+#include "frmSetupCategory.h"
 #include "frmSetupUsers.h"
 #include "frmBackUp.h"
 
@@ -20,6 +24,7 @@ AppController::AppController(StartupPaths paths, Startup::UpdaterRunner runUpdat
 {
     m_context.setInteraction(&m_interaction);
     m_startup.setUseDemo(demo);
+    m_windows.setItemSetup([this] { openItemSetup(); });
 }
 
 AppController::~AppController()
@@ -41,8 +46,16 @@ bool AppController::start()
     m_interaction.setParent(m_window.get());
     m_windows.setParent(m_window.get());
     connect(m_window.get(), &frmMDIMain::toolbarCommand, this, &AppController::toolbarCommand);
-    // The customer, supplier, fleet, booking chart and waiting list windows are not built yet.
-    for (int position : {1, 2, 3, 4, 6})
+    connect(m_window->mnuSetupCategories, &QAction::triggered, this, [this] {
+        frmSetupCategory window(m_context, m_window.get());
+        window.exec();
+    });
+    connect(m_window->mnuSetupBranches, &QAction::triggered, this, [this] {
+        frmSetupBranches window(m_context, m_window.get());
+        window.exec();
+    });
+    // The customer, supplier, booking chart and waiting list windows are not built yet.
+    for (int position : {1, 2, 4, 6})
         m_window->toolbarAction(position)->setVisible(false);
     connect(m_window.get(), &frmMDIMain::loginRequested, this, &AppController::login);
     connect(m_window.get(), &frmMDIMain::setupUsersRequested, this, [this] {
@@ -61,6 +74,12 @@ bool AppController::start()
     return true;
 }
 
+void AppController::openItemSetup()
+{
+    frmItemSetup window(m_context, m_window.get());
+    window.exec();
+}
+
 void AppController::login()
 {
     m_window->LoggedIn(false);
@@ -69,6 +88,11 @@ void AppController::login()
     hooks.reloadParameters = [this] { m_context.gParameters->Refresh(); };
     hooks.selectBranchAtLogin = [this] { return m_context.gParameters->SelectBranchAtLogin; };
     hooks.clearBranch = [this] { m_context.gSelectedBranch = 0; };
+    hooks.selectBranch = [this] {
+        frmSelectBranch window(m_context, m_window.get());
+        window.exec();
+        m_context.gSelectedBranch = window.SelectedBranch();
+    };
     try {
         frmAuth window(m_context, m_window.get());
         // A key-tag reader on this workstation logs in by tag as well.
@@ -143,6 +167,9 @@ void AppController::switchTo(const QString& location)
 void AppController::toolbarCommand(int position)
 {
     switch (position) {
+    case 3:
+        openItemSetup();
+        break;
     case 7:
         if (m_windows.setupDatabaseSet(true))
             ReloadAfterSetupChange();

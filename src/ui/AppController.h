@@ -33,6 +33,7 @@ public:
 
 private:
     void toolbarCommand(int position);
+    void openItemSetup();
     void switchTo(const QString& location);
     void showDatabase();
 

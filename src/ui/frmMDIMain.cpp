@@ -49,7 +49,10 @@ frmMDIMain::frmMDIMain(Interaction& interaction, QWidget* parent)
     QMenu* mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
     mnuLogin = mnuFile->addAction(QStringLiteral("&Login"));
     mnuLogin->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    mnuFile->addSeparator();
     mnuSetupUsers = mnuFile->addAction(QStringLiteral("&Users..."));
+    mnuSetupCategories = mnuFile->addAction(QStringLiteral("&Categories..."));
+    mnuSetupBranches = mnuFile->addAction(QStringLiteral("&Branches..."));
     mnuFile->addSeparator();
     mnuExit = mnuFile->addAction(QStringLiteral("E&xit"));
     mnuExit->setShortcut(QKeySequence::Quit);
@@ -110,7 +113,8 @@ QAction* frmMDIMain::toolbarAction(int position) const
 void frmMDIMain::LoggedIn(bool loggedIn)
 {
     m_loggedIn = loggedIn;
-    mnuSetupUsers->setEnabled(loggedIn);
+    for (QAction* setup : {mnuSetupUsers, mnuSetupCategories, mnuSetupBranches})
+        setup->setEnabled(loggedIn);
     for (const auto& entry : m_toolbarActions) {
         QAction* action = entry.second;
         action->setEnabled(loggedIn || !action->property("needsLogin").toBool());

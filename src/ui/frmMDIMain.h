@@ -33,6 +33,8 @@ public:
 
     QAction* mnuLogin;
     QAction* mnuSetupUsers;
+    QAction* mnuSetupCategories;
+    QAction* mnuSetupBranches;
     QAction* mnuExit;
     QToolBar* ToolbarMain;
     QTimer* TimerLogin;
