@@ -11,6 +11,9 @@
 
 namespace rvh {
 
+class CustomerLedger;  // customers/CustomerLedger.h
+class SupplierLedger;  // fleet/SupplierLedger.h
+
 // The application-wide objects of one running workstation. Tests make two on
 // one database to play two workstations.
 class Context {
@@ -39,6 +42,10 @@ public:
     // Released before the connection they read from.
     std::unique_ptr<clsCaptions> gCaptions;
     std::unique_ptr<clsParameters> gParameters;
+    // The linked accounting package's ledgers, set at start-up by the accounting-interface
+    // setting; null: customers and suppliers live in CustomerMaster and SupplierMaster.
+    std::shared_ptr<CustomerLedger> gCustomerLedger;
+    std::shared_ptr<SupplierLedger> gSupplierLedger;
 
 private:
     std::unique_ptr<Clock> m_clock;
