@@ -53,6 +53,15 @@ Money CategoryRentalPrice(Connection& connection, const QString& category)
     return rs.eof() ? Money() : rs.field(0).toMoney();
 }
 
+QStringList CategoryNames(Connection& connection)
+{
+    QStringList names;
+    Recordset rs = connection.OpenRecordset(QStringLiteral("SELECT CategoryName FROM Categories ORDER BY CategoryName"));
+    for (; !rs.eof(); rs.moveNext())
+        names << rs.field(0).toString();
+    return names;
+}
+
 QList<clsSupplierPrice> BestSupplierPrices(Connection& connection, const QString& category)
 {
     QList<clsSupplierPrice> best;

@@ -31,6 +31,9 @@ void SaveSupplierPrice(Connection& connection, const clsSupplierPrice& price);
 // no category has the name.
 Money CategoryRentalPrice(Connection& connection, const QString& category);
 
+// Every category's name, for choosing one.
+QStringList CategoryNames(Connection& connection);
+
 // The three most profitable suppliers for a category, best first.
 QList<clsSupplierPrice> BestSupplierPrices(Connection& connection, const QString& category);
 
