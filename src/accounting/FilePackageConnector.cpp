@@ -41,7 +41,8 @@ QList<QVariantMap> FilePackageConnector::readList(const Ledger& ledger) const
     if (!file.exists())
         return {};
     if (!file.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("The accounting package file \"%1\" cannot be read: %2").arg(path, file.errorString()));
+        throw Error(
+            QStringLiteral("The accounting package file \"%1\" cannot be read: %2").arg(path, file.errorString()));
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
     if (parseError.error != QJsonParseError::NoError || !document.isObject() ||
@@ -99,7 +100,6 @@ void FilePackageConnector::write(const Ledger& ledger, const QVariantMap& accoun
             QStringLiteral("The accounting package file \"%1\" cannot be written: %2").arg(path, file.errorString()));
 }
 
-
 std::optional<QVariantMap> FilePackageConnector::ReadCustomer(const QString& code)
 {
     return find(kCustomers, code);
@@ -124,9 +124,11 @@ QList<clsCustomerCategoryInfo> FilePackageConnector::ListCustomerCategories()
 {
     QList<clsCustomerCategoryInfo> categories;
     for (const QVariantMap& entry : readList(kCategories))
-        categories.append({entry.value(QStringLiteral("Code")).toInt(), entry.value(QStringLiteral("Description")).toString()});
-    std::stable_sort(categories.begin(), categories.end(),
-                     [](const clsCustomerCategoryInfo& a, const clsCustomerCategoryInfo& b) { return a.Code < b.Code; });
+        categories.append(
+            {entry.value(QStringLiteral("Code")).toInt(), entry.value(QStringLiteral("Description")).toString()});
+    std::stable_sort(
+        categories.begin(), categories.end(),
+        [](const clsCustomerCategoryInfo& a, const clsCustomerCategoryInfo& b) { return a.Code < b.Code; });
     return categories;
 }
 

@@ -38,14 +38,14 @@ AccountingInterface AccountingInterfaceFromSettings(const QString& pastelInterfa
 bool LinksLedgers(AccountingInterface accountingInterface)
 {
     switch (accountingInterface) {
-    case AccountingInterface::Pastel:
-    case AccountingInterface::PastelEVO:
-    case AccountingInterface::SageOne:
-    case AccountingInterface::Xero:
-        return true;
-    case AccountingInterface::None:
-    case AccountingInterface::MYOB:
-        break;
+        case AccountingInterface::Pastel:
+        case AccountingInterface::PastelEVO:
+        case AccountingInterface::SageOne:
+        case AccountingInterface::Xero:
+            return true;
+        case AccountingInterface::None:
+        case AccountingInterface::MYOB:
+            break;
     }
     return false;
 }
@@ -59,8 +59,9 @@ void SelectLedgers(Context& context, AccountingInterface accountingInterface,
         return;
     }
     if (!package)
-        throw Error(QStringLiteral("The accounting package holds the customer and supplier ledgers, "
-                                   "but no connection to it has been set up."));
+        throw Error(
+            QStringLiteral("The accounting package holds the customer and supplier ledgers, "
+                           "but no connection to it has been set up."));
     context.gCustomerLedger = package;
     context.gSupplierLedger = package;
 }

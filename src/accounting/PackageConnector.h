@@ -17,8 +17,7 @@ enum class AccountingInterface { None, Pastel, PastelEVO, SageOne, MYOB, Xero };
 // ("0" when missing): a PastelInterface other than "0" decides alone, as a
 // Boolean, whether Pastel is linked; otherwise Third Party Interface names the
 // package, anything unknown meaning none.
-AccountingInterface AccountingInterfaceFromSettings(const QString& pastelInterface,
-                                                    const QString& thirdPartyInterface);
+AccountingInterface AccountingInterfaceFromSettings(const QString& pastelInterface, const QString& thirdPartyInterface);
 // Pastel, Pastel Evolution, Sage One and Xero hold the customer and supplier
 // ledgers; with MYOB or none the system keeps them in its own tables.
 bool LinksLedgers(AccountingInterface accountingInterface);

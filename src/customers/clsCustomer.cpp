@@ -140,17 +140,15 @@ void clsCustomer::setAddress(int index, const QString& text)
 
 QString clsCustomer::DelivAddress(int index) const
 {
-    static const M m[5] = {&clsCustomer::m_DelivAddress1, &clsCustomer::m_DelivAddress2,
-                           &clsCustomer::m_DelivAddress3, &clsCustomer::m_DelivAddress4,
-                           &clsCustomer::m_DelivAddress5};
+    static const M m[5] = {&clsCustomer::m_DelivAddress1, &clsCustomer::m_DelivAddress2, &clsCustomer::m_DelivAddress3,
+                           &clsCustomer::m_DelivAddress4, &clsCustomer::m_DelivAddress5};
     return this->*indexed(m, index);
 }
 
 void clsCustomer::setDelivAddress(int index, const QString& text)
 {
-    static const M m[5] = {&clsCustomer::m_DelivAddress1, &clsCustomer::m_DelivAddress2,
-                           &clsCustomer::m_DelivAddress3, &clsCustomer::m_DelivAddress4,
-                           &clsCustomer::m_DelivAddress5};
+    static const M m[5] = {&clsCustomer::m_DelivAddress1, &clsCustomer::m_DelivAddress2, &clsCustomer::m_DelivAddress3,
+                           &clsCustomer::m_DelivAddress4, &clsCustomer::m_DelivAddress5};
     this->*indexed(m, index) = text;
 }
 
@@ -220,8 +218,9 @@ void clsCustomer::SaveDetails() const
     } else {
         QVariantList values = columnValues(*this, detailsColumns(), Updated);
         values << Number;
-        db.ExecuteSql(updateStatement(QStringLiteral("CustomerDetails"), detailsColumns(), QStringLiteral("CustCode LIKE ?")),
-                      values);
+        db.ExecuteSql(
+            updateStatement(QStringLiteral("CustomerDetails"), detailsColumns(), QStringLiteral("CustCode LIKE ?")),
+            values);
     }
 }
 
@@ -238,8 +237,8 @@ QString clsCustomer::Save(const QString& code)
     try {
         runInTransaction(m_store->connection(), [&] {
             if (isNew && m_store->CustomerExist(saved.Number))
-                throw Error(QStringLiteral("A ") + caption.toLower() + QStringLiteral(" with the code ") + saved.Number +
-                            QStringLiteral(" already exists."));
+                throw Error(QStringLiteral("A ") + caption.toLower() + QStringLiteral(" with the code ") +
+                            saved.Number + QStringLiteral(" already exists."));
             if (!IsPaymentRefNoUnique(saved.Number, saved.PaymentReferenceNumber))
                 throw Error(QStringLiteral("The payment reference number ") + saved.PaymentReferenceNumber +
                             QStringLiteral(" is already used by another ") + caption.toLower() + QStringLiteral("."));

@@ -39,7 +39,7 @@ public:
     // Ledger record
     QString Number;
     QString Description;
-    int Category = 0;  // 0: "No category"
+    int Category = 0;                  // 0: "No category"
     QString Address(int index) const;  // 0-4
     void setAddress(int index, const QString& text);
     QString DelivAddress(int index) const;  // 0-4

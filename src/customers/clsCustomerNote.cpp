@@ -60,8 +60,9 @@ void clsCustomerNote::Save()
             db.ExecuteSql(QStringLiteral("INSERT INTO CustomerNotes (ClientCode, UserID, CustomerNote, NoteDate) "
                                          "VALUES (?, ?, ?, ?)"),
                           {ClientCode, UserID, CustomerNote, NoteDate});
-            return db.OpenRecordset(QStringLiteral("SELECT MAX(ID) FROM CustomerNotes WHERE ClientCode LIKE ?"),
-                                    {ClientCode})
+            return db
+                .OpenRecordset(QStringLiteral("SELECT MAX(ID) FROM CustomerNotes WHERE ClientCode LIKE ?"),
+                               {ClientCode})
                 .field(0)
                 .toLong();
         });

@@ -204,8 +204,8 @@ std::optional<QString> clsCustomerRavlon::Description(const QString& code)
 QList<std::pair<QString, QString>> clsCustomerRavlon::Descriptions()
 {
     QList<std::pair<QString, QString>> list;
-    Recordset rs =
-        connection().OpenRecordset(QStringLiteral("SELECT [Number], Description FROM CustomerMaster ORDER BY [Number]"));
+    Recordset rs = connection().OpenRecordset(
+        QStringLiteral("SELECT [Number], Description FROM CustomerMaster ORDER BY [Number]"));
     for (; !rs.eof(); rs.moveNext())
         list.append({rs.field(0).toString(), rs.field(1).toString()});
     return list;

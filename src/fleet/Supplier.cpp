@@ -42,8 +42,8 @@ void clsSupplierDetails::Save(Connection& connection) const
     } else {
         QVariantList values = columnValues(*this, columns(), Updated);
         values << Code;
-        connection.ExecuteSql(updateStatement(QStringLiteral("SupplierDetails"), columns(), QStringLiteral("Code LIKE ?")),
-                              values);
+        connection.ExecuteSql(
+            updateStatement(QStringLiteral("SupplierDetails"), columns(), QStringLiteral("Code LIKE ?")), values);
     }
 }
 
@@ -126,8 +126,8 @@ std::optional<QString> clsSupplierRavlon::Description(const QString& code)
 QList<std::pair<QString, QString>> clsSupplierRavlon::Descriptions()
 {
     QList<std::pair<QString, QString>> list;
-    Recordset rs =
-        connection().OpenRecordset(QStringLiteral("SELECT [Number], Description FROM SupplierMaster ORDER BY [Number]"));
+    Recordset rs = connection().OpenRecordset(
+        QStringLiteral("SELECT [Number], Description FROM SupplierMaster ORDER BY [Number]"));
     for (; !rs.eof(); rs.moveNext())
         list.append({rs.field(0).toString(), rs.field(1).toString()});
     return list;
@@ -346,8 +346,8 @@ QString clsSupplier::Save(const QString& code)
     try {
         runInTransaction(db, [&] {
             if (isNew && m_store->SupplierExist(saved.Number))
-                throw Error(QStringLiteral("A ") + caption.toLower() + QStringLiteral(" with the code ") + saved.Number +
-                            QStringLiteral(" already exists."));
+                throw Error(QStringLiteral("A ") + caption.toLower() + QStringLiteral(" with the code ") +
+                            saved.Number + QStringLiteral(" already exists."));
             try {
                 saved.Details.Save(db);
             } catch (const DatabaseError& e) {

@@ -83,10 +83,11 @@ QString lineError(int line, const QString& text)
 
 QString SupplierPriceImportExample()
 {
-    return QStringLiteral("CATEGORY,SUPPLIER,SUPPCOST\n"
-                          "GROUP A,SUP001,350.00\n"
-                          "GROUP A,SUP002,365.50\n"
-                          "GROUP B,SUP001,420.00\n");
+    return QStringLiteral(
+        "CATEGORY,SUPPLIER,SUPPCOST\n"
+        "GROUP A,SUP001,350.00\n"
+        "GROUP A,SUP002,365.50\n"
+        "GROUP B,SUP001,420.00\n");
 }
 
 int ImportSupplierPrices(Context& context, const QString& path)
@@ -106,7 +107,8 @@ int ImportSupplierPrices(Context& context, const QString& path)
     const QChar separator = !heading.contains(u',') && heading.contains(u';') ? u';' : u',';
     const QList<CsvRecord> records = parseCsv(text, separator);
 
-    const QString columnsMissing = QStringLiteral("The file has no heading row with the columns CATEGORY, SUPPLIER and SUPPCOST.");
+    const QString columnsMissing =
+        QStringLiteral("The file has no heading row with the columns CATEGORY, SUPPLIER and SUPPCOST.");
     if (records.isEmpty())
         throw Error(columnsMissing);
     QStringList names;
@@ -140,15 +142,17 @@ int ImportSupplierPrices(Context& context, const QString& path)
         Recordset known = db.OpenRecordset(
             QStringLiteral("SELECT CategoryName FROM Categories WHERE CategoryName LIKE ?"), {price.Category});
         if (known.eof())
-            throw Error(lineError(rec.line, QStringLiteral("the %1 \"%2\" does not exist.").arg(category.toLower(), price.Category)));
+            throw Error(lineError(
+                rec.line, QStringLiteral("the %1 \"%2\" does not exist.").arg(category.toLower(), price.Category)));
         price.Category = known.field(0).toString();
         if (!suppliers->SupplierExist(price.Supplier))
-            throw Error(lineError(rec.line, QStringLiteral("the %1 \"%2\" does not exist.").arg(supplier.toLower(), price.Supplier)));
+            throw Error(lineError(
+                rec.line, QStringLiteral("the %1 \"%2\" does not exist.").arg(supplier.toLower(), price.Supplier)));
         const QString key = price.Category.toUpper() + u'\n' + price.Supplier.toUpper();
         if (seen.contains(key))
-            throw Error(lineError(rec.line, QStringLiteral("the %1 \"%2\" is listed for the %3 \"%4\" more than once.")
-                                                .arg(category.toLower(), price.Category, supplier.toLower(),
-                                                     price.Supplier)));
+            throw Error(
+                lineError(rec.line, QStringLiteral("the %1 \"%2\" is listed for the %3 \"%4\" more than once.")
+                                        .arg(category.toLower(), price.Category, supplier.toLower(), price.Supplier)));
         seen.insert(key);
         price.SuppCost = *cost;
         prices.append(price);

@@ -56,7 +56,8 @@ Money CategoryRentalPrice(Connection& connection, const QString& category)
 QStringList CategoryNames(Connection& connection)
 {
     QStringList names;
-    Recordset rs = connection.OpenRecordset(QStringLiteral("SELECT CategoryName FROM Categories ORDER BY CategoryName"));
+    Recordset rs =
+        connection.OpenRecordset(QStringLiteral("SELECT CategoryName FROM Categories ORDER BY CategoryName"));
     for (; !rs.eof(); rs.moveNext())
         names << rs.field(0).toString();
     return names;
@@ -79,8 +80,10 @@ void collSupplierPrices::Load(const QString& supplier)
     m_rows.clear();
     m_removed.clear();
     m_dirty = false;
-    Recordset rs = connectionOf(*m_context).OpenRecordset(
-        QStringLiteral("SELECT * FROM SupplierPrices WHERE Supplier = ? ORDER BY Category"), {supplier});
+    Recordset rs =
+        connectionOf(*m_context)
+            .OpenRecordset(QStringLiteral("SELECT * FROM SupplierPrices WHERE Supplier = ? ORDER BY Category"),
+                           {supplier});
     for (; !rs.eof(); rs.moveNext())
         m_rows.append({priceFrom(rs), true});
 }
@@ -131,7 +134,8 @@ bool collSupplierPrices::setPrice(int row, Money clsSupplierPrice::*member, Mone
     Row& r = rowAt(row);
     if (r.price.*member == value)
         return true;
-    if (r.stored && !m_context->interaction().askYesNo(QStringLiteral("Are you sure you want to change the current price?")))
+    if (r.stored &&
+        !m_context->interaction().askYesNo(QStringLiteral("Are you sure you want to change the current price?")))
         return false;
     r.price.*member = value;
     r.price.Profit = r.price.RatePerDay - r.price.SuppCost;

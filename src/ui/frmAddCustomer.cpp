@@ -36,14 +36,15 @@ frmAddCustomer::frmAddCustomer(Context& context, QWidget* parent)
 {
     const QString caption = customerCaption(context);
     setWindowTitle(caption);
+    setMinimumWidth(560);
     tabs = new QTabWidget(this);
 
     auto* general = new QWidget(tabs);
     auto* generalForm = new QFormLayout(general);
-    txtCode = addLine(generalForm, QStringLiteral("&Code:"), general);
+    txtCode = addLine(generalForm, QStringLiteral("Cod&e:"), general);
     txtDescription = addLine(generalForm, QStringLiteral("&Name:"), general);
     cboCategory = new QComboBox(general);
-    generalForm->addRow(QStringLiteral("Ca&tegory:"), cboCategory);
+    generalForm->addRow(QStringLiteral("Categor&y:"), cboCategory);
     optActive = new QRadioButton(QStringLiteral("&Active"), general);
     optInActive = new QRadioButton(QStringLiteral("&Inactive"), general);
     auto* activeRow = new QHBoxLayout;
@@ -51,10 +52,10 @@ frmAddCustomer::frmAddCustomer(Context& context, QWidget* parent)
     activeRow->addWidget(optInActive);
     activeRow->addStretch();
     generalForm->addRow(QString(), activeRow);
-    txtTelephone = addLine(generalForm, QStringLiteral("&Telephone:"), general);
-    txtFax = addLine(generalForm, QStringLiteral("&Fax:"), general);
+    txtTelephone = addLine(generalForm, QStringLiteral("Tele&phone:"), general);
+    txtFax = addLine(generalForm, QStringLiteral("Fa&x:"), general);
     txtCellPhone = addLine(generalForm, QStringLiteral("Ce&llphone:"), general);
-    txtEmail = addLine(generalForm, QStringLiteral("&E-mail:"), general);
+    txtEmail = addLine(generalForm, QStringLiteral("E-&mail:"), general);
     tabs->addTab(general, QStringLiteral("&General"));
 
     auto* addresses = new QWidget(tabs);
@@ -80,10 +81,10 @@ frmAddCustomer::frmAddCustomer(Context& context, QWidget* parent)
     txtPaymentRef = addLine(detailsForm, QStringLiteral("&Payment reference no.:"), details);
     spnContractMonthStartDay = new QSpinBox(details);
     spnContractMonthStartDay->setRange(1, 31);
-    detailsForm->addRow(QStringLiteral("Contract &month starts on day:"), spnContractMonthStartDay);
-    chkCorporate = new QCheckBox(QStringLiteral("C&orporate ") + caption.toLower(), details);
+    detailsForm->addRow(QStringLiteral("Contract month starts o&n day:"), spnContractMonthStartDay);
+    chkCorporate = new QCheckBox(QStringLiteral("Corporat&e ") + caption.toLower(), details);
     chkMonthlyBilling = new QCheckBox(QStringLiteral("&Monthly billing"), details);
-    chkAccessSuspended = new QCheckBox(QStringLiteral("Access &suspended"), details);
+    chkAccessSuspended = new QCheckBox(QStringLiteral("&Access suspended"), details);
     detailsForm->addRow(QString(), chkCorporate);
     detailsForm->addRow(QString(), chkMonthlyBilling);
     detailsForm->addRow(QString(), chkAccessSuspended);
@@ -104,9 +105,9 @@ frmAddCustomer::frmAddCustomer(Context& context, QWidget* parent)
     txtCredLimit = addLine(accountForm, QStringLiteral("Credit &limit:"), m_accountPage);
     spnPaymentTerms = new QSpinBox(m_accountPage);
     spnPaymentTerms->setRange(0, 999);
-    accountForm->addRow(QStringLiteral("Payment &terms (days):"), spnPaymentTerms);
+    accountForm->addRow(QStringLiteral("Pa&yment terms (days):"), spnPaymentTerms);
     chkBlocked = new QCheckBox(QStringLiteral("&Blocked"), m_accountPage);
-    chkOpenItem = new QCheckBox(QStringLiteral("&Open item"), m_accountPage);
+    chkOpenItem = new QCheckBox(QStringLiteral("Open &item"), m_accountPage);
     accountForm->addRow(QString(), chkBlocked);
     accountForm->addRow(QString(), chkOpenItem);
     if (m_customer.Store().LinksPackage())
@@ -216,8 +217,9 @@ void frmAddCustomer::CheckCode()
     try {
         if (!m_customer.CustomerExist(typed))
             return;
-        if (!m_context.interaction().askYesNo(QStringLiteral("A similar account code already exists. Do want to use the ") +
-                                              QStringLiteral("nearest unused code ?")))
+        if (!m_context.interaction().askYesNo(
+                QStringLiteral("A similar account code already exists. Do want to use the ") +
+                QStringLiteral("nearest unused code ?")))
             return;
         const QString nearest = m_customer.AutoCustomerNumber(typed);
         if (!nearest.isEmpty())
@@ -231,9 +233,8 @@ void frmAddCustomer::CheckCode()
 bool frmAddCustomer::readForm()
 {
     clsCustomer& c = m_customer;
-    const std::optional<Money> credLimit = Money::parse(txtCredLimit->text().trimmed().isEmpty()
-                                                            ? QStringLiteral("0")
-                                                            : txtCredLimit->text().trimmed());
+    const std::optional<Money> credLimit =
+        Money::parse(txtCredLimit->text().trimmed().isEmpty() ? QStringLiteral("0") : txtCredLimit->text().trimmed());
     if (!credLimit) {
         m_context.interaction().inform(QStringLiteral("Please enter the credit limit as an amount."), kAppTitle,
                                        Interaction::Icon::Exclamation);

@@ -31,16 +31,17 @@ frmAddSupplier::frmAddSupplier(Context& context, QWidget* parent)
     : QDialog(parent), m_context(context), m_supplier(context)
 {
     setWindowTitle(supplierCaption(context));
+    setMinimumWidth(520);
     tabs = new QTabWidget(this);
 
     auto* general = new QWidget(tabs);
     auto* generalForm = new QFormLayout(general);
     txtCode = addLine(generalForm, QStringLiteral("&Code:"), general);
     txtDescription = addLine(generalForm, QStringLiteral("&Name:"), general);
-    txtTelephone = addLine(generalForm, QStringLiteral("&Telephone:"), general);
+    txtTelephone = addLine(generalForm, QStringLiteral("T&elephone:"), general);
     txtFax = addLine(generalForm, QStringLiteral("&Fax:"), general);
     txtCellPhone = addLine(generalForm, QStringLiteral("Ce&llphone:"), general);
-    txtEmail = addLine(generalForm, QStringLiteral("&E-mail:"), general);
+    txtEmail = addLine(generalForm, QStringLiteral("E-&mail:"), general);
     tabs->addTab(general, QStringLiteral("&General"));
 
     auto* addresses = new QWidget(tabs);
@@ -63,8 +64,9 @@ frmAddSupplier::frmAddSupplier(Context& context, QWidget* parent)
     auto* details = new QWidget(tabs);
     auto* detailsForm = new QFormLayout(details);
     const QString customer = context.gCaptions ? context.gCaptions->CustomerCaption() : QStringLiteral("Customer");
-    txtLinkedCust = addLine(detailsForm, QStringLiteral("Linked &") + customer.toLower() + QStringLiteral(" account:"), details);
-    txtLinkedSupp = addLine(detailsForm, QStringLiteral("Linked &supplier account:"), details);
+    txtLinkedCust =
+        addLine(detailsForm, QStringLiteral("Linked &") + customer.toLower() + QStringLiteral(" account:"), details);
+    txtLinkedSupp = addLine(detailsForm, QStringLiteral("Linked supp&lier account:"), details);
     spnType = new QSpinBox(details);
     spnType->setRange(0, 99);
     detailsForm->addRow(QStringLiteral("T&ype:"), spnType);

@@ -117,8 +117,8 @@ bool frmCustomerNotes::SaveNotes()
 
 void frmCustomerNotes::reject()
 {
-    if (m_notes.IsDirty() &&
-        !m_context.interaction().askYesNo(QStringLiteral("Are you sure you want to exit? All unsaved changes will be lost.")))
+    if (m_notes.IsDirty() && !m_context.interaction().askYesNo(
+                                 QStringLiteral("Are you sure you want to exit? All unsaved changes will be lost.")))
         return;
     QDialog::reject();
 }

@@ -48,8 +48,9 @@ frmImportSupplierPrices::frmImportSupplierPrices(Context& context, QWidget* pare
     layout->addLayout(buttons);
 
     connect(btnBrowse, &QPushButton::clicked, this, [this] {
-        const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Import Supplier Prices"), txtFile->text(),
-                                                          QStringLiteral("CSV files (*.csv *.txt);;All files (*)"));
+        const QString file =
+            QFileDialog::getOpenFileName(this, QStringLiteral("Import Supplier Prices"), txtFile->text(),
+                                         QStringLiteral("CSV files (*.csv *.txt);;All files (*)"));
         if (!file.isEmpty())
             txtFile->setText(file);
     });

@@ -21,6 +21,7 @@ frmSearchCustomer::frmSearchCustomer(Context& context, QWidget* parent)
 {
     const QString caption = customerCaption(context);
     setWindowTitle(context.gCaptions ? context.gCaptions->CustomerCaptionPlural() : caption + QStringLiteral("s"));
+    resize(680, 420);
     txtSearch = new QLineEdit(this);
     txtSearch->setPlaceholderText(QStringLiteral("Code or name"));
     auto* searchLabel = new QLabel(QStringLiteral("&Find:"), this);
@@ -29,8 +30,9 @@ frmSearchCustomer::frmSearchCustomer(Context& context, QWidget* parent)
     optInActive = new QRadioButton(QStringLiteral("&Inactive"), this);
     optActive->setChecked(true);
     grdCustomers = new QTableWidget(0, 5, this);
-    grdCustomers->setHorizontalHeaderLabels({QStringLiteral("Code"), QStringLiteral("Name"), QStringLiteral("Telephone"),
-                                             QStringLiteral("Cellphone"), QStringLiteral("E-mail")});
+    grdCustomers->setHorizontalHeaderLabels({QStringLiteral("Code"), QStringLiteral("Name"),
+                                             QStringLiteral("Telephone"), QStringLiteral("Cellphone"),
+                                             QStringLiteral("E-mail")});
     grdCustomers->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdCustomers->setSelectionMode(QAbstractItemView::SingleSelection);
     grdCustomers->setEditTriggers(QAbstractItemView::NoEditTriggers);

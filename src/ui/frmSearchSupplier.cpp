@@ -20,6 +20,7 @@ frmSearchSupplier::frmSearchSupplier(Context& context, QWidget* parent)
 {
     setWindowTitle(context.gCaptions ? context.gCaptions->SupplierCaptionPlural()
                                      : supplierCaption(context) + QStringLiteral("s"));
+    resize(640, 420);
     txtSearch = new QLineEdit(this);
     txtSearch->setPlaceholderText(QStringLiteral("Code or name"));
     auto* searchLabel = new QLabel(QStringLiteral("&Find:"), this);

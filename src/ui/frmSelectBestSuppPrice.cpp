@@ -17,6 +17,7 @@ frmSelectBestSuppPrice::frmSelectBestSuppPrice(Context& context, const QString& 
     : QDialog(parent), m_context(context)
 {
     setWindowTitle(QStringLiteral("Select ") + supplierCaption(context) + QStringLiteral(" - ") + category);
+    resize(520, 220);
     grdSuppliers = new QTableWidget(0, 4, this);
     grdSuppliers->setHorizontalHeaderLabels({supplierCaption(context), QStringLiteral("Rate per Day"),
                                              QStringLiteral("Cost per Day"), QStringLiteral("Profit")});

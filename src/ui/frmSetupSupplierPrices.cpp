@@ -20,6 +20,7 @@ frmSetupSupplierPrices::frmSetupSupplierPrices(Context& context, const QString& 
 {
     setWindowTitle(supplierCaption(context) + QStringLiteral(" Prices - ") + supplier);
     const QString category = context.gCaptions ? context.gCaptions->CategoryCaption() : QStringLiteral("Category");
+    resize(560, 360);
     cboCategory = new QComboBox(this);
     auto* categoryLabel = new QLabel(QStringLiteral("&") + category + QStringLiteral(":"), this);
     categoryLabel->setBuddy(cboCategory);
@@ -151,8 +152,8 @@ void frmSetupSupplierPrices::addCategory()
 
 void frmSetupSupplierPrices::reject()
 {
-    if (m_prices.IsDirty() &&
-        !m_context.interaction().askYesNo(QStringLiteral("Are you sure you want to exit? All unsaved changes will be lost.")))
+    if (m_prices.IsDirty() && !m_context.interaction().askYesNo(
+                                  QStringLiteral("Are you sure you want to exit? All unsaved changes will be lost.")))
         return;
     QDialog::reject();
 }

@@ -3,13 +3,13 @@
 #include "QtPrinters.h"
 #include "accounting/FilePackageConnector.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 namespace rvh {
 namespace {
@@ -20,7 +20,10 @@ struct InterfaceCase {
     AccountingInterface expected;
     bool linksLedgers;
 };
-void PrintTo(const InterfaceCase& c, std::ostream* os) { *os << c.pastelInterface << "_" << c.thirdParty; }
+void PrintTo(const InterfaceCase& c, std::ostream* os)
+{
+    *os << c.pastelInterface << "_" << c.thirdParty;
+}
 
 class InterfaceChoice : public testing::TestWithParam<InterfaceCase> {};
 
@@ -33,18 +36,17 @@ TEST_P(InterfaceChoice, PastelInterfaceDecidesAloneUnlessItIsZero)
     EXPECT_EQ(LinksLedgers(chosen), c.linksLedgers);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Settings, InterfaceChoice,
-    testing::Values(InterfaceCase{"True", "Xero", AccountingInterface::Pastel, true},
-                    InterfaceCase{"-1", "0", AccountingInterface::Pastel, true},
-                    InterfaceCase{"False", "Xero", AccountingInterface::None, false},
-                    InterfaceCase{"0", "Pastel", AccountingInterface::Pastel, true},
-                    InterfaceCase{"0", "PastelEVO", AccountingInterface::PastelEVO, true},
-                    InterfaceCase{"0", "SageOne", AccountingInterface::SageOne, true},
-                    InterfaceCase{"0", "Xero", AccountingInterface::Xero, true},
-                    InterfaceCase{"0", "MYOB", AccountingInterface::MYOB, false},
-                    InterfaceCase{"0", "QuickBooks", AccountingInterface::None, false},
-                    InterfaceCase{"0", "0", AccountingInterface::None, false}));
+INSTANTIATE_TEST_SUITE_P(Settings, InterfaceChoice,
+                         testing::Values(InterfaceCase{"True", "Xero", AccountingInterface::Pastel, true},
+                                         InterfaceCase{"-1", "0", AccountingInterface::Pastel, true},
+                                         InterfaceCase{"False", "Xero", AccountingInterface::None, false},
+                                         InterfaceCase{"0", "Pastel", AccountingInterface::Pastel, true},
+                                         InterfaceCase{"0", "PastelEVO", AccountingInterface::PastelEVO, true},
+                                         InterfaceCase{"0", "SageOne", AccountingInterface::SageOne, true},
+                                         InterfaceCase{"0", "Xero", AccountingInterface::Xero, true},
+                                         InterfaceCase{"0", "MYOB", AccountingInterface::MYOB, false},
+                                         InterfaceCase{"0", "QuickBooks", AccountingInterface::None, false},
+                                         InterfaceCase{"0", "0", AccountingInterface::None, false}));
 
 TEST(SelectLedgers, PointsBothLedgersAtThePackageOnlyWhenTheInterfaceHoldsThem)
 {
@@ -97,7 +99,8 @@ TEST_F(FilePackage, KeepsEachLedgerAsOneOrderedJsonFile)
     const QJsonArray customers = fileContent("Customers.json").value(QStringLiteral("Customers")).toArray();
     ASSERT_EQ(customers.size(), 2);
     EXPECT_EQ(customers[0].toObject().value(QStringLiteral("Number")).toString(), QStringLiteral("ABE001"));
-    EXPECT_EQ(customers[1].toObject().value(QStringLiteral("Description")).toString(), QStringLiteral("Smith Holdings"));
+    EXPECT_EQ(customers[1].toObject().value(QStringLiteral("Description")).toString(),
+              QStringLiteral("Smith Holdings"));
     EXPECT_EQ(fileContent("Suppliers.json").value(QStringLiteral("Suppliers")).toArray().size(), 1);
 
     EXPECT_TRUE(package.CustomerExists(QStringLiteral("Smi001")));

@@ -7,8 +7,8 @@
 #include "TestDatabase.h"
 #include "accounting/FilePackageConnector.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <QTemporaryDir>
 #include <tuple>
 
 namespace rvh {
@@ -74,8 +74,8 @@ private:
     std::unique_ptr<TestDatabase> m_database;
 };
 
-#define RVH_INSTANTIATE_STORE_TEST(Suite)                                                                     \
-    INSTANTIATE_TEST_SUITE_P(Stores, Suite,                                                                    \
+#define RVH_INSTANTIATE_STORE_TEST(Suite)                                                                    \
+    INSTANTIATE_TEST_SUITE_P(Stores, Suite,                                                                  \
                              testing::Combine(testing::Values(rvh::Engine::SQLite, rvh::Engine::PostgreSQL), \
                                               testing::Values(rvh::Store::Ravlon, rvh::Store::Package)),     \
                              rvh::storeCaseName)

@@ -15,7 +15,10 @@ struct NextCase {
     const char* code;
     const char* next;
 };
-void PrintTo(const NextCase& c, std::ostream* os) { *os << c.code << "->" << c.next; }
+void PrintTo(const NextCase& c, std::ostream* os)
+{
+    *os << c.code << "->" << c.next;
+}
 
 class NextCode : public testing::TestWithParam<NextCase> {};
 

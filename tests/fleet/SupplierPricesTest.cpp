@@ -36,8 +36,8 @@ protected:
 
     void storePrice(const char* category, const char* supplier, const char* rate, const char* cost)
     {
-        SaveSupplierPrice(db(), {QString::fromLatin1(category), QString::fromLatin1(supplier), money(rate),
-                                 money(cost), money(rate) - money(cost)});
+        SaveSupplierPrice(db(), {QString::fromLatin1(category), QString::fromLatin1(supplier), money(rate), money(cost),
+                                 money(rate) - money(cost)});
     }
 
     // "category supplier rate cost profit" per stored row, in key order.
@@ -65,7 +65,8 @@ TEST_P(SupplierPriceList, OneRowPerCategoryWithTheProfitWorkedOutAndMarked)
         prices.Add(QStringLiteral("group a"));
         FAIL() << "a second row for the category";
     } catch (const Error& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("The Category for this supplier already set up. Choose a different category."));
+        EXPECT_EQ(e.message(),
+                  QStringLiteral("The Category for this supplier already set up. Choose a different category."));
     }
     prices.Add(QStringLiteral("GROUP B"));
     EXPECT_THROW(prices.SetCategory(1, QStringLiteral("GROUP A")), Error);
@@ -75,7 +76,8 @@ TEST_P(SupplierPriceList, OneRowPerCategoryWithTheProfitWorkedOutAndMarked)
         const char* cost;
         const char* profit;
         bool noProfit;
-    } const cases[] = {{"350", "150.00", false}, {"500", "0.00", true}, {"612.5", "-112.50", true}, {"499.99", "0.01", false}};
+    } const cases[] = {
+        {"350", "150.00", false}, {"500", "0.00", true}, {"612.5", "-112.50", true}, {"499.99", "0.01", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.cost);
         EXPECT_TRUE(prices.SetSuppCost(0, money(c.cost)));
@@ -102,7 +104,8 @@ TEST_P(SupplierPriceList, SavingUpdatesOrInsertsAndAStoredPriceChangesOnlyWhenCo
     EXPECT_FALSE(prices.IsDirty());
     interaction.answer(true);
     EXPECT_TRUE(prices.SetSuppCost(0, money("320")));
-    EXPECT_EQ(interaction.messages(), QStringList(2, QStringLiteral("Are you sure you want to change the current price?")));
+    EXPECT_EQ(interaction.messages(),
+              QStringList(2, QStringLiteral("Are you sure you want to change the current price?")));
     prices.Add(QStringLiteral("GROUP B"));
     prices.SetSuppCost(1, money("900"));
     EXPECT_TRUE(prices.IsDirty());
@@ -166,10 +169,11 @@ private:
 TEST_P(SupplierPriceImport, AGoodFileUpdatesCostsAndAddsRows)
 {
     storePrice("GROUP A", "SUP001", "550", "300");
-    const QString path = fileWith("Supplier;Note;SuppCost;Category\r\n"
-                                  "SUP001;\"kept; the rate\";320.50;GROUP A\r\n"
-                                  "\r\n"
-                                  "sup002;;410;group b\r\n");
+    const QString path = fileWith(
+        "Supplier;Note;SuppCost;Category\r\n"
+        "SUP001;\"kept; the rate\";320.50;GROUP A\r\n"
+        "\r\n"
+        "sup002;;410;group b\r\n");
     EXPECT_EQ(ImportSupplierPrices(context, path), 2);
     EXPECT_EQ(interaction.messages(), QStringList(QStringLiteral("Saved succesfully.")));
     EXPECT_EQ(storedRows(), QStringList({QStringLiteral("GROUP A SUP001 550.00 320.50 229.50"),
@@ -190,7 +194,8 @@ TEST_P(SupplierPriceImport, ABadRowIsNamedByItsLineAndNothingIsStored)
         {"cost not a number", "CATEGORY,SUPPLIER,SUPPCOST\nGROUP A,SUP001,300\nGROUP B,SUP001,R3O0\n",
          "Line 3: the cost \"R3O0\""},
         {"negative cost", "CATEGORY,SUPPLIER,SUPPCOST\nGROUP A,SUP001,-5\n", "Line 2: the cost \"-5\""},
-        {"short row", "CATEGORY,SUPPLIER,SUPPCOST\nGROUP A,SUP001,300\n\nGROUP B,SUP001\n", "Line 4: the row has fewer"},
+        {"short row", "CATEGORY,SUPPLIER,SUPPCOST\nGROUP A,SUP001,300\n\nGROUP B,SUP001\n",
+         "Line 4: the row has fewer"},
         {"unknown category", "CATEGORY,SUPPLIER,SUPPCOST\nGROUP A,SUP001,300\nGROUP Z,SUP001,1\n",
          "Line 3: the category \"GROUP Z\" does not exist."},
         {"unknown supplier", "CATEGORY,SUPPLIER,SUPPCOST\nGROUP A,SUP009,300\n",

@@ -7,10 +7,10 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QTabWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 
@@ -39,8 +39,9 @@ TEST_P(CustomerWindows, ATakenCodeOffersTheNearestUnusedOneAndTheCustomerIsSaved
     interaction.answer(true);
     QTest::keyClicks(window.txtCode, QStringLiteral("smi001"));
     QTest::keyClick(window.txtCode, Qt::Key_Tab);
-    EXPECT_EQ(interaction.messages(),
-              QStringList(QStringLiteral("A similar account code already exists. Do want to use the nearest unused code ?")));
+    EXPECT_EQ(
+        interaction.messages(),
+        QStringList(QStringLiteral("A similar account code already exists. Do want to use the nearest unused code ?")));
     EXPECT_EQ(window.txtCode->text(), QStringLiteral("SMI002"));
 
     QTest::keyClicks(window.txtDescription, QStringLiteral("Smith Junior"));

@@ -54,8 +54,9 @@ TEST_P(SupplierWindows, ThePriceListRefusesASecondRowAndMarksALossInRed)
     EXPECT_EQ(window.grdPrices->item(0, frmSetupSupplierPrices::ColRatePerDay)->text(), QStringLiteral("500.00"));
     QTest::mouseClick(window.btnAdd, Qt::LeftButton);
     EXPECT_EQ(window.grdPrices->rowCount(), 1);
-    EXPECT_EQ(interaction.messages(), QStringList(QStringLiteral(
-                                          "The Category for this supplier already set up. Choose a different category.")));
+    EXPECT_EQ(
+        interaction.messages(),
+        QStringList(QStringLiteral("The Category for this supplier already set up. Choose a different category.")));
 
     window.grdPrices->item(0, frmSetupSupplierPrices::ColSuppCost)->setText(QStringLiteral("520"));
     QTableWidgetItem* profit = window.grdPrices->item(0, frmSetupSupplierPrices::ColProfit);
