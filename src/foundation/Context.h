@@ -14,7 +14,9 @@
 namespace rvh {
 
 class clsUser;
-struct TaxTypeList;  // pricing's tax types
+struct TaxTypeList;    // pricing's tax types
+class CustomerLedger;  // customers/CustomerLedger.h
+class SupplierLedger;  // fleet/SupplierLedger.h
 
 // The accounting package documents go to, chosen per workstation.
 enum class AccountingInterface { None, Pastel, PastelEVO, SageOne, MYOB, Xero };
@@ -69,6 +71,10 @@ public:
     clsAccessItems gAccessItems;
     // The user of this workstation; signed out until a login.
     std::unique_ptr<clsUser> gUser;
+    // The linked accounting package's ledgers, set at start-up by the accounting-interface
+    // setting; null: customers and suppliers live in CustomerMaster and SupplierMaster.
+    std::shared_ptr<CustomerLedger> gCustomerLedger;
+    std::shared_ptr<SupplierLedger> gSupplierLedger;
 
 private:
     std::unique_ptr<Clock> m_clock;

@@ -303,22 +303,25 @@ void buildAccessItems(Context& context)
     context.gAccessItems.Build(names);
 }
 
+AccountingInterface AccountingInterfaceFromSettings(const QString& pastelInterface, const QString& thirdPartyInterface)
+{
+    const QString older = pastelInterface.trimmed();
+    if (older != QLatin1String("0") && !older.isEmpty())
+        return settingToBoolean(older) ? AccountingInterface::Pastel : AccountingInterface::None;
+    static const std::pair<const char*, AccountingInterface> names[] = {
+        {"Pastel", AccountingInterface::Pastel},   {"PastelEVO", AccountingInterface::PastelEVO},
+        {"SageOne", AccountingInterface::SageOne}, {"MYOB", AccountingInterface::MYOB},
+        {"Xero", AccountingInterface::Xero},
+    };
+    for (const auto& [name, value] : names)
+        if (thirdPartyInterface.trimmed().compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+            return value;
+    return AccountingInterface::None;
+}
+
 AccountingInterface accountingInterfaceOf(const WorkstationSettings& settings)
 {
-    if (const auto older = settings.PastelInterfaceOn())
-        return *older ? AccountingInterface::Pastel : AccountingInterface::None;
-    const QString choice = settings.ThirdPartyInterface();
-    if (choice == QLatin1String("Pastel"))
-        return AccountingInterface::Pastel;
-    if (choice == QLatin1String("PastelEVO"))
-        return AccountingInterface::PastelEVO;
-    if (choice == QLatin1String("SageOne"))
-        return AccountingInterface::SageOne;
-    if (choice == QLatin1String("MYOB"))
-        return AccountingInterface::MYOB;
-    if (choice == QLatin1String("Xero"))
-        return AccountingInterface::Xero;
-    return AccountingInterface::None;
+    return AccountingInterfaceFromSettings(settings.PastelInterface(), settings.ThirdPartyInterface());
 }
 
 QString defaultDatabaseLocation()

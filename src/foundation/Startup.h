@@ -85,7 +85,11 @@ private:
 // Names the rights after the captions and builds gAccessItems.
 void buildAccessItems(Context& context);
 
-// Which accounting package the workstation hands documents to.
+// Which accounting package the workstation hands documents to, from its values
+// PastelInterface and Third Party Interface ("0" when missing): a PastelInterface
+// other than "0" decides alone, as a Boolean, whether Pastel is linked; otherwise
+// Third Party Interface names the package, anything unknown meaning none.
+AccountingInterface AccountingInterfaceFromSettings(const QString& pastelInterface, const QString& thirdPartyInterface);
 AccountingInterface accountingInterfaceOf(const WorkstationSettings& settings);
 
 // The embedded database of this user's first start (the live database).

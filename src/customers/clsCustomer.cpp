@@ -1,0 +1,256 @@
+#include "customers/clsCustomer.h"
+
+#include "Context.h"
+#include "DataAccess.h"
+
+namespace rvh {
+
+QString customerCaption(const Context& context)
+{
+    return context.gCaptions ? context.gCaptions->CustomerCaption() : clsCaptions().CustomerCaption();
+}
+
+clsCustomer::clsCustomer(Context& context) : clsCustomer(context, clsCustomerStore::For(context)) {}
+
+clsCustomer::clsCustomer(Context& context, std::shared_ptr<clsCustomerStore> store)
+    : m_context(&context), m_store(std::move(store))
+{
+}
+
+std::span<const ColumnMap<clsCustomer>> clsCustomer::masterColumns()
+{
+    using C = clsCustomer;
+    // The code is the key: inserted, never updated.
+    static const ColumnMap<C> map[] = {
+        {"Number", &C::Number, Loaded | Inserted},
+        {"Description", &C::Description},
+        {"Address1", &C::m_Address1},
+        {"Address2", &C::m_Address2},
+        {"Address3", &C::m_Address3},
+        {"Address4", &C::m_Address4},
+        {"Address5", &C::m_Address5},
+        {"Category", &C::Category},
+        {"CellPhone", &C::CellPhone},
+        {"DAddress1", &C::m_DelivAddress1},
+        {"DAddress2", &C::m_DelivAddress2},
+        {"DAddress3", &C::m_DelivAddress3},
+        {"DAddress4", &C::m_DelivAddress4},
+        {"DAddress5", &C::m_DelivAddress5},
+        {"Email", &C::m_Email},
+        {"ExemptRef", &C::TaxExempt},
+        {"Fax", &C::Fax},
+        {"Telephone", &C::Telephone},
+        {"UserDefined1", &C::m_UserDefined1},
+        {"UserDefined2", &C::m_UserDefined2},
+        {"UserDefined3", &C::m_UserDefined3},
+        {"UserDefined4", &C::m_UserDefined4},
+        {"UserDefined5", &C::m_UserDefined5},
+    };
+    return map;
+}
+
+std::span<const ColumnMap<clsCustomer>> clsCustomer::packageFields()
+{
+    using C = clsCustomer;
+    static const ColumnMap<C> map[] = {
+        {"Number", &C::Number},
+        {"Description", &C::Description},
+        {"Category", &C::Category},
+        {"Address1", &C::m_Address1},
+        {"Address2", &C::m_Address2},
+        {"Address3", &C::m_Address3},
+        {"Address4", &C::m_Address4},
+        {"Address5", &C::m_Address5},
+        {"DelivAddress1", &C::m_DelivAddress1},
+        {"DelivAddress2", &C::m_DelivAddress2},
+        {"DelivAddress3", &C::m_DelivAddress3},
+        {"DelivAddress4", &C::m_DelivAddress4},
+        {"DelivAddress5", &C::m_DelivAddress5},
+        {"Telephone", &C::Telephone},
+        {"Fax", &C::Fax},
+        {"CellPhone", &C::CellPhone},
+        {"Email", &C::m_Email},
+        {"TaxExempt", &C::TaxExempt},
+        {"UserDefined1", &C::m_UserDefined1},
+        {"UserDefined2", &C::m_UserDefined2},
+        {"UserDefined3", &C::m_UserDefined3},
+        {"UserDefined4", &C::m_UserDefined4},
+        {"UserDefined5", &C::m_UserDefined5},
+        {"Contact", &C::Contact},
+        {"SettlementTerms", &C::SettlementTerms},
+        {"Blocked", &C::Blocked},
+        {"Exclusive", &C::Exclusive},
+        {"Statements", &C::Statements},
+        {"OpenItem", &C::OpenItem},
+        {"CurrencyCode", &C::CurrencyCode},
+        {"PaymentTerms", &C::PaymentTerms},
+        {"CredLimit", &C::CredLimit},
+        {"MonthOrDay", &C::MonthOrDay},
+        {"StatPrintOrEmail", &C::StatPrintOrEmail},
+        {"DocPrintOrEmail", &C::DocPrintOrEmail},
+        {"Freight", &C::Freight},
+        {"Ship", &C::Ship},
+        {"DefaultContraAcc", &C::DefaultContraAcc},
+    };
+    return map;
+}
+
+std::span<const ColumnMap<clsCustomer>> clsCustomer::detailsColumns()
+{
+    using C = clsCustomer;
+    // A null start day is the default, day 1.
+    const auto nullIsOne = [](C& c, const ColumnMap<C>&) {
+        if (c.ContractMonthStartDay == 0)
+            c.ContractMonthStartDay = 1;
+    };
+    static const ColumnMap<C> map[] = {
+        {"CustCode", &C::Number, Inserted},
+        {"IsInActive", &C::IsInActive},
+        {"AccessSuspended", &C::AccessSuspended},
+        {"PaymentReferenceNumber", &C::PaymentReferenceNumber},
+        {"ContractMonthStartDay", &C::ContractMonthStartDay, AllUses, nullIsOne},
+    };
+    return map;
+}
+
+clsCustomer::TextMember clsCustomer::indexed(const TextMember (&members)[5], int index)
+{
+    if (index < 0 || index > 4)
+        throw Error(QStringLiteral("Line %1 does not exist: the lines are numbered 0 to 4.").arg(index));
+    return members[index];
+}
+
+namespace {
+using M = QString clsCustomer::*;
+}
+
+QString clsCustomer::Address(int index) const
+{
+    static const M m[5] = {&clsCustomer::m_Address1, &clsCustomer::m_Address2, &clsCustomer::m_Address3,
+                           &clsCustomer::m_Address4, &clsCustomer::m_Address5};
+    return this->*indexed(m, index);
+}
+
+void clsCustomer::setAddress(int index, const QString& text)
+{
+    static const M m[5] = {&clsCustomer::m_Address1, &clsCustomer::m_Address2, &clsCustomer::m_Address3,
+                           &clsCustomer::m_Address4, &clsCustomer::m_Address5};
+    this->*indexed(m, index) = text;
+}
+
+QString clsCustomer::DelivAddress(int index) const
+{
+    static const M m[5] = {&clsCustomer::m_DelivAddress1, &clsCustomer::m_DelivAddress2, &clsCustomer::m_DelivAddress3,
+                           &clsCustomer::m_DelivAddress4, &clsCustomer::m_DelivAddress5};
+    return this->*indexed(m, index);
+}
+
+void clsCustomer::setDelivAddress(int index, const QString& text)
+{
+    static const M m[5] = {&clsCustomer::m_DelivAddress1, &clsCustomer::m_DelivAddress2, &clsCustomer::m_DelivAddress3,
+                           &clsCustomer::m_DelivAddress4, &clsCustomer::m_DelivAddress5};
+    this->*indexed(m, index) = text;
+}
+
+QString clsCustomer::UserDefined(int index) const
+{
+    static const M m[5] = {&clsCustomer::m_UserDefined1, &clsCustomer::m_UserDefined2, &clsCustomer::m_UserDefined3,
+                           &clsCustomer::m_UserDefined4, &clsCustomer::m_UserDefined5};
+    return this->*indexed(m, index);
+}
+
+void clsCustomer::setUserDefined(int index, const QString& text)
+{
+    static const M m[5] = {&clsCustomer::m_UserDefined1, &clsCustomer::m_UserDefined2, &clsCustomer::m_UserDefined3,
+                           &clsCustomer::m_UserDefined4, &clsCustomer::m_UserDefined5};
+    this->*indexed(m, index) = text;
+}
+
+void clsCustomer::setEmail(const QString& email)
+{
+    m_Email = email;
+    if (m_store->LinksPackage()) {
+        DocPrintOrEmail = email;
+        StatPrintOrEmail = email;
+    }
+}
+
+bool clsCustomer::IsPaymentRefNoUnique(const QString& code, const QString& reference) const
+{
+    if (reference.trimmed().isEmpty())
+        return true;
+    Recordset rs = m_store->connection().OpenRecordset(
+        QStringLiteral("SELECT COUNT(*) FROM CustomerDetails WHERE CustCode <> ? AND PaymentReferenceNumber = ?"),
+        {code, reference});
+    return rs.field(0).toLong() == 0;
+}
+
+void clsCustomer::NewCustomer()
+{
+    *this = clsCustomer(*m_context, m_store);
+}
+
+bool clsCustomer::LoadFromId(const QString& code)
+{
+    NewCustomer();
+    if (!m_store->LoadFromId(code, *this))
+        return false;
+    LoadDetails();
+    return true;
+}
+
+void clsCustomer::LoadDetails()
+{
+    Recordset rs = m_store->connection().OpenRecordset(
+        QStringLiteral("SELECT * FROM CustomerDetails WHERE CustCode LIKE ?"), {Number});
+    if (!rs.eof())
+        loadColumns(*this, rs, detailsColumns());
+}
+
+void clsCustomer::SaveDetails() const
+{
+    Connection& db = m_store->connection();
+    Recordset rs =
+        db.OpenRecordset(QStringLiteral("SELECT CustCode FROM CustomerDetails WHERE CustCode LIKE ?"), {Number});
+    if (rs.eof()) {
+        db.ExecuteSql(insertStatement(QStringLiteral("CustomerDetails"), detailsColumns()),
+                      columnValues(*this, detailsColumns(), Inserted));
+    } else {
+        QVariantList values = columnValues(*this, detailsColumns(), Updated);
+        values << Number;
+        db.ExecuteSql(
+            updateStatement(QStringLiteral("CustomerDetails"), detailsColumns(), QStringLiteral("CustCode LIKE ?")),
+            values);
+    }
+}
+
+QString clsCustomer::Save(const QString& code)
+{
+    const QString caption = customerCaption(*m_context);
+    const QString typed = code.trimmed();
+    if (typed.isEmpty())
+        return QStringLiteral("Please enter a code for the ") + caption.toLower() + QStringLiteral(".");
+    // A new code, or another one than it was loaded under, makes a new customer.
+    const bool isNew = m_storedCode.isEmpty() || m_storedCode.compare(typed, Qt::CaseInsensitive) != 0;
+    clsCustomer saved = *this;
+    saved.Number = isNew ? typed : m_storedCode;
+    try {
+        runInTransaction(m_store->connection(), [&] {
+            if (isNew && m_store->CustomerExist(saved.Number))
+                throw Error(QStringLiteral("A ") + caption.toLower() + QStringLiteral(" with the code ") +
+                            saved.Number + QStringLiteral(" already exists."));
+            if (!IsPaymentRefNoUnique(saved.Number, saved.PaymentReferenceNumber))
+                throw Error(QStringLiteral("The payment reference number ") + saved.PaymentReferenceNumber +
+                            QStringLiteral(" is already used by another ") + caption.toLower() + QStringLiteral("."));
+            saved.SaveDetails();
+            m_store->Save(saved, isNew);
+        });
+    } catch (const Error& e) {
+        return e.message();
+    }
+    Number = saved.Number;
+    m_storedCode = saved.Number;
+    return {};
+}
+
+}  // namespace rvh

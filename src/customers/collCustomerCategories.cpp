@@ -1,0 +1,29 @@
+#include "customers/collCustomerCategories.h"
+
+#include "customers/clsCustomerStore.h"
+
+namespace rvh {
+
+void collCustomerCategories::GetCustomerCategoryList()
+{
+    m_items = {{0, QStringLiteral("No category")}};
+    for (const clsCustomerCategoryInfo& category : clsCustomerStore::For(*m_context)->CustomerCategories())
+        if (category.Code != 0)
+            m_items.append(category);
+}
+
+const clsCustomerCategoryInfo* collCustomerCategories::GetItem(int code) const
+{
+    const int index = GetItemIndex(code);
+    return index < 0 ? nullptr : &m_items[index];
+}
+
+int collCustomerCategories::GetItemIndex(int code) const
+{
+    for (qsizetype i = 0; i < m_items.size(); ++i)
+        if (m_items[i].Code == code)
+            return int(i);
+    return -1;
+}
+
+}  // namespace rvh

@@ -1,0 +1,157 @@
+#pragma once
+
+#include "RecordMapping.h"
+#include "fleet/SupplierLedger.h"
+
+#include <QList>
+#include <QString>
+#include <memory>
+#include <optional>
+#include <span>
+#include <utility>
+
+namespace rvh {
+
+class Connection;
+class Context;
+class clsSupplier;
+
+// The system's own facts about a supplier (SupplierDetails, one row per supplier).
+class clsSupplierDetails {
+public:
+    QString Code;
+    QString LinkedCust;  // customer account linked to this supplier
+    QString LinkedSupp;  // another supplier account linked to it
+    int TypeOfSupplier = 0;
+
+    // False, leaving the defaults, when the supplier has no row.
+    bool LoadFromId(Connection& connection, const QString& code);
+    // Adds the row when missing, else updates it.
+    void Save(Connection& connection) const;
+
+    static std::span<const ColumnMap<clsSupplierDetails>> columns();
+};
+
+// Where the suppliers' ledger records live.
+class clsSupplierStore : public std::enable_shared_from_this<clsSupplierStore> {
+public:
+    explicit clsSupplierStore(Context& context) : m_context(context) {}
+    virtual ~clsSupplierStore() = default;
+    clsSupplierStore(const clsSupplierStore&) = delete;
+    clsSupplierStore& operator=(const clsSupplierStore&) = delete;
+
+    // The workstation's store: the package's ledger when the context links one.
+    static std::shared_ptr<clsSupplierStore> For(Context& context);
+
+    virtual bool LinksPackage() const = 0;
+    virtual bool SupplierExist(const QString& code) = 0;
+    // The ledger record; false, leaving the supplier as it was, when no supplier has the code.
+    virtual bool LoadFromId(const QString& code, clsSupplier& supplier) = 0;
+    // Throws Error.
+    virtual void Save(const clsSupplier& supplier, bool isNew) = 0;
+    // Every supplier's ledger record, by code (details not loaded).
+    virtual QList<clsSupplier> ListSuppliers() = 0;
+    virtual std::optional<QString> Description(const QString& code) = 0;
+    // Code and name of every supplier, by code.
+    virtual QList<std::pair<QString, QString>> Descriptions() = 0;
+
+    Context& context() const { return m_context; }
+    Connection& connection() const;
+
+protected:
+    static void setStoredCode(clsSupplier& supplier, const QString& code);
+
+private:
+    Context& m_context;
+};
+
+// The system's own table SupplierMaster.
+class clsSupplierRavlon final : public clsSupplierStore {
+public:
+    using clsSupplierStore::clsSupplierStore;
+
+    bool LinksPackage() const override { return false; }
+    bool SupplierExist(const QString& code) override;
+    bool LoadFromId(const QString& code, clsSupplier& supplier) override;
+    void Save(const clsSupplier& supplier, bool isNew) override;
+    QList<clsSupplier> ListSuppliers() override;
+    std::optional<QString> Description(const QString& code) override;
+    QList<std::pair<QString, QString>> Descriptions() override;
+};
+
+// The supplier ledger of the linked accounting package.
+class clsSupplierPastel final : public clsSupplierStore {
+public:
+    clsSupplierPastel(Context& context, std::shared_ptr<SupplierLedger> ledger);
+
+    bool LinksPackage() const override { return true; }
+    bool SupplierExist(const QString& code) override;
+    bool LoadFromId(const QString& code, clsSupplier& supplier) override;
+    void Save(const clsSupplier& supplier, bool isNew) override;
+    QList<clsSupplier> ListSuppliers() override;
+    std::optional<QString> Description(const QString& code) override;
+    QList<std::pair<QString, QString>> Descriptions() override;
+
+private:
+    std::shared_ptr<SupplierLedger> m_ledger;
+};
+
+// A supplier account: the ledger record in the workstation's store, the
+// details in the system's own table.
+class clsSupplier {
+public:
+    // With the workstation's store (clsSupplierStore::For).
+    explicit clsSupplier(Context& context);
+    clsSupplier(Context& context, std::shared_ptr<clsSupplierStore> store);
+
+    clsSupplierStore& Store() const { return *m_store; }
+
+    bool SupplierExist(const QString& code) { return m_store->SupplierExist(code); }
+    // False, with the fields cleared, when no supplier has the code.
+    bool LoadFromId(const QString& code);
+    void NewSupplier();
+    // Saves the supplier and its details under the code in one transaction:
+    // an update when it was loaded under that code, else a new supplier.
+    // Returns the error text, empty on success.
+    QString Save(const QString& code);
+    // The code the supplier was loaded or last saved under; empty when new.
+    const QString& StoredCode() const { return m_storedCode; }
+
+    QString Number;
+    QString Description;
+    QString Address(int index) const;  // 0-4
+    void setAddress(int index, const QString& text);
+    QString CellPhone;
+    QString DeliveryAddress(int index) const;  // 0-4
+    void setDeliveryAddress(int index, const QString& text);
+    QString Email;
+    QString Fax;
+    QString Telephone;
+    QString UserDefined(int index) const;  // 0-4
+    void setUserDefined(int index, const QString& text);
+    // The package's own fields; SupplierMaster has no place for them.
+    int CurrencyCode = 0;
+    bool PrintRemittance = false;
+
+    clsSupplierDetails Details;
+
+    static std::span<const ColumnMap<clsSupplier>> masterColumns();  // SupplierMaster
+    static std::span<const ColumnMap<clsSupplier>> packageFields();  // an account of the package's ledger
+
+private:
+    friend class clsSupplierStore;
+    using TextMember = QString clsSupplier::*;
+    static TextMember indexed(const TextMember (&members)[5], int index);
+
+    Context* m_context;
+    std::shared_ptr<clsSupplierStore> m_store;
+    QString m_storedCode;
+    QString m_Address1, m_Address2, m_Address3, m_Address4, m_Address5;
+    QString m_DeliveryAddress1, m_DeliveryAddress2, m_DeliveryAddress3, m_DeliveryAddress4, m_DeliveryAddress5;
+    QString m_UserDefined1, m_UserDefined2, m_UserDefined3, m_UserDefined4, m_UserDefined5;
+};
+
+// The caption of a supplier as the user sees it.
+QString supplierCaption(const Context& context);
+
+}  // namespace rvh

@@ -1,0 +1,292 @@
+#include "frmAddCustomer.h"
+
+#include "Context.h"
+#include "Errors.h"
+#include "customers/collCustomerCategories.h"
+#include "frmCustomerNotes.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace rvh {
+
+namespace {
+
+QLineEdit* addLine(QFormLayout* form, const QString& label, QWidget* parent)
+{
+    auto* edit = new QLineEdit(parent);
+    form->addRow(label, edit);
+    return edit;
+}
+
+}  // namespace
+
+frmAddCustomer::frmAddCustomer(Context& context, QWidget* parent)
+    : QDialog(parent), m_context(context), m_customer(context)
+{
+    const QString caption = customerCaption(context);
+    setWindowTitle(caption);
+    setMinimumWidth(560);
+    tabs = new QTabWidget(this);
+
+    auto* general = new QWidget(tabs);
+    auto* generalForm = new QFormLayout(general);
+    txtCode = addLine(generalForm, QStringLiteral("Cod&e:"), general);
+    txtDescription = addLine(generalForm, QStringLiteral("&Name:"), general);
+    cboCategory = new QComboBox(general);
+    generalForm->addRow(QStringLiteral("Categor&y:"), cboCategory);
+    optActive = new QRadioButton(QStringLiteral("&Active"), general);
+    optInActive = new QRadioButton(QStringLiteral("&Inactive"), general);
+    auto* activeRow = new QHBoxLayout;
+    activeRow->addWidget(optActive);
+    activeRow->addWidget(optInActive);
+    activeRow->addStretch();
+    generalForm->addRow(QString(), activeRow);
+    txtTelephone = addLine(generalForm, QStringLiteral("Tele&phone:"), general);
+    txtFax = addLine(generalForm, QStringLiteral("Fa&x:"), general);
+    txtCellPhone = addLine(generalForm, QStringLiteral("Ce&llphone:"), general);
+    txtEmail = addLine(generalForm, QStringLiteral("E-&mail:"), general);
+    tabs->addTab(general, QStringLiteral("&General"));
+
+    auto* addresses = new QWidget(tabs);
+    auto* addressGrid = new QGridLayout(addresses);
+    addressGrid->addWidget(new QLabel(QStringLiteral("Physical address"), addresses), 0, 0);
+    addressGrid->addWidget(new QLabel(QStringLiteral("Delivery address"), addresses), 0, 1);
+    for (int i = 0; i < 5; ++i) {
+        txtAddress[i] = new QLineEdit(addresses);
+        txtDelivAddress[i] = new QLineEdit(addresses);
+        addressGrid->addWidget(txtAddress[i], i + 1, 0);
+        addressGrid->addWidget(txtDelivAddress[i], i + 1, 1);
+    }
+    for (int i = 0; i < 5; ++i)
+        setTabOrder(i == 0 ? txtDelivAddress[4] : txtAddress[i - 1], txtAddress[i]);
+    for (int i = 0; i < 5; ++i)
+        setTabOrder(i == 0 ? txtAddress[4] : txtDelivAddress[i - 1], txtDelivAddress[i]);
+    tabs->addTab(addresses, QStringLiteral("A&ddresses"));
+
+    auto* details = new QWidget(tabs);
+    auto* detailsForm = new QFormLayout(details);
+    txtTaxExempt = addLine(detailsForm, QStringLiteral("Tax e&xemption ref.:"), details);
+    txtTaxRefNum = addLine(detailsForm, QStringLiteral("Tax &reference no.:"), details);
+    txtPaymentRef = addLine(detailsForm, QStringLiteral("&Payment reference no.:"), details);
+    spnContractMonthStartDay = new QSpinBox(details);
+    spnContractMonthStartDay->setRange(1, 31);
+    detailsForm->addRow(QStringLiteral("Contract month starts o&n day:"), spnContractMonthStartDay);
+    chkCorporate = new QCheckBox(QStringLiteral("Corporat&e ") + caption.toLower(), details);
+    chkMonthlyBilling = new QCheckBox(QStringLiteral("&Monthly billing"), details);
+    chkAccessSuspended = new QCheckBox(QStringLiteral("&Access suspended"), details);
+    detailsForm->addRow(QString(), chkCorporate);
+    detailsForm->addRow(QString(), chkMonthlyBilling);
+    detailsForm->addRow(QString(), chkAccessSuspended);
+    tabs->addTab(details, QStringLiteral("De&tails"));
+
+    auto* userDefined = new QWidget(tabs);
+    auto* udfForm = new QFormLayout(userDefined);
+    for (int i = 0; i < 5; ++i) {
+        const QString label = m_context.gParameters ? m_context.gParameters->UDFDesc(i)
+                                                    : QStringLiteral("User Defined Field %1").arg(i + 1);
+        txtUserDefined[i] = addLine(udfForm, label + QStringLiteral(":"), userDefined);
+    }
+    tabs->addTab(userDefined, QStringLiteral("&User Defined"));
+
+    m_accountPage = new QWidget(tabs);
+    auto* accountForm = new QFormLayout(m_accountPage);
+    txtContact = addLine(accountForm, QStringLiteral("Co&ntact:"), m_accountPage);
+    txtCredLimit = addLine(accountForm, QStringLiteral("Credit &limit:"), m_accountPage);
+    spnPaymentTerms = new QSpinBox(m_accountPage);
+    spnPaymentTerms->setRange(0, 999);
+    accountForm->addRow(QStringLiteral("Pa&yment terms (days):"), spnPaymentTerms);
+    chkBlocked = new QCheckBox(QStringLiteral("&Blocked"), m_accountPage);
+    chkOpenItem = new QCheckBox(QStringLiteral("Open &item"), m_accountPage);
+    accountForm->addRow(QString(), chkBlocked);
+    accountForm->addRow(QString(), chkOpenItem);
+    if (m_customer.Store().LinksPackage())
+        tabs->addTab(m_accountPage, QStringLiteral("A&ccount"));
+    else
+        m_accountPage->hide();
+
+    btnNotes = new QPushButton(QStringLiteral("N&otes..."), this);
+    btnSave = new QPushButton(QStringLiteral("&Save"), this);
+    btnClose = new QPushButton(QStringLiteral("Close"), this);
+    btnSave->setDefault(true);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(btnNotes);
+    buttons->addStretch();
+    buttons->addWidget(btnSave);
+    buttons->addWidget(btnClose);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(tabs);
+    layout->addLayout(buttons);
+
+    collCustomerCategories categories(context);
+    categories.GetCustomerCategoryList();
+    for (const clsCustomerCategoryInfo& c : categories)
+        cboCategory->addItem(c.Description, c.Code);
+
+    connect(txtCode, &QLineEdit::editingFinished, this, &frmAddCustomer::CheckCode);
+    connect(btnSave, &QPushButton::clicked, this, [this] {
+        if (SaveCustomer())
+            accept();
+    });
+    connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnNotes, &QPushButton::clicked, this, &frmAddCustomer::openNotes);
+    NewCustomer();
+}
+
+void frmAddCustomer::NewCustomer()
+{
+    m_customer.NewCustomer();
+    showCustomer();
+}
+
+bool frmAddCustomer::LoadCustomer(const QString& code)
+{
+    try {
+        if (!m_customer.LoadFromId(code)) {
+            m_context.interaction().inform(QStringLiteral("There is no ") + customerCaption(m_context).toLower() +
+                                               QStringLiteral(" with the code ") + code + QStringLiteral("."),
+                                           kAppTitle, Interaction::Icon::Exclamation);
+            return false;
+        }
+    } catch (const Error& e) {
+        m_context.interaction().inform(QStringLiteral("The following error occurred: ") + e.message(), kAppTitle,
+                                       Interaction::Icon::Critical);
+        return false;
+    }
+    showCustomer();
+    return true;
+}
+
+void frmAddCustomer::showCustomer()
+{
+    const clsCustomer& c = m_customer;
+    const bool stored = !c.StoredCode().isEmpty();
+    txtCode->setText(c.Number);
+    txtCode->setReadOnly(stored);
+    txtDescription->setText(c.Description);
+    int category = cboCategory->findData(c.Category);
+    if (category < 0) {
+        // A category the package no longer lists stays as it is.
+        cboCategory->addItem(QString::number(c.Category), c.Category);
+        category = cboCategory->count() - 1;
+    }
+    cboCategory->setCurrentIndex(category);
+    optActive->setChecked(!c.IsInActive);
+    optInActive->setChecked(c.IsInActive);
+    for (int i = 0; i < 5; ++i) {
+        txtAddress[i]->setText(c.Address(i));
+        txtDelivAddress[i]->setText(c.DelivAddress(i));
+        txtUserDefined[i]->setText(c.UserDefined(i));
+    }
+    txtTelephone->setText(c.Telephone);
+    txtFax->setText(c.Fax);
+    txtCellPhone->setText(c.CellPhone);
+    txtEmail->setText(c.Email());
+    txtTaxExempt->setText(c.TaxExempt);
+    txtTaxRefNum->setText(c.TaxRefNum);
+    chkCorporate->setChecked(c.CorporateCustomer);
+    chkMonthlyBilling->setChecked(c.UseMonthlyBilling);
+    chkAccessSuspended->setChecked(c.AccessSuspended);
+    txtPaymentRef->setText(c.PaymentReferenceNumber);
+    spnContractMonthStartDay->setValue(c.ContractMonthStartDay);
+    txtContact->setText(c.Contact);
+    txtCredLimit->setText(c.CredLimit.format());
+    spnPaymentTerms->setValue(c.PaymentTerms);
+    chkBlocked->setChecked(c.Blocked);
+    chkOpenItem->setChecked(c.OpenItem);
+    btnNotes->setEnabled(stored);
+    tabs->setCurrentIndex(0);
+    (stored ? txtDescription : txtCode)->setFocus();
+}
+
+void frmAddCustomer::CheckCode()
+{
+    const QString typed = txtCode->text().trimmed();
+    if (txtCode->isReadOnly() || typed.isEmpty())
+        return;
+    try {
+        if (!m_customer.CustomerExist(typed))
+            return;
+        if (!m_context.interaction().askYesNo(
+                QStringLiteral("A similar account code already exists. Do want to use the ") +
+                QStringLiteral("nearest unused code ?")))
+            return;
+        const QString nearest = m_customer.AutoCustomerNumber(typed);
+        if (!nearest.isEmpty())
+            txtCode->setText(nearest);
+    } catch (const Error& e) {
+        m_context.interaction().inform(QStringLiteral("The following error occurred: ") + e.message(), kAppTitle,
+                                       Interaction::Icon::Critical);
+    }
+}
+
+bool frmAddCustomer::readForm()
+{
+    clsCustomer& c = m_customer;
+    const std::optional<Money> credLimit =
+        Money::parse(txtCredLimit->text().trimmed().isEmpty() ? QStringLiteral("0") : txtCredLimit->text().trimmed());
+    if (!credLimit) {
+        m_context.interaction().inform(QStringLiteral("Please enter the credit limit as an amount."), kAppTitle,
+                                       Interaction::Icon::Exclamation);
+        tabs->setCurrentWidget(m_accountPage);
+        txtCredLimit->setFocus();
+        return false;
+    }
+    c.Description = txtDescription->text().trimmed();
+    c.Category = cboCategory->currentData().toInt();
+    c.IsInActive = optInActive->isChecked();
+    for (int i = 0; i < 5; ++i) {
+        c.setAddress(i, txtAddress[i]->text().trimmed());
+        c.setDelivAddress(i, txtDelivAddress[i]->text().trimmed());
+        c.setUserDefined(i, txtUserDefined[i]->text().trimmed());
+    }
+    c.Telephone = txtTelephone->text().trimmed();
+    c.Fax = txtFax->text().trimmed();
+    c.CellPhone = txtCellPhone->text().trimmed();
+    if (txtEmail->text().trimmed() != c.Email())
+        c.setEmail(txtEmail->text().trimmed());
+    c.TaxExempt = txtTaxExempt->text().trimmed();
+    c.TaxRefNum = txtTaxRefNum->text().trimmed();
+    c.CorporateCustomer = chkCorporate->isChecked();
+    c.UseMonthlyBilling = chkMonthlyBilling->isChecked();
+    c.AccessSuspended = chkAccessSuspended->isChecked();
+    c.PaymentReferenceNumber = txtPaymentRef->text().trimmed();
+    c.ContractMonthStartDay = spnContractMonthStartDay->value();
+    c.Contact = txtContact->text().trimmed();
+    c.CredLimit = *credLimit;
+    c.PaymentTerms = spnPaymentTerms->value();
+    c.Blocked = chkBlocked->isChecked();
+    c.OpenItem = chkOpenItem->isChecked();
+    return true;
+}
+
+bool frmAddCustomer::SaveCustomer()
+{
+    if (!readForm())
+        return false;
+    const QString error = m_customer.Save(txtCode->text());
+    if (!error.isEmpty()) {
+        m_context.interaction().inform(error, kAppTitle, Interaction::Icon::Exclamation);
+        return false;
+    }
+    showCustomer();
+    return true;
+}
+
+void frmAddCustomer::openNotes()
+{
+    frmCustomerNotes notes(m_context, m_customer.StoredCode(), UserID, this);
+    notes.exec();
+}
+
+}  // namespace rvh

@@ -1,0 +1,123 @@
+#include "../customers/CustomerFixture.h"
+#include "customers/clsCustomer.h"
+#include "frmAddCustomer.h"
+#include "frmCustomerNotes.h"
+#include "frmSearchCustomer.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+
+namespace rvh {
+namespace {
+
+class CustomerWindows : public LedgerStoreTest {
+protected:
+    void addCustomer(const QString& code, const QString& name, bool inactive = false)
+    {
+        clsCustomer c(context);
+        c.Description = name;
+        c.IsInActive = inactive;
+        ASSERT_EQ(c.Save(code), QString());
+    }
+};
+
+TEST_P(CustomerWindows, ATakenCodeOffersTheNearestUnusedOneAndTheCustomerIsSaved)
+{
+    addCustomer(QStringLiteral("SMI001"), QStringLiteral("Smith"));
+    frmAddCustomer window(context);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_EQ(window.tabs->count(), store() == Store::Package ? 5 : 4);  // the account page only with a package
+
+    interaction.answer(true);
+    QTest::keyClicks(window.txtCode, QStringLiteral("smi001"));
+    QTest::keyClick(window.txtCode, Qt::Key_Tab);
+    EXPECT_EQ(
+        interaction.messages(),
+        QStringList(QStringLiteral("A similar account code already exists. Do want to use the nearest unused code ?")));
+    EXPECT_EQ(window.txtCode->text(), QStringLiteral("SMI002"));
+
+    QTest::keyClicks(window.txtDescription, QStringLiteral("Smith Junior"));
+    QTest::mouseClick(window.optInActive, Qt::LeftButton);
+    window.chkCorporate->setChecked(true);
+    window.txtAddress[0]->setText(QStringLiteral("1 Main Road"));
+    QTest::mouseClick(window.btnSave, Qt::LeftButton);
+    EXPECT_EQ(window.result(), QDialog::Accepted);
+    EXPECT_EQ(interaction.log().size(), 1);
+
+    clsCustomer saved(context);
+    ASSERT_TRUE(saved.LoadFromId(QStringLiteral("SMI002")));
+    EXPECT_EQ(saved.Description, QStringLiteral("Smith Junior"));
+    EXPECT_TRUE(saved.IsInActive);
+    EXPECT_TRUE(saved.CorporateCustomer);
+    EXPECT_EQ(saved.Address(0), QStringLiteral("1 Main Road"));
+}
+
+TEST_P(CustomerWindows, ARefusedSaveIsShownAndTheWindowStaysOpen)
+{
+    addCustomer(QStringLiteral("SMI001"), QStringLiteral("Smith"));
+    frmAddCustomer window(context);
+    window.show();
+    interaction.answer(false);  // keep the taken code
+    window.txtCode->setText(QStringLiteral("SMI001"));
+    window.CheckCode();
+    QTest::mouseClick(window.btnSave, Qt::LeftButton);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(interaction.log().last().message, QStringLiteral("A customer with the code SMI001 already exists."));
+
+    ASSERT_TRUE(window.LoadCustomer(QStringLiteral("smi001")));
+    EXPECT_TRUE(window.txtCode->isReadOnly());
+    EXPECT_EQ(window.txtDescription->text(), QStringLiteral("Smith"));
+}
+
+TEST_P(CustomerWindows, TheSearchShowsActiveOrInactiveCustomersThatMatch)
+{
+    addCustomer(QStringLiteral("SMI001"), QStringLiteral("Smith"));
+    addCustomer(QStringLiteral("JON001"), QStringLiteral("Jones"));
+    addCustomer(QStringLiteral("OLD001"), QStringLiteral("Smithers"), true);
+    frmSearchCustomer window(context);
+    window.setSelectMode(true);
+    window.show();
+    EXPECT_EQ(window.grdCustomers->rowCount(), 2);
+    QTest::keyClicks(window.txtSearch, QStringLiteral("smi"));
+    ASSERT_EQ(window.grdCustomers->rowCount(), 1);
+    EXPECT_EQ(window.grdCustomers->item(0, 0)->text(), QStringLiteral("SMI001"));
+    QTest::mouseClick(window.optInActive, Qt::LeftButton);
+    ASSERT_EQ(window.grdCustomers->rowCount(), 1);
+    EXPECT_EQ(window.grdCustomers->item(0, 1)->text(), QStringLiteral("Smithers"));
+    QTest::keyClick(window.txtSearch, Qt::Key_Return);
+    EXPECT_EQ(window.result(), QDialog::Accepted);
+    EXPECT_EQ(window.SelectedCode, QStringLiteral("OLD001"));
+}
+
+TEST_P(CustomerWindows, NotesAreAddedAndLeavingUnsavedOnesAsksFirst)
+{
+    frmCustomerNotes window(context, QStringLiteral("SMI001"), 4);
+    window.show();
+    QTest::mouseClick(window.btnAdd, Qt::LeftButton);
+    QTest::keyClicks(window.txtNote, QStringLiteral("Prefers automatic cars"));
+    interaction.answer(false);
+    QTest::mouseClick(window.btnClose, Qt::LeftButton);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(interaction.messages(),
+              QStringList(QStringLiteral("Are you sure you want to exit? All unsaved changes will be lost.")));
+    QTest::mouseClick(window.btnSave, Qt::LeftButton);
+    QTest::mouseClick(window.btnClose, Qt::LeftButton);
+    EXPECT_FALSE(window.isVisible());
+
+    frmCustomerNotes again(context, QStringLiteral("smi001"), 4);
+    ASSERT_EQ(again.lstNotes->count(), 1);
+    EXPECT_EQ(again.txtNote->toPlainText(), QStringLiteral("Prefers automatic cars"));
+}
+
+RVH_INSTANTIATE_STORE_TEST(CustomerWindows);
+
+}  // namespace
+}  // namespace rvh
