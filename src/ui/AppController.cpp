@@ -4,7 +4,11 @@
 #include "Errors.h"
 #include "Users.h"
 #include "SerialDevices.h"
+#include "accounting/FilePackageConnector.h"
+#include "accounting/PackageConnector.h"
 #include "frmAuth.h"
+#include "frmSearchCustomer.h"
+#include "frmSearchSupplier.h"
 #include "frmItemSetup.h"
 #include "frmSelectBranch.h"
 #include "frmSetupBranches.h"
@@ -42,6 +46,7 @@ bool AppController::start()
                              Interaction::Icon::Critical);
         return false;
     }
+    selectLedgers();
     m_window = std::make_unique<frmMDIMain>(m_interaction);
     m_interaction.setParent(m_window.get());
     m_windows.setParent(m_window.get());
@@ -54,8 +59,8 @@ bool AppController::start()
         frmSetupBranches window(m_context, m_window.get());
         window.exec();
     });
-    // The customer, supplier, booking chart and waiting list windows are not built yet.
-    for (int position : {1, 2, 4, 6})
+    // The booking chart and waiting list windows are not built yet.
+    for (int position : {4, 6})
         m_window->toolbarAction(position)->setVisible(false);
     connect(m_window.get(), &frmMDIMain::loginRequested, this, &AppController::login);
     connect(m_window.get(), &frmMDIMain::setupUsersRequested, this, [this] {
@@ -72,6 +77,13 @@ bool AppController::start()
     // The login starts once the main window is the active one.
     m_window->TimerLogin->start();
     return true;
+}
+
+void AppController::selectLedgers()
+{
+    // With a package linked, customers and suppliers live in its ledgers.
+    SelectLedgers(m_context, m_context.gAccountingInterface,
+                  std::make_shared<FilePackageConnector>(m_settings.PastelPath()));
 }
 
 void AppController::openItemSetup()
@@ -143,6 +155,7 @@ void AppController::ReloadAfterSetupChange()
         }
         m_context.loadCaptionsAndParameters(*m_context.gConnection);
         m_context.gAccountingInterface = accountingInterfaceOf(m_settings);
+        selectLedgers();
     } catch (const Error& e) {
         m_interaction.inform(QStringLiteral("The following error occurred: ") + e.message(), kAppTitle,
                              Interaction::Icon::Critical);
@@ -167,6 +180,17 @@ void AppController::switchTo(const QString& location)
 void AppController::toolbarCommand(int position)
 {
     switch (position) {
+    case 1: {
+        frmSearchCustomer window(m_context, m_window.get());
+        window.UserID = m_context.gUser->UserId;
+        window.exec();
+        break;
+    }
+    case 2: {
+        frmSearchSupplier window(m_context, m_window.get());
+        window.exec();
+        break;
+    }
     case 3:
         openItemSetup();
         break;

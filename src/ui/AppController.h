@@ -34,6 +34,7 @@ public:
 private:
     void toolbarCommand(int position);
     void openItemSetup();
+    void selectLedgers();
     void switchTo(const QString& location);
     void showDatabase();
 
