@@ -43,6 +43,7 @@ void Context::loadCaptionsAndParameters(Connection& connection)
 
 void Context::closeDatabase()
 {
+    gTaxTypes.reset();
     gParameters.reset();
     gCaptions.reset();
     gShapeConnection.reset();

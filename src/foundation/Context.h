@@ -14,6 +14,7 @@
 namespace rvh {
 
 class clsUser;
+struct TaxTypeList;  // pricing's tax types
 
 // The accounting package documents go to, chosen per workstation.
 enum class AccountingInterface { None, Pastel, PastelEVO, SageOne, MYOB, Xero };
@@ -49,6 +50,8 @@ public:
     // Released before the connection they read from.
     std::unique_ptr<clsCaptions> gCaptions;
     std::unique_ptr<clsParameters> gParameters;
+    // The tax types prices convert with; read on first use (TaxTypesOf).
+    std::shared_ptr<const TaxTypeList> gTaxTypes;
 
     // Workstation and company switches read at start-up.
     int gOverlapMode = 1;

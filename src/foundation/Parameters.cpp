@@ -166,6 +166,7 @@ std::span<const ColumnMap<clsParameters>> clsParameters::columns()
         {"HideOnUserLVL", &P::HideOnUserLVL},
         {"InterfacedWebfleet", &P::m_InterfacedWebfleet, Loaded},
         {"InterfacedBlackbee", &P::m_InterfacedBlackbee, Loaded},
+        {"DisposalCheckFromDate", &P::DisposalCheckFromDate},
 
         {"OwnedPropertyET", &P::OwnedPropertyET},
         {"OwnedPropertyRentalDebit", &P::OwnedPropertyRentalDebit},

@@ -120,6 +120,9 @@ public:
     bool HideOnUserLVL = false;
     bool UseAccessControl = false;
     int TableCount = 0;
+    // An item may be disposed of while it has open reservations that end before the
+    // disposal date (on), or only when it has none at all (off).
+    bool DisposalCheckFromDate = false;
     bool InterfaceWebfleet() const { return m_InterfacedWebfleet; }
     bool InterfaceBlackbee() const { return m_InterfacedBlackbee; }
 

@@ -132,6 +132,9 @@ std::vector<TableDef> foundationTables()
              {"TableCount", Integer},
              {"InterfacedWebfleet", Boolean},
              {"InterfacedBlackbee", Boolean},
+             // Disposing of an item: off counts every open reservation of it, on only
+             // those that run on or after the disposal date.
+             {"DisposalCheckFromDate", Boolean},
 
              // Landlord and supplier statements
              {"OwnedPropertyET", Text, 50},

@@ -1,0 +1,210 @@
+#include "Category.h"
+
+#include "DataAccess.h"
+#include "FleetRefusal.h"
+
+#include <array>
+
+namespace rvh {
+
+clsCategory::clsCategory(Context& context) : m_context(&context) {}
+
+std::span<const ColumnMap<clsCategory>> clsCategory::columns()
+{
+    using C = clsCategory;
+    static const ColumnMap<C> map[] = {
+        {"CategoryName", &C::CategoryName, Loaded | Inserted},
+        {"Description", &C::Description},
+        {"ActivePrice", &C::ActivePrice},
+        {"BuyingPrice1", &C::m_BuyingPrice1},
+        {"BuyingPrice2", &C::m_BuyingPrice2},
+        {"BuyingPrice3", &C::m_BuyingPrice3},
+        {"BuyingPrice4", &C::m_BuyingPrice4},
+        {"ContractPrice", &C::ContractPrice},
+        {"DetailedNotes", &C::DetailedNotes},
+        {"FreeKM", &C::FreeKM},
+        {"InsStandardAmount", &C::InsStandardAmount},
+        {"InsStandardPremium", &C::InsStandardPremium},
+        {"InsSuperAmount", &C::InsSuperAmount},
+        {"InsSuperPremium", &C::InsSuperPremium},
+        {"InsurancePrice", &C::InsurancePrice},
+        {"RateSelected", &C::RateSelected},
+        {"RateUDFDesc", &C::RateUDFDesc},
+        {"RentalPrice", &C::RentalPrice},
+        {"SubhireCategory", &C::SubhireCategory},
+        {"Code", &C::m_Code, Inserted | Updated},
+        {"SupplierRentalPrice", &C::SupplierRentalPrice},
+        {"MarketPricePerFloorspace", &C::MarketPricePerFloorspace},
+        {"ActualPricePerFloorspace", &C::ActualPricePerFloorspace},
+        {"NonVATAble", &C::NonVATAble},
+    };
+    return map;
+}
+
+void clsCategory::clear()
+{
+    clsCategory fresh(*m_context);
+    fresh.CategoryName = CategoryName;
+    *this = std::move(fresh);
+}
+
+bool clsCategory::CategoryExist(const QString& name) const
+{
+    return !fleet::connectionOf(*m_context)
+                .OpenRecordset(QStringLiteral("SELECT CategoryName FROM Categories WHERE CategoryName LIKE ?"), {name})
+                .eof();
+}
+
+void clsCategory::LoadFromId(const QString& name)
+{
+    Recordset rs = fleet::connectionOf(*m_context).OpenRecordset(
+        QStringLiteral("SELECT * FROM Categories WHERE CategoryName LIKE ?"), {name});
+    CategoryName = name;
+    if (rs.eof())
+        clear();
+    else
+        LoadFromRs(rs);
+}
+
+void clsCategory::LoadFromRs(const Recordset& rs)
+{
+    loadColumns(*this, rs, columns());
+}
+
+void clsCategory::setCode(const QString& name)
+{
+    if (name.isEmpty())
+        CategoryName.clear();
+    else
+        LoadFromId(name);
+}
+
+void clsCategory::Save()
+{
+    if (CategoryName.trimmed().isEmpty())
+        throw Error(QStringLiteral("A category needs a name before it can be saved."));
+    Connection& connection = fleet::connectionOf(*m_context);
+    clsCategory saved = *this;
+    saved.m_Code = CategoryName;
+    runInTransaction(connection, [&] {
+        // A category is new when its name is not stored yet, whatever the object was loaded from.
+        QVariantList values = columnValues(saved, columns(), Updated);
+        values << saved.CategoryName;
+        if (connection.ExecuteSql(updateStatement(QStringLiteral("Categories"), columns(),
+                                                  QStringLiteral("CategoryName LIKE ?")),
+                                  values) == 0)
+            connection.ExecuteSql(insertStatement(QStringLiteral("Categories"), columns()),
+                                  columnValues(saved, columns(), Inserted));
+    });
+    m_Code = saved.m_Code;
+}
+
+void clsCategory::SaveNew()
+{
+    runInTransaction(fleet::connectionOf(*m_context), [this] {
+        if (CategoryExist(CategoryName))
+            throw FleetRefusal(QStringLiteral("A category with the specified code already exists."));
+        Save();
+    });
+}
+
+Money& clsCategory::buyingPrice(int index)
+{
+    static constexpr std::array<Money clsCategory::*, kBuyingPrices> prices{
+        &clsCategory::m_BuyingPrice1, &clsCategory::m_BuyingPrice2, &clsCategory::m_BuyingPrice3,
+        &clsCategory::m_BuyingPrice4};
+    if (index < 0 || index >= kBuyingPrices)
+        throw Error(QStringLiteral("Subscript out of range"));
+    return this->*prices[size_t(index)];
+}
+
+Money clsCategory::BuyingPrice(int index) const
+{
+    return const_cast<clsCategory*>(this)->buyingPrice(index);
+}
+
+void clsCategory::setBuyingPrice(int index, Money price)
+{
+    buyingPrice(index) = price;
+}
+
+clsCategory& collCategories::Add(const clsCategory& category)
+{
+    m_categories.push_back(category);
+    return m_categories.back();
+}
+
+void collCategories::Load(const QString& filter, const QString& order, const QVariantList& params)
+{
+    QString sql = QStringLiteral("SELECT * FROM Categories");
+    if (!filter.isEmpty())
+        sql += QStringLiteral(" WHERE ") + filter;
+    if (!order.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + order;
+    Recordset rs = fleet::connectionOf(*m_context).OpenRecordset(sql, params);
+    m_categories.clear();
+    for (; !rs.eof(); rs.moveNext()) {
+        clsCategory category(*m_context);
+        category.LoadFromRs(rs);
+        m_categories.push_back(std::move(category));
+    }
+}
+
+bool collCategories::IsCategoryLinkedToItem(const QString& name) const
+{
+    return fleet::connectionOf(*m_context)
+               .OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM Item WHERE Category LIKE ?"), {name})
+               .field(0)
+               .toLong() > 0;
+}
+
+bool collCategories::IsCategoryUsedInReservations(const QString& name) const
+{
+    return fleet::connectionOf(*m_context)
+               .OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM Bookings WHERE Category LIKE ?"), {name})
+               .field(0)
+               .toLong() > 0;
+}
+
+void collCategories::checkCanDelete(const QString& name) const
+{
+    const clsCaptions& captions = fleet::captionsOf(*m_context);
+    const QString title = QStringLiteral("Delete Cannnot Continue");
+    if (IsCategoryLinkedToItem(name))
+        throw FleetRefusal(QStringLiteral("The selected ") + captions.CategoryCaption() + QStringLiteral(" ") +
+                               QStringLiteral("cannot be deleted due to it already being linked ") +
+                               QStringLiteral("\nto a ") + captions.ItemCaption() + QStringLiteral("."),
+                           title);
+    if (IsCategoryUsedInReservations(name))
+        throw FleetRefusal(QStringLiteral("The selected ") + captions.CategoryCaption() + QStringLiteral(" ") +
+                               QStringLiteral("cannot be deleted due to it already being used") +
+                               QStringLiteral("\nin a ") + captions.ReservationCaption() + QStringLiteral("."),
+                           title);
+}
+
+bool collCategories::DeleteCategory(const QString& name)
+{
+    checkCanDelete(name);
+    if (!m_context->interaction().askYesNo(QStringLiteral("Are you sure you want to delete this entry ?"),
+                                           QStringLiteral("Confirm Deletion")))
+        return false;
+    Connection& connection = fleet::connectionOf(*m_context);
+    runInTransaction(connection, [&] {
+        // Checked again: another workstation may have used it while the question was open.
+        checkCanDelete(name);
+        connection.ExecuteSql(QStringLiteral("DELETE FROM Categories WHERE CategoryName = ?"), {name});
+        connection.ExecuteSql(QStringLiteral("DELETE FROM SeasonalPrices WHERE Category LIKE ?"), {name});
+    });
+    std::erase_if(m_categories,
+                  [&](const clsCategory& c) { return c.CategoryName.compare(name, Qt::CaseInsensitive) == 0; });
+    return true;
+}
+
+clsCategory& collCategories::Item(int index)
+{
+    if (index < 0 || index >= Count())
+        throw Error(QStringLiteral("Subscript out of range"));
+    return m_categories[size_t(index)];
+}
+
+}  // namespace rvh

@@ -1,0 +1,52 @@
+#include "FleetChoices.h"
+
+#include "DataAccess.h"
+#include "FleetRefusal.h"
+
+namespace rvh {
+
+namespace {
+
+std::vector<FleetChoice> choices(Context& context, const QString& sql)
+{
+    std::vector<FleetChoice> list;
+    Recordset rs = fleet::connectionOf(context).OpenRecordset(sql);
+    const bool described = rs.fieldCount() > 1;
+    for (; !rs.eof(); rs.moveNext())
+        list.push_back({rs.field(0).toString(), described ? rs.field(1).toString() : QString()});
+    return list;
+}
+
+}  // namespace
+
+std::vector<FleetChoice> RateChoices(Context& context)
+{
+    return choices(context, QStringLiteral("SELECT Code, Description FROM Rates ORDER BY Code"));
+}
+
+std::vector<FleetChoice> CategoryChoices(Context& context)
+{
+    return choices(context, QStringLiteral("SELECT CategoryName, Description FROM Categories ORDER BY CategoryName"));
+}
+
+std::vector<FleetChoice> SeasonChoices(Context& context)
+{
+    return choices(context, QStringLiteral("SELECT Code, Description FROM Seasons ORDER BY DateStart, Code"));
+}
+
+std::vector<FleetChoice> SupplierChoices(Context& context)
+{
+    return choices(context, QStringLiteral("SELECT Number, Description FROM SupplierMaster ORDER BY Description"));
+}
+
+std::vector<FleetChoice> UserChoices(Context& context)
+{
+    return choices(context, QStringLiteral("SELECT UserId, UserName FROM Users ORDER BY UserName"));
+}
+
+std::vector<FleetChoice> CountryChoices(Context& context)
+{
+    return choices(context, QStringLiteral("SELECT Country FROM Countries ORDER BY Country"));
+}
+
+}  // namespace rvh

@@ -1,0 +1,330 @@
+#include "Item.h"
+
+#include "DataAccess.h"
+#include "FleetRefusal.h"
+#include "pricing/Tax.h"
+
+#include <QUuid>
+#include <array>
+
+namespace rvh {
+
+namespace {
+
+QDateTime toTheSecond(const QDateTime& at)
+{
+    const QTime t = at.time();
+    return QDateTime(at.date(), QTime(t.hour(), t.minute(), t.second()));
+}
+
+[[noreturn]] void outOfRange()
+{
+    throw Error(QStringLiteral("Subscript out of range"));
+}
+
+QString selectWith(QString sql, const QString& filter, const QString& order)
+{
+    if (!filter.isEmpty())
+        sql += QStringLiteral(" WHERE ") + filter;
+    if (!order.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + order;
+    return sql;
+}
+
+}  // namespace
+
+clsItem::clsItem(Context& context) : m_context(&context)
+{
+    ClearItem();
+}
+
+std::span<const ColumnMap<clsItem>> clsItem::columns()
+{
+    using I = clsItem;
+    static const ColumnMap<I> map[] = {
+        {"Code", &I::Code, Loaded | Inserted},
+        {"Description", &I::Description},
+        {"AllowTax", &I::AllowTax},
+        {"BedsDouble", &I::BedsDouble},
+        {"BedsSingle", &I::BedsSingle},
+        {"Branch", &I::Branch},
+        {"Category", &I::Category},
+        {"CostPrice", &I::CostPrice},
+        {"DateOfPurchase", &I::DateOfPurchase},
+        {"Disposed", &I::Disposed},
+        {"DateDisposed", &I::DateDisposed},
+        {"DisopsalReason", &I::DisposalReason},
+        {"EntranceHeight", &I::EntranceHeight},
+        {"EntranceWidth", &I::EntranceWidth},
+        {"Manufacturer", &I::Manufacturer},
+        {"MonthlyBilledItem", &I::MonthlyBilledItem},
+        {"Notes", &I::Notes},
+        {"PastelCode", &I::PastelCode},
+        {"PastelCostCode", &I::PastelCostCode},
+        {"Price1", &I::m_Price1},
+        {"Price2", &I::m_Price2},
+        {"Price3", &I::m_Price3},
+        {"Price4", &I::m_Price4},
+        {"Price5", &I::m_Price5},
+        {"Price6", &I::m_Price6},
+        {"Price7", &I::m_Price7},
+        {"Price8", &I::m_Price8},
+        {"Price9", &I::m_Price9},
+        {"Price10", &I::m_Price10},
+        {"PricePerQty", &I::PricePerQty},
+        {"Qty", &I::Qty},
+        {"RateContract", &I::RateContract},
+        {"RateInsurance", &I::RateInsurance},
+        {"RateKM", &I::RateKM},
+        {"Registration", &I::Registration},
+        {"ReplacementValue", &I::ReplacementValue},
+        {"SeasonQtyPerson", &I::SeasonQtyPerson},
+        {"ShowOnGrid", &I::ShowOnGrid},
+        {"SubHireItem", &I::SubhireItem},
+        {"SupplierCode", &I::SupplierCode},
+        {"SupplierDesc", &I::SupplierDesc},
+        {"Type", &I::ItemType},
+        {"UDFReminder1", &I::UDFReminder1},
+        {"UDFReminder2", &I::UDFReminder2},
+        {"UnitDepth", &I::UnitDepth},
+        {"UnitHeight", &I::UnitHeight},
+        {"UnitWidth", &I::UnitWidth},
+        {"UserDefined1", &I::m_UserDefined1},
+        {"UserDefined2", &I::m_UserDefined2},
+        {"UserDefined3", &I::m_UserDefined3},
+        {"UserDefined4", &I::m_UserDefined4},
+        {"UserDefined5", &I::m_UserDefined5},
+        {"Year", &I::Year},
+        {"PasRentalIncomeTrust", &I::PasRentalIncomeTrust},
+        {"PasCommCOSTrust", &I::PasCommCOSTrust},
+        {"PasCCTrust", &I::PasCCTrust},
+        {"PasCommIncomeBuss", &I::PasCommIncomeBuss},
+        {"PasCCBuss", &I::PasCCBuss},
+        {"CommCalcPerc", &I::CommCalcPerc},
+        {"CommCalcAmount", &I::CommCalcAmount},
+        {"CommissionType", &I::CommissionType},
+        {"DailyHireItem", &I::DailyHireItem},
+        {"Pax", &I::Pax},
+        {"MaxPassengers", &I::MaxPax},
+        {"GUID", &I::GUID, Loaded | Inserted},
+        {"DateCreated", &I::DateCreated, Loaded | Inserted},
+        {"DateModified", &I::DateModified},
+        {"HirePurchase", &I::HirePurchase},
+        {"MonthlyPayment", &I::MonthlyPayment},
+        {"TomTomID", &I::WebfleetID},
+        {"TaxCode", &I::TaxCode},
+        {"SuppTaxCode", &I::SuppTaxCode},
+        {"XeroTrackingCategoryID", &I::XeroTrackingCategoryID},
+        {"XeroTrackingCategoryOptionID", &I::XeroTrackingCategoryOptionID},
+    };
+    return map;
+}
+
+void clsItem::ClearItem()
+{
+    clsItem fresh(*m_context, Blank{});
+    fresh.Code = Code;
+    const QDate today = m_context->clock().today();
+    fresh.DateOfPurchase = today;
+    fresh.DateDisposed = today;
+    fresh.UDFReminder1 = today;
+    fresh.UDFReminder2 = today;
+    fresh.DateCreated = toTheSecond(m_context->clock().now());
+    fresh.DateModified = fresh.DateCreated;
+    *this = std::move(fresh);
+}
+
+void clsItem::LoadFromId(const QString& code)
+{
+    Recordset rs = fleet::connectionOf(*m_context).OpenRecordset(QStringLiteral("SELECT * FROM Item WHERE Code = ?"),
+                                                                 {code});
+    if (rs.eof())
+        ClearItem();
+    else
+        LoadFromRs(rs);
+}
+
+void clsItem::LoadFromRs(const Recordset& rs)
+{
+    // Details read for another item must not be saved under this one.
+    m_details.reset();
+    loadColumns(*this, rs, columns());
+}
+
+bool clsItem::ItemExist(const QString& code) const
+{
+    return !fleet::connectionOf(*m_context)
+                .OpenRecordset(QStringLiteral("SELECT Code FROM Item WHERE Code LIKE ?"), {code})
+                .eof();
+}
+
+void clsItem::Save(const QString& code)
+{
+    Connection& connection = fleet::connectionOf(*m_context);
+    clsItem saved = *this;
+    const bool hasCode = !Code.isEmpty();
+    if (!hasCode) {
+        if (code.trimmed().isEmpty())
+            throw Error(QStringLiteral("An item needs a code before it can be saved."));
+        saved.Code = code;
+    }
+    saved.DateModified = toTheSecond(m_context->clock().now());
+    runInTransaction(connection, [&] {
+        // An item whose row is gone (or that was given its code directly) is inserted, not lost.
+        bool written = false;
+        if (hasCode) {
+            QVariantList values = columnValues(saved, columns(), Updated);
+            values << saved.Code;
+            written = connection.ExecuteSql(updateStatement(QStringLiteral("Item"), columns(),
+                                                            QStringLiteral("Code LIKE ?")),
+                                            values) > 0;
+        }
+        if (!written) {
+            saved.GUID = QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
+            saved.DateCreated = saved.DateModified;
+            connection.ExecuteSql(insertStatement(QStringLiteral("Item"), columns()),
+                                  columnValues(saved, columns(), Inserted));
+        }
+        if (saved.m_details)
+            saved.m_details->Save(saved.Code);
+    });
+    *this = std::move(saved);
+}
+
+Money& clsItem::price(int index)
+{
+    static constexpr std::array<Money clsItem::*, kPriceLevels> prices{
+        &clsItem::m_Price1, &clsItem::m_Price2, &clsItem::m_Price3, &clsItem::m_Price4, &clsItem::m_Price5,
+        &clsItem::m_Price6, &clsItem::m_Price7, &clsItem::m_Price8, &clsItem::m_Price9, &clsItem::m_Price10};
+    if (index < 0 || index >= kPriceLevels)
+        outOfRange();
+    return this->*prices[size_t(index)];
+}
+
+QString& clsItem::userDefined(int index)
+{
+    static constexpr std::array<QString clsItem::*, kUserFields> fields{
+        &clsItem::m_UserDefined1, &clsItem::m_UserDefined2, &clsItem::m_UserDefined3, &clsItem::m_UserDefined4,
+        &clsItem::m_UserDefined5};
+    if (index < 0 || index >= kUserFields)
+        outOfRange();
+    return this->*fields[size_t(index)];
+}
+
+Money clsItem::Price(int index) const
+{
+    return const_cast<clsItem*>(this)->price(index);
+}
+
+void clsItem::setPrice(int index, Money price)
+{
+    this->price(index) = price;
+}
+
+QString clsItem::UserDefined(int index) const
+{
+    return const_cast<clsItem*>(this)->userDefined(index);
+}
+
+void clsItem::setUserDefined(int index, const QString& text)
+{
+    userDefined(index) = text;
+}
+
+Money clsItem::PriceExcl(int index) const
+{
+    const Money stored = Price(index);
+    if (!fleet::parametersOf(*m_context).TaxAllow || !AllowTax)
+        return stored;
+    return ExclFromIncl(TaxTypesOf(*m_context), stored, TaxCode);
+}
+
+void clsItem::setPriceExcl(int index, Money price)
+{
+    Money& stored = this->price(index);
+    if (!fleet::parametersOf(*m_context).TaxAllow || !AllowTax)
+        stored = price;
+    else
+        stored = InclFromExcl(TaxTypesOf(*m_context), price, TaxCode);
+}
+
+clsItemDetailsVehicle& clsItem::Details()
+{
+    if (!m_details) {
+        m_details.emplace(*m_context);
+        if (!Code.isEmpty())
+            m_details->setCode(Code);
+    }
+    return *m_details;
+}
+
+std::vector<clsItemMinimal> clsItemMinimal::Load(Context& context, const QString& filter, const QString& order,
+                                                 const QVariantList& params)
+{
+    std::vector<clsItemMinimal> items;
+    Recordset rs = fleet::connectionOf(context).OpenRecordset(
+        selectWith(QStringLiteral("SELECT Code, Description FROM Item"), filter, order), params);
+    for (; !rs.eof(); rs.moveNext())
+        items.push_back({rs.field(0).toString(), rs.field(1).toString()});
+    return items;
+}
+
+clsItem& collItems::Add(const clsItem& item)
+{
+    m_items.push_back(item);
+    return m_items.back();
+}
+
+void collItems::FillFromRS(Recordset& rs)
+{
+    for (; !rs.eof(); rs.moveNext()) {
+        clsItem item(*m_context);
+        item.LoadFromRs(rs);
+        m_items.push_back(std::move(item));
+    }
+}
+
+void collItems::Load(const QString& filter, const QString& order, const QVariantList& params)
+{
+    Recordset rs = fleet::connectionOf(*m_context)
+                       .OpenRecordset(selectWith(QStringLiteral("SELECT * FROM Item"), filter, order), params);
+    m_items.clear();
+    FillFromRS(rs);
+}
+
+int collItems::Find(const QString& code) const
+{
+    for (size_t i = 0; i < m_items.size(); ++i)
+        if (m_items[i].Code.compare(code, Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
+}
+
+clsItem* collItems::FindId(const QString& code)
+{
+    const int i = Find(code);
+    return i < 0 ? nullptr : &m_items[size_t(i)];
+}
+
+void collItems::Remove(int index)
+{
+    Item(index);
+    m_items.erase(m_items.begin() + index);
+}
+
+void collItems::Save()
+{
+    runInTransaction(fleet::connectionOf(*m_context), [this] {
+        for (clsItem& item : m_items)
+            item.Save(item.Code);
+    });
+}
+
+clsItem& collItems::Item(int index)
+{
+    if (index < 0 || index >= Count())
+        outOfRange();
+    return m_items[size_t(index)];
+}
+
+}  // namespace rvh

@@ -1,0 +1,93 @@
+#include "ItemDetailsVehicle.h"
+
+#include "DataAccess.h"
+#include "FleetRefusal.h"
+
+namespace rvh {
+
+clsItemDetailsVehicle::clsItemDetailsVehicle(Context& context) : m_context(&context)
+{
+    NewDetails();
+}
+
+std::span<const ColumnMap<clsItemDetailsVehicle>> clsItemDetailsVehicle::columns()
+{
+    using D = clsItemDetailsVehicle;
+    static const ColumnMap<D> map[] = {
+        {"Code", &D::m_Code, Loaded | Inserted},
+        {"FirstMaintenance", &D::FirstMaintenance},
+        {"RecurringMaintenanceValue", &D::RecurringMaintenanceValue},
+        {"CurrentKM", &D::CurrentKM},
+        {"NextServiceKM", &D::NextServiceKM},
+        {"IsRecurringMaintenance", &D::IsRecurringMaintenance},
+        {"Tyre", &D::Tyre},
+        {"Spare", &D::Spare},
+        {"Battery", &D::Battery},
+        {"License", &D::License},
+        {"DateSold", &D::DateSold},
+    };
+    return map;
+}
+
+void clsItemDetailsVehicle::NewDetails()
+{
+    const QDate today = m_context->clock().today();
+    FirstMaintenance = 0;
+    RecurringMaintenanceValue = 0;
+    CurrentKM = 0;
+    NextServiceKM = 0;
+    IsRecurringMaintenance = false;
+    Tyre.clear();
+    Spare.clear();
+    Battery.clear();
+    License = today;
+    DateSold = today;
+    m_IsNew = true;
+}
+
+void clsItemDetailsVehicle::setCode(const QString& code)
+{
+    m_Code = code;
+    if (code.isEmpty()) {
+        NewDetails();
+        return;
+    }
+    Recordset rs = fleet::connectionOf(*m_context).OpenRecordset(
+        QStringLiteral("SELECT * FROM ItemDetailsVehicle WHERE Code LIKE ?"), {code});
+    if (rs.eof())
+        NewDetails();
+    else
+        LoadFromRs(rs);
+}
+
+void clsItemDetailsVehicle::LoadFromRs(const Recordset& rs)
+{
+    loadColumns(*this, rs, columns());
+    m_IsNew = false;
+}
+
+void clsItemDetailsVehicle::Save(const QString& code)
+{
+    if (code.trimmed().isEmpty())
+        throw Error(QStringLiteral("Vehicle details need the code of their item."));
+    Connection& connection = fleet::connectionOf(*m_context);
+    clsItemDetailsVehicle saved = *this;
+    saved.m_Code = code;
+    runInTransaction(connection, [&] {
+        // A row removed meanwhile by another workstation is written again rather than lost.
+        if (!m_IsNew) {
+            QVariantList values = columnValues(saved, columns(), Updated);
+            values << code;
+            if (connection.ExecuteSql(updateStatement(QStringLiteral("ItemDetailsVehicle"), columns(),
+                                                      QStringLiteral("Code LIKE ?")),
+                                      values) > 0)
+                return;
+        }
+        connection.ExecuteSql(insertStatement(QStringLiteral("ItemDetailsVehicle"), columns()),
+                              columnValues(saved, columns(), Inserted));
+    });
+    m_Code = code;
+    m_IsNew = false;
+}
+
+}  // namespace rvh

@@ -1,0 +1,162 @@
+#include "ItemRules.h"
+
+#include "DataAccess.h"
+#include "FleetRefusal.h"
+#include "Item.h"
+
+namespace rvh {
+
+void CheckItemCodeFree(Context& context, const QString& code)
+{
+    const clsCaptions& captions = fleet::captionsOf(context);
+    if (code.trimmed().isEmpty())
+        throw FleetRefusal(QStringLiteral("Please enter a code for the ") + captions.ItemCaption().toLower() +
+                           QStringLiteral("."));
+    if (clsItem(context).ItemExist(code))
+        throw FleetRefusal(QStringLiteral("The specified code is already in use.\nCode must be unique."),
+                           captions.ItemCaption() + QStringLiteral(" Code Must Be Unique"));
+}
+
+int ReservationsBlockingDisposal(Context& context, const QString& code, const QDate& disposalDate)
+{
+    QString sql = QStringLiteral("SELECT COUNT(*) FROM Bookings WHERE ItemCode LIKE ? AND Status IN ('P', 'D', 'L')");
+    QVariantList params{code};
+    // A hire still running on the disposal date counts, whenever it began.
+    if (fleet::parametersOf(context).DisposalCheckFromDate) {
+        sql += QStringLiteral(" AND DepartureDate >= ?");
+        params << disposalDate;
+    }
+    return fleet::connectionOf(context).OpenRecordset(sql, params).field(0).toInt();
+}
+
+void CheckItemCanBeDisposed(Context& context, const QString& code, const QDate& disposalDate)
+{
+    if (ReservationsBlockingDisposal(context, code, disposalDate) > 0)
+        throw FleetRefusal(QStringLiteral("A ") + fleet::captionsOf(context).ItemCaption() +
+                           QStringLiteral(" cannot be disposed ") +
+                           QStringLiteral("while there are active reservations on it"));
+}
+
+void CheckItemEditable(Context& context, const QString& code)
+{
+    Recordset rs =
+        fleet::connectionOf(context).OpenRecordset(QStringLiteral("SELECT Disposed FROM Item WHERE Code LIKE ?"), {code});
+    if (!rs.eof() && rs.field(0).toBool())
+        throw FleetRefusal(QStringLiteral("A disposed vehicle can not be edited."));
+}
+
+void CheckSubhireAllowed(const clsItem& item)
+{
+    if (item.HirePurchase)
+        throw FleetRefusal(QStringLiteral("Hire Purchased Items can not be sub-hired."));
+}
+
+void CheckHirePurchaseAllowed(const clsItem& item)
+{
+    if (item.SubhireItem)
+        throw FleetRefusal(QStringLiteral("Sub-hired Items can not be Hire Purchase aswell."));
+}
+
+MaintenancePlan LoadMaintenancePlan(Context& context, const QString& code)
+{
+    MaintenancePlan plan;
+    Recordset rs = fleet::connectionOf(context).OpenRecordset(
+        QStringLiteral("SELECT MaintPlan, KMCovered, MaintPlanExpiryDate FROM Item WHERE Code = ?"), {code});
+    plan.MaintPlanExpiryDate = context.clock().today();
+    if (rs.eof())
+        return plan;
+    plan.MaintPlan = rs.field(0).toBool();
+    plan.KMCovered = rs.field(1).toDouble();
+    plan.MaintPlanExpiryDate = rs.field(2).toDate();
+    return plan;
+}
+
+void SaveMaintenancePlan(Context& context, const QString& code, const MaintenancePlan& plan)
+{
+    Connection& connection = fleet::connectionOf(context);
+    if (plan.MaintPlan)
+        connection.ExecuteSql(
+            QStringLiteral("UPDATE Item SET MaintPlan = TRUE, KMCovered = ?, MaintPlanExpiryDate = ? WHERE Code = ?"),
+            {plan.KMCovered, plan.MaintPlanExpiryDate, code});
+    else
+        connection.ExecuteSql(QStringLiteral("UPDATE Item SET MaintPlan = FALSE WHERE Code = ?"), {code});
+}
+
+void SaveEditedItem(Context& context, clsItem& item, const QString& code, bool isNew, const MaintenancePlan* plan)
+{
+    clsItem edited = item;
+    if (isNew)
+        edited.Code.clear();
+    runInTransaction(fleet::connectionOf(context), [&] {
+        if (isNew)
+            CheckItemCodeFree(context, code);
+        else
+            CheckItemEditable(context, item.Code);
+        if (item.SubhireItem)
+            CheckSubhireAllowed(item);
+        if (item.HirePurchase && item.SupplierCode.trimmed().isEmpty())
+            throw FleetRefusal(
+                QStringLiteral("Please select a supplier for a Hire Purchased Vehicle before saving the Item."),
+                QStringLiteral("Select Supplier"));
+        if (item.Disposed)
+            CheckItemCanBeDisposed(context, isNew ? code : item.Code, item.DateDisposed);
+        edited.Save(isNew ? code : item.Code);
+        if (plan)
+            SaveMaintenancePlan(context, edited.Code, *plan);
+    });
+    item = std::move(edited);
+}
+
+bool IsItemHiddenForUser(Context& context, const QString& code, int userId)
+{
+    return !fleet::connectionOf(context)
+                .OpenRecordset(
+                    QStringLiteral("SELECT VehicleCode FROM ItemsHiddenForUser WHERE VehicleCode = ? AND UserID = ?"),
+                    {code, userId})
+                .eof();
+}
+
+void SetItemHiddenForUser(Context& context, const QString& code, int userId, bool hidden)
+{
+    Connection& connection = fleet::connectionOf(context);
+    runInTransaction(connection, [&] {
+        connection.ExecuteSql(QStringLiteral("DELETE * FROM ItemsHiddenForUser WHERE VehicleCode = ? AND UserID = ?"),
+                              {code, userId});
+        if (hidden)
+            connection.ExecuteSql(QStringLiteral("INSERT INTO ItemsHiddenForUser (VehicleCode, UserID) VALUES (?, ?)"),
+                                  {code, userId});
+    });
+}
+
+std::vector<SeasonCategory> SeasonCategoriesOf(Context& context, const QString& code)
+{
+    std::vector<SeasonCategory> rows;
+    Recordset rs = fleet::connectionOf(context).OpenRecordset(
+        QStringLiteral("SELECT sp.Season, s.Description, sp.Category FROM SeasonalPrices sp "
+                       "LEFT JOIN Seasons s ON s.Code = sp.Season WHERE sp.Item LIKE ? ORDER BY s.DateStart, sp.Season"),
+        {code});
+    for (; !rs.eof(); rs.moveNext())
+        rows.push_back({rs.field(0).toInt(), rs.field(1).toString(), rs.field(2).toString()});
+    return rows;
+}
+
+void SetSeasonCategory(Context& context, const QString& code, int season, const QString& category)
+{
+    if (season <= 0)
+        throw FleetRefusal(QStringLiteral("Select a season to add the category to."), QStringLiteral("Season Category"));
+    Connection& connection = fleet::connectionOf(context);
+    runInTransaction(connection, [&] {
+        if (connection.ExecuteSql(QStringLiteral("UPDATE SeasonalPrices SET Category = ? WHERE Item LIKE ? AND Season = ?"),
+                                  {category, code, season}) == 0)
+            connection.ExecuteSql(QStringLiteral("INSERT INTO SeasonalPrices (Item, Season, Category) VALUES (?, ?, ?)"),
+                                  {code, season, category});
+    });
+}
+
+void RemoveSeasonCategory(Context& context, const QString& code, int season)
+{
+    fleet::connectionOf(context).ExecuteSql(QStringLiteral("DELETE FROM SeasonalPrices WHERE Item LIKE ? AND Season = ?"),
+                                            {code, season});
+}
+
+}  // namespace rvh
