@@ -15,6 +15,7 @@ namespace rvh {
 
 class clsUser;
 struct TaxTypeList;  // pricing's tax types
+class ReservationAccounting;  // the accounting package's side of reservations
 
 // The accounting package documents go to, chosen per workstation.
 enum class AccountingInterface { None, Pastel, PastelEVO, SageOne, MYOB, Xero };
@@ -69,6 +70,8 @@ public:
     clsAccessItems gAccessItems;
     // The user of this workstation; signed out until a login.
     std::unique_ptr<clsUser> gUser;
+    // Posts a reservation's invoices after its status changes; none until the accounting link sets it.
+    std::shared_ptr<ReservationAccounting> gReservationAccounting;
 
 private:
     std::unique_ptr<Clock> m_clock;
