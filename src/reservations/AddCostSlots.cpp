@@ -31,8 +31,10 @@ void clsAddCosts::Load(qint64 reservationNumber)
     };
     std::vector<Slot> used;
     {
-        Recordset rs = fleet::connectionOf(*m_context).OpenRecordset(
-            QStringLiteral("SELECT %1 FROM Bookings WHERE BookingNumber = ?").arg(slotColumns()), {reservationNumber});
+        Recordset rs =
+            fleet::connectionOf(*m_context)
+                .OpenRecordset(QStringLiteral("SELECT %1 FROM Bookings WHERE BookingNumber = ?").arg(slotColumns()),
+                               {reservationNumber});
         for (int n = 1; !rs.eof() && n <= kSlots; ++n) {
             const QString code = rs.field(QStringLiteral("AddCostCode%1").arg(n)).toString();
             if (!code.isEmpty())
@@ -100,8 +102,10 @@ void clsAddCosts::Save()
         }
     }
     values << ReservationNumber;
-    fleet::connectionOf(*m_context).ExecuteSql(
-        QStringLiteral("UPDATE Bookings SET %1 WHERE BookingNumber = ?").arg(sets.join(QStringLiteral(", "))), values);
+    fleet::connectionOf(*m_context)
+        .ExecuteSql(
+            QStringLiteral("UPDATE Bookings SET %1 WHERE BookingNumber = ?").arg(sets.join(QStringLiteral(", "))),
+            values);
 }
 
 bool clsAddCosts::ExistingAddCost(const QString& rateCode) const

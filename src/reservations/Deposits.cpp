@@ -40,8 +40,8 @@ std::span<const ColumnMap<clsDeposits>> clsDeposits::columns()
 
 bool clsDeposits::LoadFromResNum(qint64 resNum)
 {
-    Recordset rs = fleet::connectionOf(*m_context).OpenRecordset(
-        QStringLiteral("SELECT * FROM Deposits WHERE ResNum = ?"), {resNum});
+    Recordset rs = fleet::connectionOf(*m_context)
+                       .OpenRecordset(QStringLiteral("SELECT * FROM Deposits WHERE ResNum = ?"), {resNum});
     if (rs.eof()) {
         *this = clsDeposits(*m_context);
         ResNum = resNum;

@@ -241,8 +241,9 @@ clsReservation::clsReservation(Context& context) : m_context(&context)
 
 bool clsReservation::LoadFromId(qint64 bookingNumber)
 {
-    Recordset rs = fleet::connectionOf(*m_context).OpenRecordset(
-        QStringLiteral("SELECT * FROM Bookings WHERE BookingNumber = ?"), {bookingNumber});
+    Recordset rs =
+        fleet::connectionOf(*m_context)
+            .OpenRecordset(QStringLiteral("SELECT * FROM Bookings WHERE BookingNumber = ?"), {bookingNumber});
     if (rs.eof())
         return false;
     LoadFromRs(rs);
@@ -348,8 +349,8 @@ void clsReservation::write(qint64 newBookingNumber)
     if (m_Status != QLatin1String("C"))
         StatusNotes.clear();
 
-    if (RANumber == 0 && (m_Status == QLatin1String("L") ||
-                          (m_Status == QLatin1String("A") && m_Status != LoadedStatus)))
+    if (RANumber == 0 &&
+        (m_Status == QLatin1String("L") || (m_Status == QLatin1String("A") && m_Status != LoadedStatus)))
         RANumber = GetLastRANumber(connection) + 1;
 
     if (!Item().DailyHireItem && !KMCalculated && m_Status != QLatin1String("C") && !Invoiced)
@@ -498,10 +499,12 @@ void clsReservation::moveItemToEndBranch()
 qint64 clsReservation::CheckOverlap()
 {
     const int tolerance = m_context->gOverlapMode;
-    Recordset rs = fleet::connectionOf(*m_context).OpenRecordset(
-        QStringLiteral("SELECT TOP 1 BookingNumber FROM Bookings WHERE ItemCode = ? AND ArrivalDate <= ? "
-                       "AND DepartureDate >= ? AND BookingNumber <> ? AND Status <> 'C'"),
-        {ItemCode, DepartureDate.addDays(-tolerance), ArrivalDate.addDays(tolerance), BookingNumber});
+    Recordset rs =
+        fleet::connectionOf(*m_context)
+            .OpenRecordset(
+                QStringLiteral("SELECT TOP 1 BookingNumber FROM Bookings WHERE ItemCode = ? AND ArrivalDate <= ? "
+                               "AND DepartureDate >= ? AND BookingNumber <> ? AND Status <> 'C'"),
+                {ItemCode, DepartureDate.addDays(-tolerance), ArrivalDate.addDays(tolerance), BookingNumber});
     return rs.eof() ? 0 : rs.field(0).toLong();
 }
 
@@ -545,8 +548,9 @@ Money clsReservation::GetReceiptTotal(const QList<int>& transactionTypes, bool e
         types << t;
     Money total;
     if (!types.isEmpty()) {
-        QString sql = QStringLiteral("SELECT SUM(Price1) AS TotalItemPrice FROM TransactionHeader "
-                                     "WHERE BookingNum = ? AND TransactionType IN (%1)")
+        QString sql = QStringLiteral(
+                          "SELECT SUM(Price1) AS TotalItemPrice FROM TransactionHeader "
+                          "WHERE BookingNum = ? AND TransactionType IN (%1)")
                           .arg(marks(types.size()));
         if (excludeGroupTransactions)
             sql += QStringLiteral(" AND (GroupNum = 0 OR GroupNum IS NULL)");
@@ -591,8 +595,7 @@ Money clsReservation::ExclItemPrice()
     if (!fleet::parametersOf(*m_context).TaxAllow || !ItemAllowTax())
         return ItemPrice;
     // The percentage the price was fixed with; the tax code's when none was kept.
-    const Money percentage =
-        TaxPerc.isZero() ? TaxPercentageOf(TaxTypesOf(*m_context), int(TaxCode)) : TaxPerc;
+    const Money percentage = TaxPerc.isZero() ? TaxPercentageOf(TaxTypesOf(*m_context), int(TaxCode)) : TaxPerc;
     return ExclOfIncl(ItemPrice, percentage);
 }
 
@@ -645,8 +648,9 @@ void clsReservation::ApplyHirePrice(IHirePrice& pricing)
 
 QString clsReservation::itemLink(const char* column)
 {
-    Recordset rs = fleet::connectionOf(*m_context).OpenRecordset(
-        QStringLiteral("SELECT PastelCode, PastelCostCode FROM Item WHERE Code = ?"), {ItemCode});
+    Recordset rs =
+        fleet::connectionOf(*m_context)
+            .OpenRecordset(QStringLiteral("SELECT PastelCode, PastelCostCode FROM Item WHERE Code = ?"), {ItemCode});
     return rs.eof() ? QString() : rs.field(QString::fromLatin1(column)).toString();
 }
 
@@ -664,8 +668,8 @@ qint64 clsReservation::LinkedSubhire()
 {
     if (SubhireNum == 0)
         return 0;
-    Recordset rs = fleet::connectionOf(*m_context).OpenRecordset(
-        QStringLiteral("SELECT Number FROM Subhires WHERE Number = ?"), {SubhireNum});
+    Recordset rs = fleet::connectionOf(*m_context)
+                       .OpenRecordset(QStringLiteral("SELECT Number FROM Subhires WHERE Number = ?"), {SubhireNum});
     return rs.eof() ? 0 : SubhireNum;
 }
 
@@ -764,8 +768,8 @@ std::vector<LinkedDailyHire> LinkedDailyHireReservations(Connection& connection,
 
 qint64 GetLastBookingNumber(Connection& connection)
 {
-    Recordset rs =
-        connection.OpenRecordset(QStringLiteral("SELECT TOP 1 BookingNumber FROM Bookings ORDER BY BookingNumber DESC"));
+    Recordset rs = connection.OpenRecordset(
+        QStringLiteral("SELECT TOP 1 BookingNumber FROM Bookings ORDER BY BookingNumber DESC"));
     return rs.eof() ? 0 : rs.field(0).toLong();
 }
 

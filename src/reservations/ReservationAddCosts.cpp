@@ -25,8 +25,7 @@ QString name(const char* text)
 
 }  // namespace
 
-AddCostTable::AddCostTable(Context& context, const AddCostTableLayout& layout)
-    : m_context(&context), m_layout(&layout)
+AddCostTable::AddCostTable(Context& context, const AddCostTableLayout& layout) : m_context(&context), m_layout(&layout)
 {
 }
 
@@ -214,10 +213,10 @@ std::vector<clsAddCost> AddCostTable::readLines(qint64 ownerNumber, std::map<qin
     // The rows are read to the end before the rates are: a second query would cut a forward-only read short.
     std::vector<Row> rows;
     {
-        Recordset rs = fleet::connectionOf(*m_context).OpenRecordset(
-            QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY Id")
-                .arg(name(m_layout->table), name(m_layout->ownerColumn)),
-            {ownerNumber});
+        Recordset rs = fleet::connectionOf(*m_context)
+                           .OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY Id")
+                                              .arg(name(m_layout->table), name(m_layout->ownerColumn)),
+                                          {ownerNumber});
         for (; !rs.eof(); rs.moveNext()) {
             Row row;
             row.id = rs.field(QStringLiteral("Id")).toLong();
@@ -275,13 +274,15 @@ void AddCostTable::Save(qint64 ownerNumber)
     const qint64 owner = ownerNumber == -1 ? m_owner : ownerNumber;
     const QString table = name(m_layout->table);
     const QString amounts = m_layout->exclAndIncl ? QStringLiteral("ExclCharge, InclCharge") : QStringLiteral("Amount");
-    const QString insert = QStringLiteral("INSERT INTO %1 (%2, Type, %3, Qty, %4, Remarks, OldTaxSystem, TaxPerc, TaxCode) "
-                                          "VALUES (?, ?, ?, ?, %5, ?, ?, ?, ?)")
+    const QString insert = QStringLiteral(
+                               "INSERT INTO %1 (%2, Type, %3, Qty, %4, Remarks, OldTaxSystem, TaxPerc, TaxCode) "
+                               "VALUES (?, ?, ?, ?, %5, ?, ?, ?, ?)")
                                .arg(table, name(m_layout->ownerColumn), name(m_layout->rateColumn), amounts,
                                     m_layout->exclAndIncl ? QStringLiteral("?, ?") : QStringLiteral("?"));
     // OldTaxSystem is written on insert only.
-    const QString update = QStringLiteral("UPDATE %1 SET %2 = ?, Type = ?, %3 = ?, Qty = ?, %4, Remarks = ?, "
-                                          "TaxPerc = ?, TaxCode = ? WHERE Id = ?")
+    const QString update = QStringLiteral(
+                               "UPDATE %1 SET %2 = ?, Type = ?, %3 = ?, Qty = ?, %4, Remarks = ?, "
+                               "TaxPerc = ?, TaxCode = ? WHERE Id = ?")
                                .arg(table, name(m_layout->ownerColumn), name(m_layout->rateColumn),
                                     m_layout->exclAndIncl ? QStringLiteral("ExclCharge = ?, InclCharge = ?")
                                                           : QStringLiteral("Amount = ?"));
@@ -299,15 +300,15 @@ void AddCostTable::Save(qint64 ownerNumber)
     runInTransaction(connection, [&] {
         for (const clsAddCost& line : m_lines) {
             if (line.ID == 0) {
-                connection.ExecuteSql(insert, values(line) << false << QVariant::fromValue(line.TaxPerc())
-                                                           << line.TaxCode());
+                connection.ExecuteSql(insert, values(line)
+                                                  << false << QVariant::fromValue(line.TaxPerc()) << line.TaxCode());
                 continue;
             }
             const auto was = m_stored.find(line.ID);
             if (was != m_stored.end() && was->second == storedForm(line, owner))
                 continue;
-            connection.ExecuteSql(update, values(line) << QVariant::fromValue(line.TaxPerc()) << line.TaxCode()
-                                                       << line.ID);
+            connection.ExecuteSql(update, values(line)
+                                              << QVariant::fromValue(line.TaxPerc()) << line.TaxCode() << line.ID);
         }
         for (qint64 id : m_removedIds)
             connection.ExecuteSql(QStringLiteral("DELETE FROM %1 WHERE Id = ?").arg(table), {id});

@@ -34,8 +34,8 @@ bool mayBeTermed(Context& context, clsReservation& reservation)
     qint64 kmIn = 0;
     qint64 kmOut = 0;
     {
-        Recordset rs = connection.OpenRecordset(QStringLiteral("SELECT KMIn, KMOut FROM Bookings WHERE BookingNumber = ?"),
-                                                {reservation.BookingNumber});
+        Recordset rs = connection.OpenRecordset(
+            QStringLiteral("SELECT KMIn, KMOut FROM Bookings WHERE BookingNumber = ?"), {reservation.BookingNumber});
         if (!rs.eof()) {
             kmIn = rs.field(QStringLiteral("KMIn")).toLong();
             kmOut = rs.field(QStringLiteral("KMOut")).toLong();
@@ -53,13 +53,15 @@ bool mayBeTermed(Context& context, clsReservation& reservation)
         return false;
     const std::vector<LinkedDailyHire> linked = LinkedDailyHireReservations(
         connection, reservation.ItemCode, reservation.ArrivalDate, reservation.DepartureDate);
-    if (std::any_of(linked.begin(), linked.end(), [](const LinkedDailyHire& l) { return l.Status != QLatin1String("A"); })) {
-        ui.inform(QStringLiteral("The selected reservation cannot be termed because its item code is "
-                                 "used by other Additional Daily Hire Item reservations that are not yet termed. "
-                                 "Please ensure that all Additional Daily Hire Item reservations that "
-                                 "are linked to this item code, and which fall within the selected reservation's period, "
-                                 "are termed and try again."),
-                  kAppTitle, Icon::Exclamation);
+    if (std::any_of(linked.begin(), linked.end(),
+                    [](const LinkedDailyHire& l) { return l.Status != QLatin1String("A"); })) {
+        ui.inform(
+            QStringLiteral("The selected reservation cannot be termed because its item code is "
+                           "used by other Additional Daily Hire Item reservations that are not yet termed. "
+                           "Please ensure that all Additional Daily Hire Item reservations that "
+                           "are linked to this item code, and which fall within the selected reservation's period, "
+                           "are termed and try again."),
+            kAppTitle, Icon::Exclamation);
         return false;
     }
     return true;
@@ -83,7 +85,8 @@ void undoChangeOver(Context& context, Connection& connection, qint64 replacement
         original.Save(-1);
     }
     if (!replaced.empty())
-        connection.ExecuteSql(QStringLiteral("DELETE FROM ChangeOvers WHERE ReplacementResNum = ?"), {replacementNumber});
+        connection.ExecuteSql(QStringLiteral("DELETE FROM ChangeOvers WHERE ReplacementResNum = ?"),
+                              {replacementNumber});
 }
 
 }  // namespace
@@ -194,7 +197,8 @@ bool ChangeReservationStatus(Context& context, clsReservation& reservation, cons
 {
     const StatusTable& table = fleet::captionsOf(context).statuses();
     for (int i = 0; i < StatusCount; ++i)
-        if (!table[size_t(i)].Caption.isEmpty() && table[size_t(i)].Caption.compare(statusCaption, Qt::CaseInsensitive) == 0)
+        if (!table[size_t(i)].Caption.isEmpty() &&
+            table[size_t(i)].Caption.compare(statusCaption, Qt::CaseInsensitive) == 0)
             return ChangeReservationStatus(context, reservation, i, notes);
     throw Error(QStringLiteral("There is no status '%1'.").arg(statusCaption));
 }

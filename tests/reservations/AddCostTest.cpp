@@ -66,9 +66,10 @@ TEST_P(AddCosts, ALinePricesItselfFromItsRateAndTheTaxSettings)
 
 TEST_P(AddCosts, ALineOfAnUnknownRateKeepsItsStoredAmounts)
 {
-    db().ExecuteSql(QStringLiteral("INSERT INTO ReservationAdditionalCosts (ReservationNum, Type, RateCode, Qty, "
-                                   "ExclCharge, InclCharge, Remarks, OldTaxSystem, TaxPerc, TaxCode) "
-                                   "VALUES (4, 1, 'GONE', 2, 100, 115, 'old', FALSE, 15, 1)"));
+    db().ExecuteSql(
+        QStringLiteral("INSERT INTO ReservationAdditionalCosts (ReservationNum, Type, RateCode, Qty, "
+                       "ExclCharge, InclCharge, Remarks, OldTaxSystem, TaxPerc, TaxCode) "
+                       "VALUES (4, 1, 'GONE', 2, 100, 115, 'old', FALSE, 15, 1)"));
     collReservationAddCosts list(*context);
     list.LoadForReservation(4);
     ASSERT_EQ(list.Count(), 1);

@@ -54,7 +54,8 @@ protected:
     }
     QString statusInDatabase(qint64 number)
     {
-        return db().OpenRecordset(QStringLiteral("SELECT Status FROM Bookings WHERE BookingNumber = ?"), {number})
+        return db()
+            .OpenRecordset(QStringLiteral("SELECT Status FROM Bookings WHERE BookingNumber = ?"), {number})
             .field(0)
             .toString();
     }
@@ -100,8 +101,8 @@ TEST_P(StatusChanges, TheStatusesOfferedFollowInvoiceDepositAndShift)
         {"locked by Xero", {}, true, true, "PA"},
         {"deposit refunded", [](clsReservation& r) { raiseDeposit(r, "1000"), r.Deposit().Refunded = true; }, false,
          true, "PC"},
-        {"deposit applied", [](clsReservation& r) { raiseDeposit(r, "1000"), r.Deposit().Applied = true; }, false,
-         true, "PLA"},
+        {"deposit applied", [](clsReservation& r) { raiseDeposit(r, "1000"), r.Deposit().Applied = true; }, false, true,
+         "PLA"},
         {"no deposit raised", {}, false, false, "CPDLANB"},
         {"deposit raised, nothing paid", [](clsReservation& r) { raiseDeposit(r, "0"); }, false, true, "CP"},
         {"deposit part paid, shift open", [](clsReservation& r) { raiseDeposit(r, "400"); }, false, true, "PCD"},
@@ -224,9 +225,9 @@ TEST_P(StatusChanges, OnRentAppliesARaisedDepositWhenTheUserAgrees)
     EXPECT_EQ(r.KMOut, 4250);
     EXPECT_EQ(r.DDateApplied, QStringLiteral("2024/03/15"));
     EXPECT_EQ(r.RANumber, 1);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Deposits WHERE Applied = TRUE AND DateCompleted = ?"),
-                    {today()}),
-              1);
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM Deposits WHERE Applied = TRUE AND DateCompleted = ?"), {today()}),
+        1);
     EXPECT_EQ(accounting->posted, QList<qint64>{r.BookingNumber});
     EXPECT_EQ(audit(r.BookingNumber).last(), QStringLiteral("4:"));
 }
@@ -273,8 +274,9 @@ TEST_P(StatusChanges, CancellingWithAPaidDepositRefundsItFirst)
     EXPECT_EQ(interaction.log().last().message, QStringLiteral("Reason for cancellation ?"));
     EXPECT_EQ(statusInDatabase(r.BookingNumber), QStringLiteral("C"));
     EXPECT_EQ(audit(r.BookingNumber).last(), QStringLiteral("1:plans changed"));
-    Recordset rs = db().OpenRecordset(QStringLiteral("SELECT Refunded, ForfeitAmount, ForfeitPerc, DateCompleted "
-                                                     "FROM Deposits"));
+    Recordset rs =
+        db().OpenRecordset(QStringLiteral("SELECT Refunded, ForfeitAmount, ForfeitPerc, DateCompleted "
+                                          "FROM Deposits"));
     EXPECT_TRUE(rs.field(0).toBool());
     EXPECT_EQ(rs.field(1).toMoney(), *Money::parse(QStringLiteral("40")));
     EXPECT_EQ(rs.field(2).toMoney(), *Money::parse(QStringLiteral("10")));
@@ -292,9 +294,8 @@ TEST_P(StatusChanges, CancellingAReplacementUndoesTheChangeOver)
 
     interaction.answer(QStringLiteral("wrong vehicle"));
     EXPECT_TRUE(ChangeReservationStatus(*context, replacement, StatusCancelled));
-    EXPECT_EQ(count(QStringLiteral("SELECT ReplacedBy FROM Bookings WHERE BookingNumber = ?"),
-                    {replaced.BookingNumber}),
-              0);
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT ReplacedBy FROM Bookings WHERE BookingNumber = ?"), {replaced.BookingNumber}), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ChangeOvers")), 0);
 }
 

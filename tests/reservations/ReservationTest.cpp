@@ -34,10 +34,10 @@ QString textOf(const clsReservation& r, const Column& c)
 bool setBySave(const Column& c)
 {
     static const QStringList names{
-        QStringLiteral("BookingNumber"),  QStringLiteral("Status"),       QStringLiteral("CreationTimestamp"),
-        QStringLiteral("LastModified"),   QStringLiteral("DateChargeFrom"), QStringLiteral("DateChargeTo"),
-        QStringLiteral("DCCCNumber"),     QStringLiteral("CVVNum"),       QStringLiteral("XeroInvoiceLocked"),
-        QStringLiteral("ArrivalDate"),    QStringLiteral("DepartureDate")};
+        QStringLiteral("BookingNumber"), QStringLiteral("Status"),         QStringLiteral("CreationTimestamp"),
+        QStringLiteral("LastModified"),  QStringLiteral("DateChargeFrom"), QStringLiteral("DateChargeTo"),
+        QStringLiteral("DCCCNumber"),    QStringLiteral("CVVNum"),         QStringLiteral("XeroInvoiceLocked"),
+        QStringLiteral("ArrivalDate"),   QStringLiteral("DepartureDate")};
     return names.contains(QLatin1String(c.column));
 }
 
@@ -276,7 +276,7 @@ TEST_P(ReservationRecord, AFailedSaveLeavesNothingBehindAndTheNextSaveInsertsAga
     EXPECT_EQ(r.BookingNumber, 0);
     EXPECT_EQ(r.AddCosts().Item(0).ID, 0);
     for (const QString& table : {QStringLiteral("Bookings"), QStringLiteral("AuditLog"),
-                                QStringLiteral("ReservationAdditionalCosts"), QStringLiteral("Deposits")})
+                                 QStringLiteral("ReservationAdditionalCosts"), QStringLiteral("Deposits")})
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ") + table), 0) << table.toStdString();
 
     stopFailingInsertsInto(QStringLiteral("UpdateLog"));
@@ -345,7 +345,8 @@ TEST_P(ReservationRecord, AnEndedHireMovesTheOdometerForwardOnly)
 
 TEST_P(ReservationRecord, WithMultiBranchCheckoutTheItemMovesToTheEndBranch)
 {
-    db().ExecuteSql(QStringLiteral("INSERT INTO Branch (City, Country, Colour) VALUES ('Durban', 'South Africa', 255)"));
+    db().ExecuteSql(
+        QStringLiteral("INSERT INTO Branch (City, Country, Colour) VALUES ('Durban', 'South Africa', 255)"));
     const int branchId = int(count(QStringLiteral("SELECT ID FROM Branch")));
     addItem(QStringLiteral("CAR1"));
     const auto branchOfCar = [&] { return count(QStringLiteral("SELECT Branch FROM Item WHERE Code = 'CAR1'")); };
@@ -430,17 +431,18 @@ TEST_P(ReservationRecord, ReceiptsCountMatchedPaymentsAndLeaveVoidedOnesOut)
 {
     const qint64 number = saved(QString(), today(), today());
     const auto receipt = [&](int id, int type, const char* amount, int group) {
-        db().ExecuteSql(QStringLiteral("INSERT INTO TransactionHeader (Id, BookingNum, TransactionType, Price1, GroupNum) "
-                                       "VALUES (?, ?, ?, ?, ?)"),
-                        {id, number, type, QVariant::fromValue(*Money::parse(QString::fromLatin1(amount))), group});
+        db().ExecuteSql(
+            QStringLiteral("INSERT INTO TransactionHeader (Id, BookingNum, TransactionType, Price1, GroupNum) "
+                           "VALUES (?, ?, ?, ?, ?)"),
+            {id, number, type, QVariant::fromValue(*Money::parse(QString::fromLatin1(amount))), group});
     };
     receipt(1, 1, "100.25", 0);
     receipt(2, 1, "50", 3);
     receipt(3, 3, "40", 0);
     receipt(4, 1, "10", 0);
     db().ExecuteSql(QStringLiteral("INSERT INTO TransactionDeletedPayments (TransId, Amount) VALUES (4, 10)"));
-    db().ExecuteSql(QStringLiteral("INSERT INTO BookingReceiptMatch (ResNum, TransactionId, Amount) VALUES (?, 9, 5.5)"),
-                    {number});
+    db().ExecuteSql(
+        QStringLiteral("INSERT INTO BookingReceiptMatch (ResNum, TransactionId, Amount) VALUES (?, 9, 5.5)"), {number});
 
     clsReservation r(*context);
     ASSERT_TRUE(r.LoadFromId(number));

@@ -78,8 +78,7 @@ protected:
                         {code, QVariant::fromValue(*Money::parse(percentage)), QStringLiteral("VAT")});
         context->gTaxTypes.reset();
     }
-    void addRate(const QString& code, const QString& price, bool allowTax = true, int taxCode = 1,
-                 int suppTaxCode = 0)
+    void addRate(const QString& code, const QString& price, bool allowTax = true, int taxCode = 1, int suppTaxCode = 0)
     {
         db().ExecuteSql(QStringLiteral("INSERT INTO Rates (Code, Description, Rate, AllowTax, TaxCode, SuppTaxCode) "
                                        "VALUES (?, ?, ?, ?, ?, ?)"),
@@ -107,9 +106,10 @@ protected:
     QStringList audit(qint64 bookingNumber)
     {
         QStringList rows;
-        Recordset rs = db().OpenRecordset(QStringLiteral("SELECT ActionPerformed, Notes FROM AuditLog "
-                                                         "WHERE BookingNumber = ? ORDER BY [TimeStamp], ActionPerformed"),
-                                          {bookingNumber});
+        Recordset rs =
+            db().OpenRecordset(QStringLiteral("SELECT ActionPerformed, Notes FROM AuditLog "
+                                              "WHERE BookingNumber = ? ORDER BY [TimeStamp], ActionPerformed"),
+                               {bookingNumber});
         for (; !rs.eof(); rs.moveNext())
             rows << QStringLiteral("%1:%2").arg(rs.field(0).toInt()).arg(rs.field(1).toString());
         return rows;
@@ -126,8 +126,9 @@ protected:
                                        .arg(table, kind));
             return;
         }
-        db().executeNative(QStringLiteral("CREATE FUNCTION log_statement() RETURNS trigger LANGUAGE plpgsql AS "
-                                          "$$ BEGIN INSERT INTO StatementLog VALUES (TG_OP); RETURN NULL; END $$"));
+        db().executeNative(
+            QStringLiteral("CREATE FUNCTION log_statement() RETURNS trigger LANGUAGE plpgsql AS "
+                           "$$ BEGIN INSERT INTO StatementLog VALUES (TG_OP); RETURN NULL; END $$"));
         db().executeNative(QStringLiteral("CREATE TRIGGER log_%1 AFTER INSERT OR UPDATE OR DELETE ON %1 "
                                           "FOR EACH STATEMENT EXECUTE FUNCTION log_statement()")
                                .arg(table));
@@ -146,8 +147,9 @@ protected:
                                    .arg(table));
             return;
         }
-        db().executeNative(QStringLiteral("CREATE FUNCTION fail_insert() RETURNS trigger LANGUAGE plpgsql AS "
-                                          "$$ BEGIN RAISE EXCEPTION 'injected failure'; END $$"));
+        db().executeNative(
+            QStringLiteral("CREATE FUNCTION fail_insert() RETURNS trigger LANGUAGE plpgsql AS "
+                           "$$ BEGIN RAISE EXCEPTION 'injected failure'; END $$"));
         db().executeNative(
             QStringLiteral("CREATE TRIGGER fail_%1 BEFORE INSERT ON %1 FOR EACH ROW EXECUTE FUNCTION fail_insert()")
                 .arg(table));
