@@ -138,6 +138,34 @@ TEST_P(ReservationRecord, NewReservationsTakeTheDefaultsAndTheFirstNumbers)
     EXPECT_EQ(count(QStringLiteral("SELECT RANumber FROM Bookings WHERE BookingNumber = 2")), 1);
 }
 
+TEST_P(ReservationRecord, TheReadingOutIsTakenOnRentExceptForDailyHireItems)
+{
+    addItem(QStringLiteral("DH1"), 700, [](clsItem& item) { item.DailyHireItem = true; });
+    clsReservation r = reservation(QStringLiteral("DH1"), today(), today());
+    r.KMOut = 650;
+    r.setStatus(QStringLiteral("L"));
+    EXPECT_EQ(r.KMOut, 650);
+    r.setStatus(QStringLiteral("D"));
+    r.ChangeStatusRecurringBilling(QStringLiteral("L"));  // contract billing takes it whatever the item
+    EXPECT_EQ(r.KMOut, 700);
+    EXPECT_EQ(r.Status(), QStringLiteral("L"));
+}
+
+TEST_P(ReservationRecord, TheUpdateLogNamesEachSavedReservationOrAWholeGroup)
+{
+    clsReservation member = reservation(QString(), today(), today());
+    member.GroupNumber = 4;
+    member.Save();
+    member.Save(0);
+    saved(QString(), today(), today());
+    LogReservationUpdate(db(), 0, 4);
+    QList<qint64> logged;
+    Recordset rs = db().OpenRecordset(QStringLiteral("SELECT ResNum FROM UpdateLog ORDER BY ID"));
+    for (; !rs.eof(); rs.moveNext())
+        logged << rs.field(0).toLong();
+    EXPECT_EQ(logged, (QList<qint64>{1, 2, 3, 1, 2}));
+}
+
 TEST_P(ReservationRecord, ANullDateReadsAsToday)
 {
     db().ExecuteSql(QStringLiteral("INSERT INTO Bookings (BookingNumber, Status) VALUES (5, 'P')"));
