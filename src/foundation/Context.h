@@ -17,6 +17,7 @@ class clsUser;
 struct TaxTypeList;    // pricing's tax types
 class CustomerLedger;  // customers/CustomerLedger.h
 class SupplierLedger;  // fleet/SupplierLedger.h
+class ReservationAccounting;  // the accounting package's side of reservations
 
 // The accounting package documents go to, chosen per workstation.
 enum class AccountingInterface { None, Pastel, PastelEVO, SageOne, MYOB, Xero };
@@ -75,6 +76,8 @@ public:
     // setting; null: customers and suppliers live in CustomerMaster and SupplierMaster.
     std::shared_ptr<CustomerLedger> gCustomerLedger;
     std::shared_ptr<SupplierLedger> gSupplierLedger;
+    // Posts a reservation's invoices after its status changes; none until the accounting link sets it.
+    std::shared_ptr<ReservationAccounting> gReservationAccounting;
 
 private:
     std::unique_ptr<Clock> m_clock;

@@ -20,6 +20,12 @@ public:
     // Empty when the user cancels.
     virtual std::optional<QString> askText(const QString& prompt, const QString& title = kAppTitle,
                                            const QString& initial = QString()) = 0;
+    // A password typed out of sight (the supervisor confirmation); empty when the user cancels.
+    // Without a way to ask, nothing is confirmed.
+    virtual std::optional<QString> askPassword(const QString& /*prompt*/, const QString& /*title*/ = kAppTitle)
+    {
+        return std::nullopt;
+    }
 };
 
 }  // namespace rvh

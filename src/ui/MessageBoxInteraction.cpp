@@ -61,4 +61,13 @@ std::optional<QString> MessageBoxInteraction::askText(const QString& prompt, con
     return text;
 }
 
+std::optional<QString> MessageBoxInteraction::askPassword(const QString& prompt, const QString& title)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(m_parent, title, prompt, QLineEdit::Password, QString(), &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
+}
+
 }  // namespace rvh

@@ -16,6 +16,7 @@ public:
     bool askYesNo(const QString& message, const QString& title, Icon icon) override;
     bool askOkCancel(const QString& message, const QString& title, Icon icon) override;
     std::optional<QString> askText(const QString& prompt, const QString& title, const QString& initial) override;
+    std::optional<QString> askPassword(const QString& prompt, const QString& title) override;
 
 private:
     QWidget* m_parent;

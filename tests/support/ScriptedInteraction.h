@@ -14,13 +14,14 @@ namespace rvh {
 class ScriptedInteraction : public Interaction {
 public:
     struct Entry {
-        QString kind;  // "inform", "yesno", "okcancel", "text"
+        QString kind;  // "inform", "yesno", "okcancel", "text", "password"
         QString message;
         QString title;
         Icon icon;
     };
 
-    // Answers are used in order: bool for yes/no and ok/cancel, QString (or a null QVariant = cancel) for text.
+    // Answers are used in order: bool for yes/no and ok/cancel, QString (or a null QVariant = cancel) for text
+    // and passwords.
     void answer(const QVariant& reply) { m_answers.append(reply); }
 
     void inform(const QString& message, const QString& title, Icon icon) override
@@ -40,6 +41,15 @@ public:
     std::optional<QString> askText(const QString& prompt, const QString& title, const QString&) override
     {
         m_log.append({QStringLiteral("text"), prompt, title, Icon::Question});
+        const QVariant reply = next(prompt);
+        if (reply.isNull())
+            return std::nullopt;
+        return reply.toString();
+    }
+
+    std::optional<QString> askPassword(const QString& prompt, const QString& title) override
+    {
+        m_log.append({QStringLiteral("password"), prompt, title, Icon::Question});
         const QVariant reply = next(prompt);
         if (reply.isNull())
             return std::nullopt;

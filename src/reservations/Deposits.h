@@ -1,0 +1,59 @@
+#pragma once
+
+// The deposit of one reservation: its row of Deposits, keyed by the booking number.
+
+#include "Money.h"
+#include "RecordMapping.h"
+
+#include <QDate>
+#include <QString>
+#include <span>
+
+namespace rvh {
+
+class Context;
+
+class clsDeposits {
+public:
+    explicit clsDeposits(Context& context);
+
+    // A missing row leaves a new deposit (nothing raised) under the number. True when found.
+    bool LoadFromResNum(qint64 resNum);
+    void LoadFromRs(const Recordset& rs);
+    // Inserts or updates the row under ResNum. A deposit that was never raised
+    // and has no row yet has nothing to store and writes nothing.
+    void Save();
+    bool IsStored() const { return m_stored; }
+    // The rows of a reservation copied under a new number start without one.
+    void ForgetStoredRow() { m_stored = false; }
+
+    // The deposit is set against what the customer owes.
+    void Apply(const QDate& date);
+    // The deposit goes back to the customer less the forfeited percentage of what was paid.
+    void Refund(const QDate& date, double forfeitPerc);
+
+    static std::span<const ColumnMap<clsDeposits>> columns();
+
+    qint64 ResNum = 0;
+    Money Amount;
+    bool Raised = false;
+    bool Applied = false;
+    bool Refunded = false;
+    Money ForfeitAmount;
+    Money ForfeitPerc;
+    QDate DateRaised;     // null until set
+    QDate DateCompleted;  // null until applied or refunded
+    QString InvNum;
+    Money AmountPaid;
+    QDate DateDue;
+
+private:
+    Context* m_context;
+    bool m_stored = false;
+};
+
+// The percentage of a paid deposit kept back when a reservation is cancelled:
+// DepositDefaultPerc of the deposit settings of the accounting link in use (0 without settings).
+double DepositDefaultPerc(Context& context);
+
+}  // namespace rvh

@@ -1,0 +1,805 @@
+#include "Reservation.h"
+
+#include "DataAccess.h"
+#include "HirePrice.h"
+#include "Users.h"
+#include "fleet/Branch.h"
+#include "fleet/FleetRefusal.h"
+#include "pricing/Tax.h"
+
+#include <algorithm>
+#include <array>
+
+namespace rvh {
+
+namespace {
+
+const QString kStatusCodes = QStringLiteral("CPDLANOSQBFXR");
+
+[[noreturn]] void outOfRange()
+{
+    throw Error(QStringLiteral("Subscript out of range"));
+}
+
+QDateTime toTheSecond(const QDateTime& at)
+{
+    const QTime t = at.time();
+    return QDateTime(at.date(), QTime(t.hour(), t.minute(), t.second()));
+}
+
+template <class V, size_t N>
+V& indexed(clsReservation& r, const std::array<V clsReservation::*, N>& members, int index)
+{
+    if (index < 1 || index > int(N))
+        outOfRange();
+    return r.*members[size_t(index - 1)];
+}
+
+template <class V, size_t N>
+const V& indexed(const clsReservation& r, const std::array<V clsReservation::*, N>& members, int index)
+{
+    if (index < 1 || index > int(N))
+        outOfRange();
+    return r.*members[size_t(index - 1)];
+}
+
+// A hire has ended in these statuses: the item's odometer follows the reading in.
+bool hireEnded(const QString& status)
+{
+    return status == QLatin1String("A") || status == QLatin1String("N") || status == QLatin1String("Q") ||
+           status == QLatin1String("B") || status == QLatin1String("F");
+}
+
+QString marks(qsizetype count)
+{
+    QStringList m;
+    for (qsizetype i = 0; i < count; ++i)
+        m << QStringLiteral("?");
+    return m.join(QStringLiteral(", "));
+}
+
+}  // namespace
+
+// The indexed properties' members, so that their columns are declared once with the others.
+struct ReservationIndexed {
+    using R = clsReservation;
+    static constexpr std::array<QString R::*, 5> deliveryAddress{&R::m_DeliveryAddress1, &R::m_DeliveryAddress2,
+                                                                 &R::m_DeliveryAddress3, &R::m_DeliveryAddress4,
+                                                                 &R::m_DeliveryAddress5};
+    static constexpr std::array<QString R::*, 3> driverDesc{&R::m_Driver1Desc, &R::m_Driver2Desc, &R::m_Driver3Desc};
+    static constexpr std::array<QString R::*, 2> userDefined{&R::m_UserDefined1, &R::m_UserDefined2};
+    static constexpr std::array<QString R::*, 3> driverLicence{&R::m_Driver1Licence, &R::m_Driver2Licence,
+                                                               &R::m_Driver3Licence};
+    static constexpr std::array<QDate R::*, 3> driverLicenceExpDate{
+        &R::m_Driver1LicenseExpDate, &R::m_Driver2LicenseExpDate, &R::m_Driver3LicenseExpDate};
+    static constexpr std::array<QString R::*, 3> driverAddress1{&R::m_Driver1Address1, &R::m_Driver2Address1,
+                                                                &R::m_Driver3Address1};
+    static constexpr std::array<QString R::*, 3> driverAddress2{&R::m_Driver1Address2, &R::m_Driver2Address2,
+                                                                &R::m_Driver3Address2};
+};
+
+QString StatusCodeOf(int statusIndex)
+{
+    if (statusIndex < 0 || statusIndex >= kStatusCodes.size())
+        outOfRange();
+    return kStatusCodes.mid(statusIndex, 1);
+}
+
+int StatusIndexOf(const QString& code)
+{
+    if (code.size() != 1)
+        return -1;
+    return int(kStatusCodes.indexOf(code));
+}
+
+std::span<const ColumnMap<clsReservation>> clsReservation::columns()
+{
+    using R = clsReservation;
+    constexpr unsigned InsertOnly = Loaded | Inserted;
+    static const ColumnMap<R> map[] = {
+        // The columns in the order a new row is inserted.
+        {"BookingNumber", &R::BookingNumber, InsertOnly},
+        {"ItemCode", &R::ItemCode},
+        {"ItemPrice", &R::ItemPrice},
+        {"RequestedCategory", &R::RequestedCategory},
+        {"Status", &R::m_Status},
+        {"OrderNum", &R::OrderNum},
+        {"ExpiryDate", &R::ExpiryDate},
+        {"StaffCode", &R::StaffCode},
+        {"ClientCode", &R::ClientCode},
+        {"ClientDescription", &R::ClientDescription},
+        {"ArrivalDate", &R::ArrivalDate},
+        {"ArrivalTime", &R::ArrivalTime},
+        {"DepartureDate", &R::DepartureDate},
+        {"DepartureTime", &R::DepartureTime},
+        {"ArrivalMode", &R::ArrivalMode},
+        {"ArrivalNotes", &R::ArrivalNotes},
+        {"GeneralNotes", &R::GeneralNotes},
+        {"CreationTimestamp", &R::CreationTimestamp},
+        {"GroupNumber", &R::GroupNumber},
+        {"RateCode", &R::RateCode},
+        {"QtyMain", &R::QtyMain},
+        {"ActualMain", &R::ActualMain},
+        {"DPercentage", &R::DPercentage},
+        {"DAmount", &R::DAmount},
+        {"DDateRaised", &R::DDateRaised},
+        {"DDateApplied", &R::DDateApplied},
+        {"DDatePaid", &R::DDatePaid},
+        {"DCCCNumber", &R::DCCCNumber},
+        {"DPaymentType", &R::DPaymentType},
+        {"DCCType", &R::DCCType},
+        {"DCCExpDate", &R::DCCExpDate},
+        {"CVVNum", &R::CVVNum},
+        {"Invoiced", &R::Invoiced},
+        {"InvoiceNum", &R::InvoiceNum},
+        {"DurationCharged", &R::DurationCharged},
+        {"KMOut", &R::KMOut},
+        {"KMIn", &R::KMIn},
+        {"KMFree", &R::KMFree},
+        {"Remarks", &R::Remarks},
+        {"DeliveryAddress1", &R::m_DeliveryAddress1},
+        {"DeliveryAddress2", &R::m_DeliveryAddress2},
+        {"DeliveryAddress3", &R::m_DeliveryAddress3},
+        {"DeliveryAddress4", &R::m_DeliveryAddress4},
+        {"DeliveryAddress5", &R::m_DeliveryAddress5},
+        {"AgentCode", &R::AgentCode},
+        {"Excess", &R::Excess},
+        {"ARStandardPremium", &R::ARStandardPremium},
+        {"ARStandardAmount", &R::ARStandardAmount},
+        {"ARSuperPremium", &R::ARSuperPremium},
+        {"ARSuperAmount", &R::ARSuperAmount},
+        {"Driver1Desc", &R::m_Driver1Desc},
+        {"Driver2Desc", &R::m_Driver2Desc},
+        {"Driver3Desc", &R::m_Driver3Desc},
+        {"Driver1IDNum", &R::Driver1IDNum},
+        {"Driver2IDNum", &R::Driver2IDNum},
+        {"Driver3IDNum", &R::Driver3IDNum},
+        {"Driver1Passport", &R::Driver1Passport},
+        {"Driver2Passport", &R::Driver2Passport},
+        {"Driver3Passport", &R::Driver3Passport},
+        {"UseQtyPrice", &R::UseQtyPrice},
+        {"SubhireNum", &R::SubhireNum},
+        {"UserDefined1", &R::m_UserDefined1},
+        {"UserDefined2", &R::m_UserDefined2},
+        {"Category", &R::Category},
+        {"ARRental", &R::ARRental},
+        {"ARInsurance", &R::ARInsurance},
+        {"ARContract", &R::ARContract},
+        {"Driver1Licence", &R::m_Driver1Licence},
+        {"Driver2Licence", &R::m_Driver2Licence},
+        {"Driver3Licence", &R::m_Driver3Licence},
+        {"Driver1LicenseExpDate", &R::m_Driver1LicenseExpDate},
+        {"Driver2LicenseExpDate", &R::m_Driver2LicenseExpDate},
+        {"Driver3LicenseExpDate", &R::m_Driver3LicenseExpDate},
+        {"ReplacedBy", &R::ReplacedBy},
+        {"ContractID", &R::ContractID},
+        {"ETA", &R::ETA},
+        {"FuelUsed", &R::FuelUsed},
+        {"Discount", &R::Discount},
+        {"DiscountPerc", &R::DiscountPerc},
+        {"LastModified", &R::LastModified},
+        {"SHItemDescription", &R::SHItemDescription},
+        {"MunicipalCostsTotal", &R::MunicipalCostsTotal},
+        {"MunicipalInvNum", &R::MunicipalInvNum},
+        {"StartBranchID", &R::StartBranchID},
+        {"EndBranchID", &R::EndBranchID},
+        // The agent's notes and commission are kept up to date elsewhere once the row exists.
+        {"AgentNotes", &R::AgentNotes, InsertOnly},
+        {"AgentFinancialNotes", &R::AgentFinancialNotes, InsertOnly},
+        {"AgentCommission", &R::AgentCommission, InsertOnly},
+        {"ReserveAmount", &R::ReserveAmount},
+        {"NoticePeriodPaid", &R::NoticePeriodPaid},
+        {"FixedCommAmount", &R::FixedCommAmount},
+        {"FixedCommPerc", &R::FixedCommPerc},
+        {"CommissionType", &R::CommissionType},
+        {"NumberOfAdults", &R::NumberOfAdults},
+        {"NumberOfChildren", &R::NumberOfChildren},
+        {"RefundableChargesUpdated", &R::RefundableChargesUpdated},
+        {"RefundableChargesInvNum", &R::RefundableChargesInvNum},
+        {"PriceCalculation", &R::PriceCalculation},
+        {"JobId", &R::JobId},
+        {"DateChargeFrom", &R::DateChargeFrom},
+        {"DateChargeTo", &R::DateChargeTo},
+        {"DownDays", &R::DownDays},
+        {"DailyHireItemLinkCode", &R::DailyHireItemLinkCode},
+        {"OverrideCostCode", &R::OverrideCostCode},
+        {"ResCostCode", &R::ResCostCode},
+        {"TaxPerc", &R::TaxPerc},
+        {"OldTaxSystem", &R::OldTaxSystem},
+        {"TaxCode", &R::TaxCode},
+        // Also written on insert, so that a new reservation's agreement number and
+        // driver addresses are stored with it.
+        {"Driver1Address1", &R::m_Driver1Address1},
+        {"Driver2Address1", &R::m_Driver2Address1},
+        {"Driver3Address1", &R::m_Driver3Address1},
+        {"Driver1Address2", &R::m_Driver1Address2},
+        {"Driver2Address2", &R::m_Driver2Address2},
+        {"Driver3Address2", &R::m_Driver3Address2},
+        {"RANumber", &R::RANumber},
+        // Set by the Xero export.
+        {"XeroInvoiceLocked", &R::m_XeroInvoiceLocked, Loaded},
+    };
+    return map;
+}
+
+clsReservation::clsReservation(Context& context) : m_context(&context)
+{
+    const QDateTime now = toTheSecond(context.clock().now());
+    const QDate today = now.date();
+    m_Status = QStringLiteral("P");
+    LoadedStatus = m_Status;
+    StaffCode = QString::number(context.gUser ? context.gUser->UserId : 0);
+    ArrivalDate = today;
+    ArrivalTime = QTime(8, 0);
+    DepartureDate = today.addDays(1);
+    DepartureTime = QTime(8, 0);
+    DateChargeFrom = ArrivalDate;
+    DateChargeTo = DepartureDate;
+    CreationTimestamp = now;
+    ExpiryDate = today.addMonths(6);
+}
+
+bool clsReservation::LoadFromId(qint64 bookingNumber)
+{
+    Recordset rs =
+        fleet::connectionOf(*m_context)
+            .OpenRecordset(QStringLiteral("SELECT * FROM Bookings WHERE BookingNumber = ?"), {bookingNumber});
+    if (rs.eof())
+        return false;
+    LoadFromRs(rs);
+    return true;
+}
+
+void clsReservation::LoadFromRs(const Recordset& rs)
+{
+    loadColumns(*this, rs, columns());
+    LoadedStatus = m_Status;
+    KMCalculated = false;
+    StatusNotes.clear();
+    m_item.reset();
+    m_addCosts.reset();
+    m_deposit.reset();
+}
+
+void clsReservation::setStatus(const QString& code)
+{
+    if (code == QLatin1String("L") && !Item().DailyHireItem)
+        KMOut = Item().Details().CurrentKM;
+    m_Status = code;
+}
+
+void clsReservation::ChangeStatusRecurringBilling(const QString& newStatus)
+{
+    if (newStatus == QLatin1String("L"))
+        KMOut = Item().Details().CurrentKM;
+    m_Status = newStatus;
+}
+
+clsItem& clsReservation::Item()
+{
+    if (!m_item || m_itemCodeLoaded.compare(ItemCode, Qt::CaseInsensitive) != 0) {
+        m_item.emplace(*m_context);
+        m_itemCodeLoaded = ItemCode;
+        if (!ItemCode.isEmpty())
+            m_item->LoadFromId(ItemCode);
+    }
+    return *m_item;
+}
+
+collReservationAddCosts& clsReservation::AddCosts()
+{
+    if (!m_addCosts) {
+        m_addCosts.emplace(*m_context);
+        if (BookingNumber != 0)
+            m_addCosts->LoadForReservation(BookingNumber);
+    }
+    return *m_addCosts;
+}
+
+clsDeposits& clsReservation::Deposit()
+{
+    if (!m_deposit) {
+        m_deposit.emplace(*m_context);
+        if (BookingNumber != 0)
+            m_deposit->LoadFromResNum(BookingNumber);
+    }
+    return *m_deposit;
+}
+
+void clsReservation::Save(qint64 NewBookingNumber)
+{
+    Connection& connection = fleet::connectionOf(*m_context);
+    const bool copying = NewBookingNumber == 0 && BookingNumber != 0;
+    if (copying)
+        AddCosts();
+    std::optional<clsReservation> work;
+    runInTransaction(connection, [&] {
+        // Each attempt starts again from the values the caller holds.
+        work.emplace(*this);
+        if (copying) {
+            work->m_addCosts->DetachFromStored();
+            work->m_deposit.emplace(*m_context);
+        }
+        work->write(NewBookingNumber);
+    });
+    *this = std::move(*work);
+}
+
+void clsReservation::write(qint64 newBookingNumber)
+{
+    Connection& connection = fleet::connectionOf(*m_context);
+    const clsCaptions& captions = fleet::captionsOf(*m_context);
+    if (newBookingNumber != -1)
+        BookingNumber = newBookingNumber;
+
+    if (m_context->gAccountingInterface == AccountingInterface::Xero && BookingNumber != 0) {
+        Recordset rs = connection.OpenRecordset(
+            QStringLiteral("SELECT XeroInvoiceLocked FROM Bookings WHERE BookingNumber = ?"), {BookingNumber});
+        if (!rs.eof() && rs.field(0).toBool())
+            throw ReservationRefusal(QStringLiteral("This ") + captions.ReservationCaption().toLower() +
+                                     QStringLiteral(" could not be saved because its invoice is locked in Xero."));
+    }
+    if (ArrivalDate > DepartureDate)
+        throw ReservationRefusal(QStringLiteral("This ") + captions.ReservationCaption().toLower() +
+                                 QStringLiteral(" could not be saved due to the ") + captions.ActionStart() +
+                                 QStringLiteral(" date being set to a date after the ") + captions.ActionEnd() +
+                                 QStringLiteral(" date."));
+
+    LastModified = toTheSecond(m_context->clock().now());
+    if (m_Status != QLatin1String("C"))
+        StatusNotes.clear();
+
+    if (RANumber == 0 &&
+        (m_Status == QLatin1String("L") || (m_Status == QLatin1String("A") && m_Status != LoadedStatus)))
+        RANumber = GetLastRANumber(connection) + 1;
+
+    if (!Item().DailyHireItem && !KMCalculated && m_Status != QLatin1String("C") && !Invoiced)
+        takeDistanceFromDailyHire(connection);
+
+    if (!Item().SubhireItem || Item().DailyHireItem) {
+        OverrideCostCode = false;
+        ResCostCode.clear();
+    }
+
+    DCCCNumber = MaskCardNumber(DCCCNumber);
+    CVVNum.clear();
+
+    const bool statusChanged = m_Status != LoadedStatus;
+    bool inserted = false;
+    if (BookingNumber == 0 || newBookingNumber == 0) {
+        BookingNumber = GetLastBookingNumber(connection) + 1;
+        insertRow(connection);
+        inserted = true;
+    } else {
+        QVariantList values = columnValues(*this, columns(), Updated);
+        values << BookingNumber;
+        // A row removed meanwhile (or a number given for a new reservation) is inserted, not lost.
+        if (connection.ExecuteSql(
+                updateStatement(QStringLiteral("Bookings"), columns(), QStringLiteral("BookingNumber = ?")), values) ==
+            0) {
+            insertRow(connection);
+            inserted = true;
+        }
+    }
+    if (inserted || statusChanged)
+        writeAudit();
+
+    if (hireEnded(m_Status))
+        bringOdometerInLine();
+    LogReservationUpdate(connection, BookingNumber, 0);
+    if (m_addCosts)
+        m_addCosts->Save(BookingNumber);
+    if (m_deposit) {
+        m_deposit->ResNum = BookingNumber;
+        m_deposit->Save();
+    }
+    if (fleet::parametersOf(*m_context).MultiBranchCheckout && statusChanged &&
+        (m_Status == QLatin1String("L") || m_Status == QLatin1String("A")))
+        moveItemToEndBranch();
+    if (Item().DailyHireItem && m_Status != QLatin1String("C"))
+        passDistanceToMainReservations(connection);
+
+    LoadedStatus = m_Status;
+    // The item may have been saved with a new reading or branch: read it again when next needed.
+    m_item.reset();
+}
+
+void clsReservation::insertRow(Connection& connection)
+{
+    CreationTimestamp = toTheSecond(m_context->clock().now());
+    DateChargeFrom = ArrivalDate;
+    DateChargeTo = DepartureDate;
+    connection.ExecuteSql(insertStatement(QStringLiteral("Bookings"), columns()),
+                          columnValues(*this, columns(), Inserted));
+}
+
+void clsReservation::writeAudit()
+{
+    const ReservationStatus* status = fleet::captionsOf(*m_context).findStatus(m_Status);
+    clsUser& user = *m_context->gUser;
+    user.LogAction(BookingNumber, user.GetActionPerformed(status ? status->Caption : QString()), StatusNotes);
+}
+
+void clsReservation::takeDistanceFromDailyHire(Connection& connection)
+{
+    const std::vector<LinkedDailyHire> linked =
+        LinkedDailyHireReservations(connection, ItemCode, ArrivalDate, DepartureDate);
+    if (linked.empty())
+        return;
+    bool changed = false;
+    for (const LinkedDailyHire& l : linked) {
+        // A reading of 0 has not been taken yet.
+        if (l.KMOut > 0 && l.KMOut < KMOut) {
+            KMOut = l.KMOut;
+            changed = true;
+        }
+        if (l.KMIn > KMIn) {
+            KMIn = l.KMIn;
+            changed = true;
+        }
+    }
+    if (changed)
+        UpdateKMCharge();
+}
+
+void clsReservation::passDistanceToMainReservations(Connection& connection)
+{
+    if (DailyHireItemLinkCode.isEmpty())
+        return;
+    // The main reservations whose period holds this daily-hire reservation's.
+    std::vector<qint64> mains;
+    {
+        Recordset rs = connection.OpenRecordset(
+            QStringLiteral("SELECT B.BookingNumber FROM Bookings B INNER JOIN Item I ON I.Code = B.ItemCode "
+                           "WHERE B.ItemCode = ? AND B.Status <> 'C' AND B.Invoiced = FALSE "
+                           "AND I.ShowOnGrid = TRUE AND I.DailyHireItem = FALSE "
+                           "AND B.ArrivalDate <= ? AND B.DepartureDate >= ? ORDER BY B.BookingNumber"),
+            {DailyHireItemLinkCode, ArrivalDate, DepartureDate});
+        for (; !rs.eof(); rs.moveNext())
+            mains.push_back(rs.field(0).toLong());
+    }
+    for (qint64 number : mains) {
+        clsReservation main(*m_context);
+        if (!main.LoadFromId(number) || KMIn <= main.KMIn)
+            continue;
+        main.KMIn = KMIn;
+        main.UpdateKMCharge();
+        main.KMCalculated = true;
+        main.Save(-1);
+    }
+}
+
+void clsReservation::bringOdometerInLine()
+{
+    clsItem item(*m_context);
+    item.LoadFromId(ItemCode);
+    if (item.Code.isEmpty())
+        return;
+    // Odometers only go forward: an older hire termed late does not wind the reading back.
+    clsItemDetailsVehicle& details = item.Details();
+    if (KMIn <= details.CurrentKM)
+        return;
+    details.CurrentKM = int(KMIn);
+    details.Save(item.Code);
+}
+
+void clsReservation::moveItemToEndBranch()
+{
+    clsBranch branch(*m_context);
+    if (!branch.LoadFromId(EndBranchID))
+        return;
+    clsItem item(*m_context);
+    item.LoadFromId(ItemCode);
+    if (item.Code.isEmpty())
+        return;
+    item.Branch = branch.Colour;
+    item.Save(item.Code);
+}
+
+qint64 clsReservation::CheckOverlap()
+{
+    const int tolerance = m_context->gOverlapMode;
+    Recordset rs =
+        fleet::connectionOf(*m_context)
+            .OpenRecordset(
+                QStringLiteral("SELECT TOP 1 BookingNumber FROM Bookings WHERE ItemCode = ? AND ArrivalDate <= ? "
+                               "AND DepartureDate >= ? AND BookingNumber <> ? AND Status <> 'C'"),
+                {ItemCode, DepartureDate.addDays(-tolerance), ArrivalDate.addDays(tolerance), BookingNumber});
+    return rs.eof() ? 0 : rs.field(0).toLong();
+}
+
+int clsReservation::GetAvailableStatuses()
+{
+    const auto bit = [](const char* code) { return 1 << StatusIndexOf(QString::fromLatin1(code)); };
+    int mask = 0;
+    if (const int current = StatusIndexOf(m_Status); current >= 0)
+        mask |= 1 << current;
+    const bool xeroLocked = m_context->gAccountingInterface == AccountingInterface::Xero && m_XeroInvoiceLocked;
+    if (Invoiced || xeroLocked)
+        return mask | bit("A");
+    const clsDeposits& deposit = Deposit();
+    if (deposit.Refunded)
+        return mask | bit("C");
+    if (deposit.Applied)
+        return mask | bit("L") | bit("A");
+    if (!deposit.Raised)
+        return mask | bit("C") | bit("P") | bit("D") | bit("L") | bit("A") | bit("N") | bit("B");
+    if (!(deposit.AmountPaid > Money()))
+        return mask | bit("C") | bit("P");
+    const qint64 userId = m_context->gUser ? m_context->gUser->UserId : 0;
+    const bool shiftOpen = !fleet::connectionOf(*m_context)
+                                .OpenRecordset(QStringLiteral("SELECT ShiftNumber FROM TransactionShift "
+                                                              "WHERE UserID = ? AND Status = TRUE"),
+                                               {userId})
+                                .eof();
+    if (shiftOpen)
+        mask |= bit("C");
+    mask |= bit("D");
+    if (deposit.AmountPaid == deposit.Amount && shiftOpen)
+        mask |= bit("L");
+    return mask;
+}
+
+Money clsReservation::GetReceiptTotal(const QList<int>& transactionTypes, bool excludeGroupTransactions)
+{
+    Connection& connection = fleet::connectionOf(*m_context);
+    QVariantList types;
+    for (int t : transactionTypes)
+        types << t;
+    Money total;
+    if (!types.isEmpty()) {
+        QString sql = QStringLiteral(
+                          "SELECT SUM(Price1) AS TotalItemPrice FROM TransactionHeader "
+                          "WHERE BookingNum = ? AND TransactionType IN (%1)")
+                          .arg(marks(types.size()));
+        if (excludeGroupTransactions)
+            sql += QStringLiteral(" AND (GroupNum = 0 OR GroupNum IS NULL)");
+        total += connection.OpenRecordset(sql, QVariantList{BookingNumber} + types).field(0).toMoney();
+    }
+    total += connection
+                 .OpenRecordset(QStringLiteral("SELECT SUM(Amount) AS TotalItemPrice FROM BookingReceiptMatch "
+                                               "WHERE ResNum = ?"),
+                                {BookingNumber})
+                 .field(0)
+                 .toMoney();
+    if (!types.isEmpty()) {
+        total -= connection
+                     .OpenRecordset(QStringLiteral("SELECT SUM(TDP.Amount) FROM TransactionDeletedPayments TDP "
+                                                   "INNER JOIN TransactionHeader TH ON TDP.TransID = TH.ID "
+                                                   "WHERE TH.BookingNum = ? AND TH.TransactionType IN (%1)")
+                                        .arg(marks(types.size())),
+                                    QVariantList{BookingNumber} + types)
+                     .field(0)
+                     .toMoney();
+    }
+    return total;
+}
+
+Money clsReservation::GetInvoiceInclTotal()
+{
+    return ItemPrice + AddCosts().TotalIncl();
+}
+
+Money clsReservation::GetInvoiceExclTotal()
+{
+    return ExclItemPrice() + AddCosts().TotalExcl();
+}
+
+Money clsReservation::GetInvoiceTaxTotal()
+{
+    return ItemPriceTax() + AddCosts().TotalTax();
+}
+
+Money clsReservation::ExclItemPrice()
+{
+    if (!fleet::parametersOf(*m_context).TaxAllow || !ItemAllowTax())
+        return ItemPrice;
+    // The percentage the price was fixed with; the tax code's when none was kept.
+    const Money percentage = TaxPerc.isZero() ? TaxPercentageOf(TaxTypesOf(*m_context), int(TaxCode)) : TaxPerc;
+    return ExclOfIncl(ItemPrice, percentage);
+}
+
+void clsReservation::UpdateKMCharge()
+{
+    const QString rateCode = Item().RateKM;
+    if (rateCode.isEmpty())
+        return;
+    const qint64 excess = KMIn - KMOut - KMFree;
+    clsAddCost* line = AddCosts().FindAddCostWithCode(rateCode);
+    if (excess > 0) {
+        if (!line) {
+            clsAddCost fresh(*m_context);
+            fresh.setRateCode(rateCode);
+            line = &AddCosts().AddAddCost(fresh);
+        }
+        line->setQty(double(excess));
+    } else if (line) {
+        AddCosts().RemoveAddCost(*line);
+    }
+}
+
+void clsReservation::ApplyHirePrice(IHirePrice& pricing)
+{
+    HirePriceRequest request;
+    request.ItemCode = ItemCode;
+    request.Category = Category;
+    request.ClientCode = ClientCode;
+    request.ArrivalDate = ArrivalDate;
+    request.ArrivalTime = ArrivalTime;
+    request.DepartureDate = DepartureDate;
+    request.DepartureTime = DepartureTime;
+    request.KMOut = KMOut;
+    request.KMIn = KMIn;
+    request.DurationCharged = DurationCharged;
+    request.TaxCode = int(TaxCode);
+    request.Invoiced = Invoiced;
+    const HirePriceResult price = pricing.PriceHire(request, AddCosts());
+    ItemPrice = price.ItemPrice;
+    DurationCharged = price.DurationCharged;
+    ARRental = price.ARRental;
+    ARInsurance = price.ARInsurance;
+    ARContract = price.ARContract;
+    KMOut = price.KMOut;
+    KMIn = price.KMIn;
+    KMFree = price.KMFree;
+    TaxCode = price.TaxCode;
+    TaxPerc = price.TaxPerc;
+}
+
+QString clsReservation::itemLink(const char* column)
+{
+    Recordset rs =
+        fleet::connectionOf(*m_context)
+            .OpenRecordset(QStringLiteral("SELECT PastelCode, PastelCostCode FROM Item WHERE Code = ?"), {ItemCode});
+    return rs.eof() ? QString() : rs.field(QString::fromLatin1(column)).toString();
+}
+
+QString clsReservation::LinkedPastelItemCode()
+{
+    return itemLink("PastelCode");
+}
+
+QString clsReservation::LinkedPastelCostCode()
+{
+    return itemLink("PastelCostCode");
+}
+
+qint64 clsReservation::LinkedSubhire()
+{
+    if (SubhireNum == 0)
+        return 0;
+    Recordset rs = fleet::connectionOf(*m_context)
+                       .OpenRecordset(QStringLiteral("SELECT Number FROM Subhires WHERE Number = ?"), {SubhireNum});
+    return rs.eof() ? 0 : SubhireNum;
+}
+
+QString clsReservation::DeliveryAddress(int index) const
+{
+    return indexed(*this, ReservationIndexed::deliveryAddress, index);
+}
+
+void clsReservation::setDeliveryAddress(int index, const QString& text)
+{
+    indexed(*this, ReservationIndexed::deliveryAddress, index) = text;
+}
+
+QString clsReservation::DriverDesc(int driver) const
+{
+    return indexed(*this, ReservationIndexed::driverDesc, driver);
+}
+
+void clsReservation::setDriverDesc(int driver, const QString& text)
+{
+    indexed(*this, ReservationIndexed::driverDesc, driver) = text;
+}
+
+QString clsReservation::UserDefined(int index) const
+{
+    return indexed(*this, ReservationIndexed::userDefined, index);
+}
+
+void clsReservation::setUserDefined(int index, const QString& text)
+{
+    indexed(*this, ReservationIndexed::userDefined, index) = text;
+}
+
+QString clsReservation::DriverLicence(int driver) const
+{
+    return indexed(*this, ReservationIndexed::driverLicence, driver);
+}
+
+void clsReservation::setDriverLicence(int driver, const QString& text)
+{
+    indexed(*this, ReservationIndexed::driverLicence, driver) = text;
+}
+
+QDate clsReservation::DriverLicenceExpDate(int driver) const
+{
+    return indexed(*this, ReservationIndexed::driverLicenceExpDate, driver);
+}
+
+void clsReservation::setDriverLicenceExpDate(int driver, const QDate& date)
+{
+    indexed(*this, ReservationIndexed::driverLicenceExpDate, driver) = date;
+}
+
+QString clsReservation::DriverAddress1(int driver) const
+{
+    return indexed(*this, ReservationIndexed::driverAddress1, driver);
+}
+
+void clsReservation::setDriverAddress1(int driver, const QString& text)
+{
+    indexed(*this, ReservationIndexed::driverAddress1, driver) = text;
+}
+
+QString clsReservation::DriverAddress2(int driver) const
+{
+    return indexed(*this, ReservationIndexed::driverAddress2, driver);
+}
+
+void clsReservation::setDriverAddress2(int driver, const QString& text)
+{
+    indexed(*this, ReservationIndexed::driverAddress2, driver) = text;
+}
+
+std::vector<LinkedDailyHire> LinkedDailyHireReservations(Connection& connection, const QString& itemCode,
+                                                         const QDate& start, const QDate& end)
+{
+    Recordset rs = connection.OpenRecordset(
+        QStringLiteral("SELECT B.BookingNumber, B.ItemCode, B.KMIn, B.KMOut, B.Status FROM Bookings B "
+                       "INNER JOIN Item I ON I.Code = B.ItemCode "
+                       "WHERE B.ArrivalDate >= ? AND B.DepartureDate <= ? AND B.DailyHireItemLinkCode = ? "
+                       "AND B.Status <> 'C' AND I.ShowOnGrid = TRUE AND I.DailyHireItem = TRUE "
+                       "ORDER BY B.BookingNumber"),
+        {start, end, itemCode});
+    std::vector<LinkedDailyHire> linked;
+    for (; !rs.eof(); rs.moveNext()) {
+        LinkedDailyHire l;
+        l.BookingNumber = rs.field(QStringLiteral("BookingNumber")).toLong();
+        l.ItemCode = rs.field(QStringLiteral("ItemCode")).toString();
+        l.KMIn = rs.field(QStringLiteral("KMIn")).toLong();
+        l.KMOut = rs.field(QStringLiteral("KMOut")).toLong();
+        l.Status = rs.field(QStringLiteral("Status")).toString();
+        linked.push_back(l);
+    }
+    return linked;
+}
+
+qint64 GetLastBookingNumber(Connection& connection)
+{
+    Recordset rs = connection.OpenRecordset(
+        QStringLiteral("SELECT TOP 1 BookingNumber FROM Bookings ORDER BY BookingNumber DESC"));
+    return rs.eof() ? 0 : rs.field(0).toLong();
+}
+
+qint64 GetLastRANumber(Connection& connection)
+{
+    // MAX skips rows without a number, which a descending sort would put first on some engines.
+    return connection.OpenRecordset(QStringLiteral("SELECT MAX(RANumber) FROM Bookings")).field(0).toLong();
+}
+
+void LogReservationUpdate(Connection& connection, qint64 bookingNumber, qint64 groupNumber)
+{
+    if (bookingNumber != 0)
+        connection.ExecuteSql(QStringLiteral("INSERT INTO UpdateLog (ResNum) VALUES (?)"), {bookingNumber});
+    else
+        connection.ExecuteSql(
+            QStringLiteral("INSERT INTO UpdateLog (ResNum) SELECT BookingNumber FROM Bookings WHERE GroupNumber = ?"),
+            {groupNumber});
+}
+
+QString MaskCardNumber(const QString& number)
+{
+    int digitsSeen = 0;
+    QString masked = number;
+    for (qsizetype i = masked.size() - 1; i >= 0; --i) {
+        if (!masked[i].isDigit())
+            continue;
+        if (++digitsSeen > 4)
+            masked[i] = QLatin1Char('*');
+    }
+    return masked;
+}
+
+}  // namespace rvh

@@ -1,0 +1,206 @@
+#include "ReservationStatus.h"
+
+#include "DataAccess.h"
+#include "Reservation.h"
+#include "ReservationAccounting.h"
+#include "Users.h"
+#include "fleet/FleetRefusal.h"
+
+#include <algorithm>
+
+namespace rvh {
+
+namespace {
+
+using Icon = Interaction::Icon;
+
+QString dateText(const QDate& date)
+{
+    return date.toString(QStringLiteral("yyyy/MM/dd"));
+}
+
+// Moving to or from Paid needs the supervisor's word, unless the user is one.
+bool supervisorRuleHolds(Context& context)
+{
+    return ToBin(context.gUser->Permission) == kSupervisorPermission || SupervisorConfirms(context);
+}
+
+// The Termed checks, in order; false when the user was told why not.
+bool mayBeTermed(Context& context, clsReservation& reservation)
+{
+    Connection& connection = fleet::connectionOf(context);
+    const clsCaptions& captions = fleet::captionsOf(context);
+    Interaction& ui = context.interaction();
+    qint64 kmIn = 0;
+    qint64 kmOut = 0;
+    {
+        Recordset rs = connection.OpenRecordset(
+            QStringLiteral("SELECT KMIn, KMOut FROM Bookings WHERE BookingNumber = ?"), {reservation.BookingNumber});
+        if (!rs.eof()) {
+            kmIn = rs.field(QStringLiteral("KMIn")).toLong();
+            kmOut = rs.field(QStringLiteral("KMOut")).toLong();
+        }
+    }
+    if (kmIn < kmOut) {
+        const QString unit = captions.OdometerUnit().toUpper();
+        ui.inform(QStringLiteral("The status cannot be changed to ") + captions.status(StatusTermed).Caption +
+                      QStringLiteral(" because the \n") + unit + QStringLiteral(" Out cannot be greater than the ") +
+                      unit + QStringLiteral(" In."),
+                  kAppTitle, Icon::Exclamation);
+        return false;
+    }
+    if (reservation.Status() == QLatin1String("Q") && !supervisorRuleHolds(context))
+        return false;
+    const std::vector<LinkedDailyHire> linked = LinkedDailyHireReservations(
+        connection, reservation.ItemCode, reservation.ArrivalDate, reservation.DepartureDate);
+    if (std::any_of(linked.begin(), linked.end(),
+                    [](const LinkedDailyHire& l) { return l.Status != QLatin1String("A"); })) {
+        ui.inform(
+            QStringLiteral("The selected reservation cannot be termed because its item code is "
+                           "used by other Additional Daily Hire Item reservations that are not yet termed. "
+                           "Please ensure that all Additional Daily Hire Item reservations that "
+                           "are linked to this item code, and which fall within the selected reservation's period, "
+                           "are termed and try again."),
+            kAppTitle, Icon::Exclamation);
+        return false;
+    }
+    return true;
+}
+
+// The replacement of a change-over is cancelled: the replaced reservation is free again.
+void undoChangeOver(Context& context, Connection& connection, qint64 replacementNumber)
+{
+    std::vector<qint64> replaced;
+    {
+        Recordset rs = connection.OpenRecordset(
+            QStringLiteral("SELECT ResNum FROM ChangeOvers WHERE ReplacementResNum = ?"), {replacementNumber});
+        for (; !rs.eof(); rs.moveNext())
+            replaced.push_back(rs.field(0).toLong());
+    }
+    for (qint64 number : replaced) {
+        clsReservation original(context);
+        if (!original.LoadFromId(number))
+            continue;
+        original.ReplacedBy = 0;
+        original.Save(-1);
+    }
+    if (!replaced.empty())
+        connection.ExecuteSql(QStringLiteral("DELETE FROM ChangeOvers WHERE ReplacementResNum = ?"),
+                              {replacementNumber});
+}
+
+}  // namespace
+
+bool SupervisorConfirms(Context& context)
+{
+    Interaction& ui = context.interaction();
+    for (;;) {
+        const std::optional<QString> password =
+            ui.askPassword(QStringLiteral("Supervisor Password :"), QStringLiteral("Supervisor Confirmation"));
+        if (!password)
+            return false;
+        const SupervisorConfirmation result = ConfirmSupervisor(context, *password);
+        if (result.ValidSupervisor)
+            return true;
+        ui.inform(result.message, kAppTitle, result.icon);
+    }
+}
+
+bool ChangeReservationStatus(Context& context, clsReservation& reservation, int statusIndex, const QString& notes)
+{
+    const QString target = StatusCodeOf(statusIndex);
+    if (reservation.Status() == target)
+        return false;
+    Interaction& ui = context.interaction();
+
+    // Statuses are changed on the booking chart: its right is needed.
+    if (!context.gUser->CheckPermission(kItemGrid)) {
+        ui.inform(QStringLiteral("You do not have the rights to change the status of a ") +
+                      fleet::captionsOf(context).ReservationCaption().toLower() + QStringLiteral("."),
+                  kAppTitle, Icon::Exclamation);
+        return false;
+    }
+    if (reservation.ReplacedBy != 0 && target != QLatin1String("C")) {
+        ui.inform(QStringLiteral("The selected reservation's status cannot be changed as it was replaced by another "
+                                 "reservation."),
+                  kAppTitle, Icon::Information);
+        return false;
+    }
+
+    // Questions are asked on a copy: a No, a refusal or a failed save leaves the caller's reservation as it was.
+    clsReservation work = reservation;
+    const QDate today = context.clock().today();
+    QString statusNotes = notes;
+    if (target == QLatin1String("A") && !mayBeTermed(context, work))
+        return false;
+    if (target == QLatin1String("Q") && !supervisorRuleHolds(context))
+        return false;
+    if (target == QLatin1String("L")) {
+        clsDeposits& deposit = work.Deposit();
+        if (deposit.Raised && !deposit.Applied) {
+            if (!ui.askYesNo(QStringLiteral("In order to change the status to '") + QStringLiteral("On Rent") +
+                                 QStringLiteral("', the deposit must first be applied. \n\nDo you wish to apply the "
+                                                "deposit ?"),
+                             kAppTitle, Icon::Question))
+                return false;
+            deposit.Apply(today);
+        }
+    }
+    if (target == QLatin1String("C")) {
+        clsDeposits& deposit = work.Deposit();
+        if (deposit.AmountPaid > Money() && !deposit.Refunded) {
+            if (!ui.askYesNo(QStringLiteral("Payments have been received for the deposit.\nIn order to change the "
+                                            "status to '") +
+                                 QStringLiteral("Cancelled") +
+                                 QStringLiteral("', the deposit must first be refunded.\nAre you sure you want to "
+                                                "refund the deposit ?"),
+                             kAppTitle, Icon::Question))
+                return false;
+            deposit.Refund(today, DepositDefaultPerc(context));
+        }
+        // A cancelled prompt cancels the change; an empty reason is a reason.
+        const std::optional<QString> reason = ui.askText(QStringLiteral("Reason for cancellation ?"), kAppTitle);
+        if (!reason)
+            return false;
+        statusNotes = *reason;
+    }
+    if (target == QLatin1String("L") && work.DDateApplied.isEmpty())
+        work.DDateApplied = dateText(today);
+    if (target == QLatin1String("D") && work.DDatePaid.isEmpty())
+        work.DDatePaid = dateText(today);
+    work.setStatus(target);
+    work.StatusNotes = statusNotes;
+
+    Connection& connection = fleet::connectionOf(context);
+    std::optional<clsReservation> saved;
+    runInTransaction(connection, [&] {
+        saved.emplace(work);
+        saved->Save(-1);
+        if (target == QLatin1String("C"))
+            undoChangeOver(context, connection, saved->BookingNumber);
+    });
+    reservation = std::move(*saved);
+
+    if ((target == QLatin1String("L") || target == QLatin1String("D")) && context.gReservationAccounting) {
+        // The change stands; a failed posting is reported for the user to post again.
+        try {
+            context.gReservationAccounting->PostCustomerInvoice(reservation);
+        } catch (const Error& e) {
+            ui.inform(QStringLiteral("The following error occurred: ") + e.message(), kAppTitle, Icon::Critical);
+        }
+    }
+    return true;
+}
+
+bool ChangeReservationStatus(Context& context, clsReservation& reservation, const QString& statusCaption,
+                             const QString& notes)
+{
+    const StatusTable& table = fleet::captionsOf(context).statuses();
+    for (int i = 0; i < StatusCount; ++i)
+        if (!table[size_t(i)].Caption.isEmpty() &&
+            table[size_t(i)].Caption.compare(statusCaption, Qt::CaseInsensitive) == 0)
+            return ChangeReservationStatus(context, reservation, i, notes);
+    throw Error(QStringLiteral("There is no status '%1'.").arg(statusCaption));
+}
+
+}  // namespace rvh

@@ -1,0 +1,29 @@
+#pragma once
+
+// Status changes of a reservation as the booking chart's status commands make
+// them, with every check and question, and the supervisor confirmation.
+
+#include <QString>
+
+namespace rvh {
+
+class Context;
+class clsReservation;
+
+// Asks for a supervisor's password until a supervisor's is typed (true) or the user cancels (false).
+bool SupervisorConfirms(Context& context);
+
+// Moves the reservation to the status of the index in the status table (the
+// chart's commands: "C", "P", "D", "L", "A", "N", "B", "Q"), asking what the
+// change needs through the context's interaction and saving it in one
+// transaction. False when nothing changed: the reservation already has the
+// status, a check refused it (the user was told why) or the user declined.
+// The reservation takes the saved values (its RANumber among them) only when
+// the change is saved; a refused save throws ReservationRefusal and leaves it as it was.
+bool ChangeReservationStatus(Context& context, clsReservation& reservation, int statusIndex,
+                             const QString& notes = QString());
+// The same with the target named by its caption in the status table; an unknown caption throws Error.
+bool ChangeReservationStatus(Context& context, clsReservation& reservation, const QString& statusCaption,
+                             const QString& notes = QString());
+
+}  // namespace rvh

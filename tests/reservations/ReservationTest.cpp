@@ -1,0 +1,535 @@
+#include "ReservationTestSupport.h"
+#include "reservations/HirePrice.h"
+
+#include <gtest/gtest.h>
+#include <set>
+#include <thread>
+
+namespace rvh {
+namespace {
+
+using Column = ColumnMap<clsReservation>;
+
+QString textOf(const clsReservation& r, const Column& c)
+{
+    return std::visit(
+        [&](auto member) -> QString {
+            using V = std::remove_cvref_t<decltype(r.*member)>;
+            const V& v = r.*member;
+            if constexpr (std::is_same_v<V, QString>)
+                return v;
+            else if constexpr (std::is_same_v<V, bool>)
+                return v ? QStringLiteral("True") : QStringLiteral("False");
+            else if constexpr (std::is_same_v<V, Money>)
+                return v.toSqlText();
+            else if constexpr (std::is_same_v<V, QDate> || std::is_same_v<V, QDateTime> || std::is_same_v<V, QTime>)
+                return v.toString(Qt::ISODate);
+            else
+                return QString::number(v);
+        },
+        c.member);
+}
+
+// Columns whose values the save itself decides.
+bool setBySave(const Column& c)
+{
+    static const QStringList names{
+        QStringLiteral("BookingNumber"), QStringLiteral("Status"),         QStringLiteral("CreationTimestamp"),
+        QStringLiteral("LastModified"),  QStringLiteral("DateChargeFrom"), QStringLiteral("DateChargeTo"),
+        QStringLiteral("DCCCNumber"),    QStringLiteral("CVVNum"),         QStringLiteral("XeroInvoiceLocked"),
+        QStringLiteral("ArrivalDate"),   QStringLiteral("DepartureDate")};
+    return names.contains(QLatin1String(c.column));
+}
+
+// A value per column that differs from its neighbours', the defaults and the other round.
+void fill(clsReservation& r, int round)
+{
+    int i = 0;
+    for (const Column& c : clsReservation::columns()) {
+        ++i;
+        if (setBySave(c))
+            continue;
+        std::visit(
+            [&](auto member) {
+                using V = std::remove_cvref_t<decltype(r.*member)>;
+                V& v = r.*member;
+                if constexpr (std::is_same_v<V, QString>)
+                    v = QStringLiteral("v%1r%2").arg(i).arg(round);
+                else if constexpr (std::is_same_v<V, bool>)
+                    v = (i + round) % 2 == 1;
+                else if constexpr (std::is_same_v<V, Money>)
+                    v = Money::fromUnits(10000 * i + 1234 + round);
+                else if constexpr (std::is_same_v<V, QDate>)
+                    v = QDate(2020 + round, 1 + i % 12, 1 + i % 28);
+                else if constexpr (std::is_same_v<V, QTime>)
+                    v = QTime(i % 24, round, i % 60);
+                else if constexpr (std::is_same_v<V, QDateTime>)
+                    v = QDateTime(QDate(2021, 1, 1), QTime(0, 0));
+                else if constexpr (std::is_same_v<V, double>)
+                    v = i + round + 0.5;
+                else
+                    v = i * 10 + round;
+            },
+            c.member);
+    }
+}
+
+class ReservationRecord : public ReservationTest {};
+
+TEST_P(ReservationRecord, EveryColumnIsStoredAndReadBackByItsUse)
+{
+    // A sub-hire item keeps its reservations' cost codes.
+    addItem(QStringLiteral("SH1"), 0, [](clsItem& item) { item.SubhireItem = true; });
+    clsReservation r = reservation(QStringLiteral("SH1"), QDate(2024, 4, 1), QDate(2024, 4, 3));
+    fill(r, 1);
+    r.ItemCode = QStringLiteral("SH1");
+    r.DCCCNumber = QStringLiteral("4111 1111 1111 1234");
+    r.CVVNum = QStringLiteral("987");
+    r.Save();
+
+    clsReservation loaded(*context);
+    ASSERT_TRUE(loaded.LoadFromId(r.BookingNumber));
+    for (const Column& c : clsReservation::columns())
+        EXPECT_EQ(textOf(loaded, c), textOf(r, c)) << c.column;
+    EXPECT_EQ(loaded.DCCCNumber, QStringLiteral("**** **** **** 1234"));
+    EXPECT_TRUE(loaded.CVVNum.isEmpty());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Bookings WHERE CVVNum = '987'")), 0);
+
+    // An update writes every column but the agent's, which only the insert writes.
+    const clsReservation first = loaded;
+    fill(loaded, 2);
+    loaded.ItemCode = QStringLiteral("SH1");
+    loaded.Save();
+    clsReservation again(*context);
+    ASSERT_TRUE(again.LoadFromId(r.BookingNumber));
+    for (const Column& c : clsReservation::columns()) {
+        const bool insertOnly = !(c.use & Updated) && (c.use & Inserted) && !setBySave(c);
+        EXPECT_EQ(textOf(again, c), textOf(insertOnly ? first : loaded, c)) << c.column;
+    }
+}
+
+TEST_P(ReservationRecord, NewReservationsTakeTheDefaultsAndTheFirstNumbers)
+{
+    clsReservation r(*context);
+    EXPECT_EQ(r.Status(), QStringLiteral("P"));
+    EXPECT_EQ(r.LoadedStatus, QStringLiteral("P"));
+    EXPECT_EQ(r.StaffCode, QStringLiteral("7"));
+    EXPECT_EQ(r.ArrivalDate, today());
+    EXPECT_EQ(r.DepartureDate, today().addDays(1));
+    EXPECT_EQ(r.ArrivalTime, QTime(8, 0));
+    EXPECT_EQ(r.DepartureTime, QTime(8, 0));
+    EXPECT_EQ(r.ExpiryDate, QDate(2024, 9, 15));
+    EXPECT_EQ(r.CreationTimestamp, kNow);
+    EXPECT_EQ(r.PriceCalculation, 3);
+
+    r.Save();
+    EXPECT_EQ(r.BookingNumber, 1);
+    EXPECT_EQ(r.RANumber, 0);
+    EXPECT_EQ(audit(1), QStringList{QStringLiteral("2:")});  // "Provisional"
+    EXPECT_EQ(count(QStringLiteral("SELECT ResNum FROM UpdateLog")), 1);
+
+    addItem(QStringLiteral("CAR1"), 4200);
+    clsReservation onRent = reservation(QStringLiteral("CAR1"), today(), today());
+    onRent.setStatus(QStringLiteral("L"));
+    EXPECT_EQ(onRent.KMOut, 4200);
+    onRent.Save();
+    EXPECT_EQ(onRent.BookingNumber, 2);
+    EXPECT_EQ(onRent.RANumber, 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT RANumber FROM Bookings WHERE BookingNumber = 2")), 1);
+}
+
+TEST_P(ReservationRecord, TheReadingOutIsTakenOnRentExceptForDailyHireItems)
+{
+    addItem(QStringLiteral("DH1"), 700, [](clsItem& item) { item.DailyHireItem = true; });
+    clsReservation r = reservation(QStringLiteral("DH1"), today(), today());
+    r.KMOut = 650;
+    r.setStatus(QStringLiteral("L"));
+    EXPECT_EQ(r.KMOut, 650);
+    r.setStatus(QStringLiteral("D"));
+    r.ChangeStatusRecurringBilling(QStringLiteral("L"));  // contract billing takes it whatever the item
+    EXPECT_EQ(r.KMOut, 700);
+    EXPECT_EQ(r.Status(), QStringLiteral("L"));
+}
+
+TEST_P(ReservationRecord, TheUpdateLogNamesEachSavedReservationOrAWholeGroup)
+{
+    clsReservation member = reservation(QString(), today(), today());
+    member.GroupNumber = 4;
+    member.Save();
+    member.Save(0);
+    saved(QString(), today(), today());
+    LogReservationUpdate(db(), 0, 4);
+    QList<qint64> logged;
+    Recordset rs = db().OpenRecordset(QStringLiteral("SELECT ResNum FROM UpdateLog ORDER BY ID"));
+    for (; !rs.eof(); rs.moveNext())
+        logged << rs.field(0).toLong();
+    EXPECT_EQ(logged, (QList<qint64>{1, 2, 3, 1, 2}));
+}
+
+TEST_P(ReservationRecord, ANullDateReadsAsToday)
+{
+    db().ExecuteSql(QStringLiteral("INSERT INTO Bookings (BookingNumber, Status) VALUES (5, 'P')"));
+    clsReservation r(*context);
+    ASSERT_TRUE(r.LoadFromId(5));
+    EXPECT_EQ(r.ExpiryDate, today());
+    EXPECT_EQ(r.ArrivalTime, QTime(0, 0));
+    EXPECT_FALSE(r.LoadFromId(6));
+    EXPECT_EQ(r.BookingNumber, 5);
+}
+
+TEST_P(ReservationRecord, AStartAfterTheEndIsRefusedAndEqualDatesAreSaved)
+{
+    clsReservation r = reservation(QString(), QDate(2024, 4, 2), QDate(2024, 4, 1));
+    try {
+        r.Save();
+        FAIL() << "saved";
+    } catch (const ReservationRefusal& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("This reservation could not be saved due to the Delivery date being set "
+                                              "to a date after the Collection date."));
+        EXPECT_EQ(e.icon(), Interaction::Icon::Exclamation);
+    }
+    EXPECT_EQ(r.BookingNumber, 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Bookings")), 0);
+
+    r.DepartureDate = r.ArrivalDate;
+    r.Save();
+    EXPECT_EQ(r.BookingNumber, 1);
+}
+
+TEST_P(ReservationRecord, AnInvoiceLockedInXeroIsNotOverwritten)
+{
+    const qint64 number = saved(QString(), today(), today());
+    db().ExecuteSql(QStringLiteral("UPDATE Bookings SET XeroInvoiceLocked = TRUE, Remarks = 'as invoiced'"));
+    context->gAccountingInterface = AccountingInterface::Xero;
+    clsReservation r(*context);
+    ASSERT_TRUE(r.LoadFromId(number));
+    EXPECT_TRUE(r.XeroInvoiceLocked());
+    r.Remarks = QStringLiteral("changed");
+    EXPECT_THROW(r.Save(), ReservationRefusal);
+    EXPECT_EQ(db().OpenRecordset(QStringLiteral("SELECT Remarks FROM Bookings")).field(0).toString(),
+              QStringLiteral("as invoiced"));
+}
+
+TEST_P(ReservationRecord, SavingUnderNumberZeroCopiesTheReservationAndItsLines)
+{
+    addTaxType(1, QStringLiteral("15"));
+    addRate(QStringLiteral("SEAT"), QStringLiteral("20"));
+    clsReservation original = reservation(QString(), QDate(2024, 4, 1), QDate(2024, 4, 5));
+    original.AddCosts().Add(QStringLiteral("SEAT"), 2);
+    original.Save();
+    db().ExecuteSql(QStringLiteral("UPDATE Bookings SET DateChargeFrom = ?, DateChargeTo = ?"),
+                    {QDate(2024, 4, 2), QDate(2024, 4, 3)});
+
+    clock().advanceSeconds(3600);
+    clsReservation copy(*context);
+    ASSERT_TRUE(copy.LoadFromId(original.BookingNumber));
+    copy.Save(0);
+    EXPECT_EQ(copy.BookingNumber, 2);
+    EXPECT_EQ(copy.CreationTimestamp, kNow.addSecs(3600));
+    EXPECT_EQ(copy.DateChargeFrom, QDate(2024, 4, 1));
+    EXPECT_EQ(copy.DateChargeTo, QDate(2024, 4, 5));
+
+    clsReservation reloaded(*context);
+    ASSERT_TRUE(reloaded.LoadFromId(1));
+    EXPECT_EQ(reloaded.CreationTimestamp, kNow);
+    EXPECT_EQ(reloaded.AddCosts().Count(), 1);
+    ASSERT_TRUE(reloaded.LoadFromId(2));
+    ASSERT_EQ(reloaded.AddCosts().Count(), 1);
+    EXPECT_NE(reloaded.AddCosts().Item(0).ID, original.AddCosts().Item(0).ID);
+    EXPECT_EQ(reloaded.AddCosts().Item(0).Amount(), Money::fromUnits(400000));
+}
+
+TEST_P(ReservationRecord, TheAgreementNumberIsDrawnOnce)
+{
+    addItem(QStringLiteral("CAR1"));
+    saved(QStringLiteral("CAR1"), QDate(2024, 1, 1), QDate(2024, 1, 2), QStringLiteral("L"));  // agreement 1
+
+    clsReservation r = reservation(QStringLiteral("CAR1"), QDate(2024, 4, 1), QDate(2024, 4, 5));
+    r.Save();
+    EXPECT_EQ(r.RANumber, 0);
+    r.setStatus(QStringLiteral("L"));
+    r.Save();
+    EXPECT_EQ(r.RANumber, 2);
+    r.setStatus(QStringLiteral("D"));
+    r.Save();
+    r.setStatus(QStringLiteral("L"));
+    r.Save();
+    EXPECT_EQ(r.RANumber, 2);
+
+    // Terming draws one too; a reservation loaded as termed without one does not.
+    clsReservation termed = reservation(QStringLiteral("CAR1"), QDate(2024, 5, 1), QDate(2024, 5, 2));
+    termed.setStatus(QStringLiteral("A"));
+    termed.Save();
+    EXPECT_EQ(termed.RANumber, 3);
+    db().ExecuteSql(QStringLiteral("UPDATE Bookings SET RANumber = 0 WHERE BookingNumber = ?"), {termed.BookingNumber});
+    ASSERT_TRUE(termed.Reload());
+    termed.Save();
+    EXPECT_EQ(termed.RANumber, 0);
+}
+
+TEST_P(ReservationRecord, StatusNotesGoToTheAuditLogOnlyWithACancellation)
+{
+    clsReservation r = reservation(QString(), today(), today());
+    const auto saveLater = [&] {
+        clock().advanceSeconds(1);
+        r.Save();
+    };
+    saveLater();
+    r.setStatus(QStringLiteral("C"));
+    r.StatusNotes = QStringLiteral("customer moved");
+    saveLater();
+    EXPECT_EQ(r.StatusNotes, QStringLiteral("customer moved"));
+    saveLater();  // no status change: no entry
+    r.setStatus(QStringLiteral("P"));
+    saveLater();
+    EXPECT_TRUE(r.StatusNotes.isEmpty());
+    r.setStatus(QStringLiteral("D"));
+    r.StatusNotes = QStringLiteral("not kept");
+    saveLater();
+    EXPECT_EQ(audit(r.BookingNumber), (QStringList{QStringLiteral("2:"), QStringLiteral("1:customer moved"),
+                                                   QStringLiteral("2:"), QStringLiteral("3:")}));
+}
+
+TEST_P(ReservationRecord, AFailedSaveLeavesNothingBehindAndTheNextSaveInsertsAgain)
+{
+    addTaxType(1, QStringLiteral("15"));
+    addRate(QStringLiteral("SEAT"), QStringLiteral("20"));
+    clsReservation r = reservation(QString(), today(), today());
+    r.AddCosts().Add(QStringLiteral("SEAT"), 1);
+    r.Deposit().Raised = true;
+    r.Deposit().Amount = Money::fromUnits(1000000);
+    failInsertsInto(QStringLiteral("UpdateLog"));
+
+    EXPECT_THROW(r.Save(), DatabaseError);
+    EXPECT_EQ(r.BookingNumber, 0);
+    EXPECT_EQ(r.AddCosts().Item(0).ID, 0);
+    for (const QString& table : {QStringLiteral("Bookings"), QStringLiteral("AuditLog"),
+                                 QStringLiteral("ReservationAdditionalCosts"), QStringLiteral("Deposits")})
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ") + table), 0) << table.toStdString();
+
+    stopFailingInsertsInto(QStringLiteral("UpdateLog"));
+    r.Save();
+    EXPECT_EQ(r.BookingNumber, 1);
+    EXPECT_NE(r.AddCosts().Item(0).ID, 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ReservationAdditionalCosts WHERE ReservationNum = 1")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Deposits WHERE ResNum = 1")), 1);
+}
+
+TEST_P(ReservationRecord, TwoWorkstationsSavingAtOnceDrawDifferentNumbers)
+{
+    constexpr int kEach = 8;
+    std::vector<qint64> numbers[2];
+    std::vector<qint64> agreements[2];
+    QString failures[2];
+    const auto workstation = [&](int w) {
+        try {
+            std::unique_ptr<Context> ws = makeWorkstation();
+            for (int i = 0; i < kEach; ++i) {
+                clsReservation r(*ws);
+                r.ArrivalDate = r.DepartureDate;
+                r.setStatus(QStringLiteral("L"));
+                r.Save();
+                numbers[w].push_back(r.BookingNumber);
+                agreements[w].push_back(r.RANumber);
+            }
+        } catch (const Error& e) {
+            failures[w] = e.message();
+        }
+    };
+    std::thread first(workstation, 0);
+    std::thread second(workstation, 1);
+    first.join();
+    second.join();
+    ASSERT_TRUE(failures[0].isEmpty()) << failures[0].toStdString();
+    ASSERT_TRUE(failures[1].isEmpty()) << failures[1].toStdString();
+
+    std::set<qint64> allNumbers(numbers[0].begin(), numbers[0].end());
+    allNumbers.insert(numbers[1].begin(), numbers[1].end());
+    std::set<qint64> allAgreements(agreements[0].begin(), agreements[0].end());
+    allAgreements.insert(agreements[1].begin(), agreements[1].end());
+    EXPECT_EQ(allNumbers.size(), size_t(2 * kEach));
+    EXPECT_EQ(allAgreements.size(), size_t(2 * kEach));
+    EXPECT_EQ(*allNumbers.rbegin(), 2 * kEach);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(DISTINCT RANumber) FROM Bookings")), 2 * kEach);
+}
+
+TEST_P(ReservationRecord, AnEndedHireMovesTheOdometerForwardOnly)
+{
+    addItem(QStringLiteral("CAR1"), 4000);
+    clsReservation r = reservation(QStringLiteral("CAR1"), QDate(2024, 4, 1), QDate(2024, 4, 5));
+    r.KMIn = 5200;
+    r.Save();
+    EXPECT_EQ(currentKM(QStringLiteral("CAR1")), 4000);  // still provisional
+    r.setStatus(QStringLiteral("A"));
+    r.Save();
+    EXPECT_EQ(currentKM(QStringLiteral("CAR1")), 5200);
+
+    clsReservation older = reservation(QStringLiteral("CAR1"), QDate(2024, 1, 1), QDate(2024, 1, 5));
+    older.KMIn = 3100;
+    older.setStatus(QStringLiteral("Q"));
+    older.Save();
+    EXPECT_EQ(currentKM(QStringLiteral("CAR1")), 5200);
+}
+
+TEST_P(ReservationRecord, WithMultiBranchCheckoutTheItemMovesToTheEndBranch)
+{
+    db().ExecuteSql(
+        QStringLiteral("INSERT INTO Branch (City, Country, Colour) VALUES ('Durban', 'South Africa', 255)"));
+    const int branchId = int(count(QStringLiteral("SELECT ID FROM Branch")));
+    addItem(QStringLiteral("CAR1"));
+    const auto branchOfCar = [&] { return count(QStringLiteral("SELECT Branch FROM Item WHERE Code = 'CAR1'")); };
+    clsReservation r = reservation(QStringLiteral("CAR1"), QDate(2024, 4, 1), QDate(2024, 4, 5));
+    r.EndBranchID = branchId;
+    r.setStatus(QStringLiteral("L"));
+    r.Save();
+    EXPECT_EQ(branchOfCar(), 0);  // the setting is off
+
+    context->gParameters->MultiBranchCheckout = true;
+    r.setStatus(QStringLiteral("D"));
+    r.Save();
+    EXPECT_EQ(branchOfCar(), 0);
+    r.setStatus(QStringLiteral("L"));
+    r.Save();
+    EXPECT_EQ(branchOfCar(), 255);
+}
+
+TEST_P(ReservationRecord, DailyHireReadingsMeetTheMainReservation)
+{
+    addRate(QStringLiteral("KM"), QStringLiteral("2"), false);
+    addItem(QStringLiteral("MAIN"), 0, [](clsItem& item) { item.RateKM = QStringLiteral("KM"); });
+    addItem(QStringLiteral("DH1"), 0, [](clsItem& item) { item.DailyHireItem = true; });
+    clsReservation main = reservation(QStringLiteral("MAIN"), QDate(2024, 4, 1), QDate(2024, 4, 10));
+    main.KMOut = 1000;
+    main.KMIn = 1000;
+    main.Save();
+
+    // A daily-hire return within the main hire carries its reading in to it.
+    clsReservation daily = reservation(QStringLiteral("DH1"), QDate(2024, 4, 3), QDate(2024, 4, 4));
+    daily.DailyHireItemLinkCode = QStringLiteral("MAIN");
+    daily.KMOut = 900;
+    daily.KMIn = 1300;
+    daily.Save();
+    ASSERT_TRUE(main.Reload());
+    EXPECT_EQ(main.KMIn, 1300);
+    ASSERT_EQ(main.AddCosts().Count(), 1);
+    EXPECT_EQ(main.AddCosts().Item(0).Qty(), 300);
+
+    // Saving the main reservation takes the lowest reading out of its daily hires.
+    main.Save();
+    EXPECT_EQ(main.KMOut, 900);
+    EXPECT_EQ(main.AddCosts().Item(0).Qty(), 400);
+}
+
+TEST_P(ReservationRecord, CheckOverlapFindsAnotherLiveReservationOfTheItem)
+{
+    struct Case {
+        const char* name;
+        int tolerance;
+        int otherFrom;  // days of April; this reservation runs from the 10th to the 12th
+        int otherTo;
+        const char* otherStatus;
+        const char* otherItem;
+        bool collides;
+    };
+    const Case cases[] = {
+        {"sharing the last day is allowed by one day of tolerance", 1, 12, 15, "D", "CAR1", false},
+        {"sharing the first day is allowed by one day of tolerance", 1, 8, 10, "D", "CAR1", false},
+        {"two common days collide", 1, 11, 15, "D", "CAR1", true},
+        {"without tolerance one common day collides", 0, 12, 15, "D", "CAR1", true},
+        {"a cancelled reservation never collides", 0, 10, 12, "C", "CAR1", false},
+        {"an on-notice reservation collides", 0, 10, 12, "O", "CAR1", true},
+        {"another item's never collides", 0, 10, 12, "D", "CAR2", false},
+        {"the item code is compared without regard to case", 0, 10, 12, "D", "car1", true},
+    };
+    clsReservation r = reservation(QStringLiteral("CAR1"), QDate(2024, 4, 10), QDate(2024, 4, 12));
+    r.Save();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db().ExecuteSql(QStringLiteral("DELETE FROM Bookings WHERE BookingNumber <> ?"), {r.BookingNumber});
+        db().ExecuteSql(QStringLiteral("INSERT INTO Bookings (BookingNumber, ItemCode, Status, ArrivalDate, "
+                                       "DepartureDate) VALUES (99, ?, ?, ?, ?)"),
+                        {QString::fromLatin1(c.otherItem), QString::fromLatin1(c.otherStatus),
+                         QDate(2024, 4, c.otherFrom), QDate(2024, 4, c.otherTo)});
+        context->gOverlapMode = c.tolerance;
+        EXPECT_EQ(r.CheckOverlap(), c.collides ? 99 : 0);
+    }
+}
+
+TEST_P(ReservationRecord, ReceiptsCountMatchedPaymentsAndLeaveVoidedOnesOut)
+{
+    const qint64 number = saved(QString(), today(), today());
+    const auto receipt = [&](int id, int type, const char* amount, int group) {
+        db().ExecuteSql(
+            QStringLiteral("INSERT INTO TransactionHeader (Id, BookingNum, TransactionType, Price1, GroupNum) "
+                           "VALUES (?, ?, ?, ?, ?)"),
+            {id, number, type, QVariant::fromValue(*Money::parse(QString::fromLatin1(amount))), group});
+    };
+    receipt(1, 1, "100.25", 0);
+    receipt(2, 1, "50", 3);
+    receipt(3, 3, "40", 0);
+    receipt(4, 1, "10", 0);
+    db().ExecuteSql(QStringLiteral("INSERT INTO TransactionDeletedPayments (TransId, Amount) VALUES (4, 10)"));
+    db().ExecuteSql(
+        QStringLiteral("INSERT INTO BookingReceiptMatch (ResNum, TransactionId, Amount) VALUES (?, 9, 5.5)"), {number});
+
+    clsReservation r(*context);
+    ASSERT_TRUE(r.LoadFromId(number));
+    EXPECT_EQ(r.GetReceiptTotal({1}), *Money::parse(QStringLiteral("155.75")));
+    EXPECT_EQ(r.GetReceiptTotal({1, 3}, true), *Money::parse(QStringLiteral("145.75")));
+    EXPECT_EQ(r.GetReceiptTotal({}), *Money::parse(QStringLiteral("5.5")));
+}
+
+// Prices every hire at 450.00 a day for two days, with one insurance line a day.
+class FakeHirePrice : public IHirePrice {
+public:
+    HirePriceResult PriceHire(const HirePriceRequest& request, ICollAddCosts& addCosts) override
+    {
+        seen = request;
+        addCosts.Add(QStringLiteral("INS"), 2);
+        HirePriceResult result;
+        result.DurationCharged = 2;
+        result.ARRental = *Money::parse(QStringLiteral("450"));
+        result.ItemPrice = result.ARRental * 2.0;
+        result.ARInsurance = *Money::parse(QStringLiteral("35"));
+        result.KMOut = request.KMOut;
+        result.KMIn = request.KMIn;
+        result.KMFree = 400;
+        result.TaxCode = 1;
+        result.TaxPerc = *Money::parse(QStringLiteral("15"));
+        return result;
+    }
+    HirePriceRequest seen;
+};
+
+TEST_P(ReservationRecord, APricedReservationIsSavedAndReadBackWithItsPrice)
+{
+    context->gParameters->TaxAllow = true;
+    addTaxType(1, QStringLiteral("15"));
+    addRate(QStringLiteral("INS"), QStringLiteral("35"));
+    addItem(QStringLiteral("CAR1"), 1000);
+    clsReservation r = reservation(QStringLiteral("CAR1"), QDate(2024, 4, 1), QDate(2024, 4, 3));
+    r.ClientCode = QStringLiteral("ACME");
+    r.Category = QStringLiteral("GROUP A");
+    r.KMOut = 1000;
+    FakeHirePrice pricing;
+    r.ApplyHirePrice(pricing);
+    EXPECT_EQ(pricing.seen.ClientCode, QStringLiteral("ACME"));
+    EXPECT_EQ(pricing.seen.Category, QStringLiteral("GROUP A"));
+    EXPECT_EQ(pricing.seen.DepartureDate, QDate(2024, 4, 3));
+    r.Save();
+
+    clsReservation loaded(*context);
+    ASSERT_TRUE(loaded.LoadFromId(r.BookingNumber));
+    EXPECT_EQ(loaded.ItemPrice, *Money::parse(QStringLiteral("900")));
+    EXPECT_EQ(loaded.DurationCharged, 2);
+    EXPECT_EQ(loaded.KMFree, 400);
+    EXPECT_EQ(loaded.ExclItemPrice(), *Money::parse(QStringLiteral("782.6087")));
+    EXPECT_EQ(loaded.GetInvoiceInclTotal(), *Money::parse(QStringLiteral("970")));
+    EXPECT_EQ(loaded.GetInvoiceExclTotal(), *Money::parse(QStringLiteral("843.4783")));
+    EXPECT_EQ(loaded.GetInvoiceTaxTotal(), *Money::parse(QStringLiteral("126.5217")));
+}
+
+RVH_INSTANTIATE_DATABASE_TEST(ReservationRecord);
+
+}  // namespace
+}  // namespace rvh

@@ -1,0 +1,154 @@
+#include "AuditLog.h"
+#include "Context.h"
+#include "ReservationAuditLog.h"
+#include "ScriptedInteraction.h"
+#include "TestDatabase.h"
+#include "WindowTestSupport.h"
+#include "ctlAddCosts.h"
+#include "frmAuditLog.h"
+#include "reservations/ReservationAddCosts.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTest>
+
+namespace rvh {
+namespace {
+
+class ReservationControls : public DatabaseTest {
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        if (IsSkipped() || HasFailure())
+            return;
+        context =
+            std::make_unique<Context>(std::make_unique<FixedClock>(QDateTime(QDate(2024, 3, 15), QTime(10, 20, 30))));
+        context->openDatabase(database().location());
+        context->loadCaptionsAndParameters(*context->gConnection);
+        context->setInteraction(&interaction);
+        context->gParameters->TaxAllow = true;
+        Connection& db = *context->gConnection;
+        db.ExecuteSql(
+            QStringLiteral("INSERT INTO RavlonTaxTypes (RavlonTaxRateID, TaxPercentage, TaxDescription) "
+                           "VALUES (1, 15, 'VAT')"));
+        db.ExecuteSql(
+            QStringLiteral("INSERT INTO Rates (Code, Description, Rate, AllowTax, TaxCode) VALUES "
+                           "('FUEL', 'Fuel refill', 50, FALSE, 0), ('SEAT', 'Baby seat', 115, TRUE, 1)"));
+    }
+    void TearDown() override
+    {
+        context.reset();
+        DatabaseTest::TearDown();
+    }
+
+    static QStringList row(QTableWidget* grid, int r)
+    {
+        QStringList cells;
+        for (int c = 0; c < grid->columnCount(); ++c)
+            cells << grid->item(r, c)->text();
+        return cells;
+    }
+    static void choose(ctlAddCosts& control, const QString& rate, double qty, const QString& remarks = QString())
+    {
+        auto* rates = child<QComboBox>(control, "cboRate");
+        rates->setCurrentIndex(rates->findData(rate));
+        child<QDoubleSpinBox>(control, "txtQty")->setValue(qty);
+        child<QLineEdit>(control, "txtRemarks")->setText(remarks);
+    }
+
+    ScriptedInteraction interaction;
+    std::unique_ptr<Context> context;
+};
+
+TEST_P(ReservationControls, TheChargeLinesControlEditsAnyList)
+{
+    collReservationAddCosts additional(*context);
+    collResRefundCharges refundable(*context);
+    for (ICollAddCosts* list : std::initializer_list<ICollAddCosts*>{&additional, &refundable}) {
+        ctlAddCosts control(*context);
+        control.setList(list);
+        // The matrices give the seat at 100.00.
+        control.setBestPrice([](const QString& code) {
+            return code == QLatin1String("SEAT") ? Money::fromUnits(1000000) : Money::fromUnits(-10000);
+        });
+        control.show();
+        QSignalSpy changed(&control, &ctlAddCosts::changed);
+        auto* grid = child<QTableWidget>(control, "grdAddCosts");
+
+        choose(control, QStringLiteral("SEAT"), 2);
+        QTest::mouseClick(child<QPushButton>(control, "cmdAdd"), Qt::LeftButton);
+        choose(control, QStringLiteral("FUEL"), 3, QStringLiteral("full tank"));
+        QTest::mouseClick(child<QPushButton>(control, "cmdAdd"), Qt::LeftButton);
+        ASSERT_EQ(list->Count(), 2);
+        EXPECT_EQ(row(grid, 0), (QStringList{QStringLiteral("SEAT"), QStringLiteral("Baby seat"), QStringLiteral("2"),
+                                             QStringLiteral("100.00"), QStringLiteral("173.91"),
+                                             QStringLiteral("26.09"), QStringLiteral("200.00"), QString()}));
+        EXPECT_EQ(row(grid, 1).last(), QStringLiteral("full tank"));
+        EXPECT_EQ(child<QLabel>(control, "lblTotalIncl")->text(), QStringLiteral("350.00"));
+
+        grid->selectRow(0);
+        EXPECT_EQ(child<QDoubleSpinBox>(control, "txtQty")->value(), 2);
+        child<QDoubleSpinBox>(control, "txtQty")->setValue(3);
+        QTest::mouseClick(child<QPushButton>(control, "cmdChange"), Qt::LeftButton);
+        EXPECT_EQ(list->Item(0).Amount(), Money::fromUnits(3000000));
+
+        grid->selectRow(1);
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_Delete);
+        ASSERT_EQ(list->Count(), 1);
+        EXPECT_EQ(list->Item(0).RateCode(), QStringLiteral("SEAT"));
+        EXPECT_EQ(changed.count(), 4);
+    }
+    EXPECT_TRUE(interaction.log().isEmpty());
+}
+
+TEST_P(ReservationControls, ALineNeedsARate)
+{
+    context->gConnection->ExecuteSql(QStringLiteral("UPDATE Rates SET Blocked = TRUE"));
+    collReservationAddCosts list(*context);
+    ctlAddCosts control(*context);
+    control.setList(&list);
+    control.show();
+    QTest::mouseClick(child<QPushButton>(control, "cmdAdd"), Qt::LeftButton);
+    EXPECT_EQ(list.Count(), 0);
+    EXPECT_EQ(interaction.messages(), QStringList{QStringLiteral("Please select a rate.")});
+}
+
+TEST_P(ReservationControls, TheAuditLogOfAReservationIsOneActionAway)
+{
+    WriteAuditRow(*context->gConnection, context->clock(), 42, 0, kActionConfirmed, QStringLiteral("by phone"));
+    qint64 current = 0;
+    QWidget window;
+    QAction* action = CreateAuditLogAction(
+        *context, [&] { return current; }, &window);
+    EXPECT_EQ(action->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_L));
+
+    action->trigger();
+    EXPECT_EQ(interaction.messages(),
+              QStringList{QStringLiteral("This reservation has not been saved yet, so it has no audit log.")});
+
+    current = 42;
+    int rows = -1;
+    QString notes;
+    whenModal<frmAuditLog>([&](frmAuditLog& log) {
+        auto* grid = child<QTableWidget>(log, "grdAuditLog");
+        rows = grid->rowCount();
+        notes = rows > 0 ? grid->item(0, 4)->text() : QString();
+        log.reject();
+    });
+    action->trigger();
+    EXPECT_EQ(rows, 1);
+    EXPECT_EQ(notes, QStringLiteral("by phone"));
+}
+
+RVH_INSTANTIATE_DATABASE_TEST(ReservationControls);
+
+}  // namespace
+}  // namespace rvh
