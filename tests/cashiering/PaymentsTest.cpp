@@ -1,4 +1,5 @@
 #include "CashieringTestSupport.h"
+#include "DatabaseUpdater.h"
 #include "Schema.h"
 #include "cashiering/Payments.h"
 #include "cashiering/TransactionLists.h"
@@ -181,6 +182,26 @@ TEST_P(Payments, NoFullCardNumberOrVerificationNumberIsStoredAfterADepositByCard
                     << table.name << "." << rs.fieldName(i).toStdString() << " = " << text.toStdString();
             }
     }
+}
+
+TEST_P(Payments, TheUpdateMasksCardNumbersAnOlderVersionKept)
+{
+    addReservation(501, QStringLiteral("ACME"), money("1000"));
+    connection().ExecuteSql(QStringLiteral("UPDATE Bookings SET DCCCNumber = '5105 1051 0510 5100', CVVNum = '123'"));
+    connection().ExecuteSql(QStringLiteral("INSERT INTO TransactionHeader (CreditCardNumber) VALUES "
+                                           "('4111111111111111'), ('****1111'), ('')"));
+    connection().ExecuteSql(QStringLiteral("UPDATE Parameter SET Version = '4.1.0.1'"));
+    updateDatabase(connection(), {cardDataStep()}, QStringLiteral("4.1.0.2"));
+
+    Recordset b = connection().OpenRecordset(QStringLiteral("SELECT DCCCNumber, CVVNum FROM Bookings"));
+    EXPECT_EQ(b.field(0).toString(), QStringLiteral("************5100"));
+    EXPECT_EQ(b.field(1).toString(), QString());
+    b.close();
+    QStringList numbers;
+    Recordset t = connection().OpenRecordset(QStringLiteral("SELECT CreditCardNumber FROM TransactionHeader ORDER BY Id"));
+    for (; !t.eof(); t.moveNext())
+        numbers << t.field(0).toString();
+    EXPECT_EQ(numbers, (QStringList{QStringLiteral("************1111"), QStringLiteral("****1111"), QString()}));
 }
 
 TEST_P(Payments, AVoidNeedsAReasonAndHappensOnce)
