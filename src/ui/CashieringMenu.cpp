@@ -32,6 +32,11 @@ CashieringMenu::CashieringMenu(Context& context, QMenuBar* menuBar, QWidget* win
     add("mnuOpenSupervisorShift", QStringLiteral("Open &Supervisor Shift"), &CashieringMenu::OpenSupervisorShiftCommand);
     add("mnuSupervisorUsers", QStringLiteral("Supervisor Shift Users..."), &CashieringMenu::SupervisorUsers);
     add("mnuSupervisorCashUp", QStringLiteral("Supervisor Cash Up..."), &CashieringMenu::SupervisorCashUp);
+    // Money is only taken by a logged-in user.
+    connect(m_menu, &QMenu::aboutToShow, this, [this] {
+        for (QAction* action : m_menu->actions())
+            action->setEnabled(m_context.gUser->ActiveSession);
+    });
 }
 
 qint64 CashieringMenu::askReservation()
