@@ -26,7 +26,8 @@ void LockDocumentNumbers(Connection& connection);
 void AssignDocumentNumber(clsTransaction& transaction);
 
 // AssignDocumentNumber and SaveTransaction in one database transaction; the
-// object is as before when it fails.
+// object is as before when it fails. Inside a larger database transaction,
+// create the object inside it too, so that a retried attempt starts afresh.
 void SaveNumberedTransaction(Context& context, clsTransaction& transaction);
 
 }  // namespace rvh
