@@ -1,5 +1,6 @@
 #include "DatabaseUpdater.h"
 
+#include "Codes.h"
 #include "DataAccess.h"
 #include "Passwords.h"
 #include "Schema.h"
@@ -177,10 +178,32 @@ bool databaseNeedsUpdate(Connection& connection)
     return versionNumber(updaterVersion()) > versionNumber(stored);
 }
 
+UpdateStep cardDataStep()
+{
+    return {QStringLiteral("4.1.0.2"), [](Connection& connection) {
+                const auto mask = [&](const QString& table, const QString& column) {
+                    QStringList stored;
+                    Recordset rs = connection.OpenRecordset(
+                        QStringLiteral("SELECT DISTINCT %2 FROM %1 WHERE %2 <> ''").arg(table, column));
+                    for (; !rs.eof(); rs.moveNext())
+                        stored << rs.field(0).value().toString();
+                    rs.close();
+                    for (const QString& number : stored)
+                        if (MaskCardNumber(number) != number)
+                            connection.ExecuteSql(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?").arg(table, column),
+                                                  {MaskCardNumber(number), number});
+                };
+                mask(QStringLiteral("TransactionHeader"), QStringLiteral("CreditCardNumber"));
+                mask(QStringLiteral("Bookings"), QStringLiteral("DCCCNumber"));
+                connection.ExecuteSql(QStringLiteral("UPDATE Bookings SET CVVNum = '' WHERE CVVNum <> ''"));
+            }};
+}
+
 const std::vector<UpdateStep>& updateSteps()
 {
     static const std::vector<UpdateStep> steps{
         legacyCredentialsStep(CredentialKey::defaultPath()),
+        cardDataStep(),
     };
     return steps;
 }

@@ -29,6 +29,10 @@ struct UpdateResult {
     QStringList changes;       // tables, columns and indexes added; steps run
 };
 
+// Masks the card numbers older versions kept in full and empties the card
+// verification numbers.
+UpdateStep cardDataStep();
+
 // The steps this build knows.
 const std::vector<UpdateStep>& updateSteps();
 

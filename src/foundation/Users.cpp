@@ -1,6 +1,7 @@
 #include "Users.h"
 
 #include "AuditLog.h"
+#include "Codes.h"
 #include "Context.h"
 #include "DataAccess.h"
 #include "Passwords.h"
@@ -37,6 +38,12 @@ bool hasShiftUnderOpenSupervisorShift(Connection& c, qint64 userId)
                                                   "WHERE ts.UserID = ? AND tss.Status = FALSE"),
                                    {userId});
     return !rs.eof();
+}
+
+QDateTime nowToSeconds(const Context& context)
+{
+    const QDateTime now = context.clock().now();
+    return now.addMSecs(-now.time().msec());
 }
 
 }  // namespace
@@ -395,6 +402,59 @@ SupervisorConfirmation ConfirmSupervisor(Context& context, const QString& passwo
     result.message = QStringLiteral("Invalid Supervisor Password");
     result.icon = Interaction::Icon::Critical;
     return result;
+}
+
+QString clsUser::ShiftNumber()
+{
+    Connection& c = connectionOf(*m_context);
+    QString opened;
+    const QString number = runInTransaction(c, [&]() -> QString {
+        opened.clear();
+        // One open shift per user and one user per number, also when two
+        // workstations ask at once.
+        if (c.engine() == Engine::PostgreSQL)
+            c.executeNative(QStringLiteral("LOCK TABLE TransactionShift IN SHARE ROW EXCLUSIVE MODE"));
+        Recordset rs = c.OpenRecordset(
+            QStringLiteral("SELECT ShiftNumber FROM TransactionShift WHERE UserId = ? AND Status = TRUE"), {UserId});
+        if (!rs.eof())
+            return rs.field(0).toString();
+        rs.close();
+        Recordset last = c.OpenRecordset(QStringLiteral("SELECT MAX(ShiftNumber) FROM TransactionShift"));
+        const QString highest = last.field(0).isNull() ? QStringLiteral("SFT00000") : last.field(0).toString();
+        last.close();
+        Recordset supervisor = c.OpenRecordset(
+            QStringLiteral("SELECT s.[Number] FROM TransactionSupervisorShift s INNER JOIN TransactionSupervisorChild c "
+                           "ON c.SupervisorId = s.UserId WHERE s.Status = FALSE AND c.UserId = ?"),
+            {UserId});
+        if (supervisor.eof())
+            return QString();
+        const QString supervisorShift = supervisor.field(0).toString();
+        supervisor.close();
+        const QString next = IncrementCode(highest);
+        c.ExecuteSql(QStringLiteral("INSERT INTO TransactionShift (ShiftNumber, UserId, Status, ShiftStart, "
+                                    "SupervisorShiftNumber) VALUES (?, ?, TRUE, ?, ?)"),
+                     {next, UserId, nowToSeconds(*m_context), supervisorShift});
+        c.ExecuteSql(QStringLiteral("UPDATE Parameter SET NextShiftNum = ?"), {next});
+        opened = next;
+        return next;
+    });
+    if (!opened.isEmpty() && m_context->gParameters)
+        m_context->gParameters->NextShiftNum = opened;
+    return number;
+}
+
+bool clsUser::ActiveShift() const
+{
+    Recordset rs = connectionOf(*m_context).OpenRecordset(
+        QStringLiteral("SELECT ShiftNumber FROM TransactionShift WHERE UserId = ? AND Status = TRUE"), {UserId});
+    return !rs.eof();
+}
+
+void clsUser::CloseShift(const QString& shiftNumber, Money shiftTotal)
+{
+    connectionOf(*m_context).ExecuteSql(
+        QStringLiteral("UPDATE TransactionShift SET Status = FALSE, ShiftEnd = ?, ShiftTotal = ? WHERE ShiftNumber LIKE ?"),
+        {nowToSeconds(*m_context), QVariant::fromValue(shiftTotal), shiftNumber});
 }
 
 void clsUser::Kick(CashDrawerPort& port) const

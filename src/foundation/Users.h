@@ -4,6 +4,7 @@
 #include "CashDrawer.h"
 #include "Errors.h"
 #include "Interaction.h"
+#include "Money.h"
 #include "RecordMapping.h"
 
 #include <QString>
@@ -140,6 +141,15 @@ public:
     void SignOut() { ActiveSession = false; }
     // Opens the user's cash drawer, when there is one, through the port.
     void Kick(CashDrawerPort& port) const;
+
+    // The user's open cashier shift. When there is none, one is opened under the
+    // open supervisor shift of the user's supervisor; without such a supervisor
+    // shift none is opened and the result is empty.
+    QString ShiftNumber();
+    // The user has an open shift; none is opened.
+    bool ActiveShift() const;
+    // Closes the shift (cash-up) with the declared total.
+    void CloseShift(const QString& shiftNumber, Money shiftTotal);
 
     void LogAction(qint64 bookingNumber, int actionCode, const QString& notes);
     int GetActionPerformed(const QString& text) const;

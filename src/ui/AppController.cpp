@@ -1,5 +1,6 @@
 #include "AppController.h"
 
+#include "CashieringMenu.h"
 #include "DataFolders.h"
 #include "Errors.h"
 #include "Users.h"
@@ -72,6 +73,7 @@ bool AppController::start()
         frmSetupUsers window(m_context, m_window.get());
         window.exec();
     });
+    new CashieringMenu(m_context, m_window->menuBar(), m_window.get());
     showDatabase();
     m_window->show();
     // The login starts once the main window is the active one.

@@ -108,6 +108,8 @@ std::vector<TableDef> cashieringTables()
              {"UserId", Long},
              {"Amount", Money},
              {"CreationDate", DateTime},
+             // Why the payment was voided, as typed on the void form.
+             {"Reason", Text, 255},
          },
          {},
          {{"TransactionDeletedPayments_TransId", {"TransId"}}}},

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+namespace rvh {
+
+class Connection;
+class Context;
+class clsTransaction;
+
+// The document series of a transaction: "REC", "NAS", "GIN", "DEP", "PAO",
+// "REF" or "PR"; empty for a pay-out on account, which has no number.
+QString DocumentSeries(int transactionType, int paymentType);
+// The number a series counts from when it has none yet: "REC00000", "PR00000".
+QString DocumentSeriesZeroValue(const QString& series);
+
+// Makes the numbers drawn in this database transaction the latest ones: on a
+// shared server the other workstations' document saves wait for its end. Call
+// it first in the transaction, before anything is read.
+void LockDocumentNumbers(Connection& connection);
+
+// Gives the transaction the next number of its series when it has none; a
+// number once given never changes. Runs only inside the database transaction
+// that stores the transaction (throws Error otherwise), so that no two
+// workstations draw the same number and a series has no gaps.
+void AssignDocumentNumber(clsTransaction& transaction);
+
+// AssignDocumentNumber and SaveTransaction in one database transaction; the
+// object is as before when it fails. Inside a larger database transaction,
+// create the object inside it too, so that a retried attempt starts afresh.
+void SaveNumberedTransaction(Context& context, clsTransaction& transaction);
+
+}  // namespace rvh

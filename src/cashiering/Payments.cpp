@@ -1,0 +1,278 @@
+#include "Payments.h"
+
+#include "Context.h"
+#include "DataAccess.h"
+#include "DocumentNumbers.h"
+#include "Transactions.h"
+#include "dlTransactions.h"
+
+#include <algorithm>
+
+namespace rvh {
+
+namespace {
+
+Connection& connectionOf(Context& context)
+{
+    if (!context.gConnection)
+        throw DatabaseError(QStringLiteral("The database connection is not open."));
+    return *context.gConnection;
+}
+
+QDateTime nowToSeconds(const Context& context)
+{
+    const QDateTime now = context.clock().now();
+    return now.addMSecs(-now.time().msec());
+}
+
+void refuseEmptyReason(const QString& reason)
+{
+    if (reason.trimmed().isEmpty())
+        throw UserRefusal(kVoidReasonMissing);
+}
+
+}  // namespace
+
+Tender Tender::Cash(Money amount)
+{
+    Tender t;
+    t.CashAmount = amount;
+    return t;
+}
+
+Money Tender::Total() const
+{
+    return CashAmount + CreditCardAmount + ChequeAmount + VoucherAmount + BankTransferAmount - ChangeAmount;
+}
+
+void CheckTender(const Tender& tender, Money amount)
+{
+    if (amount <= Money())
+        throw UserRefusal(QStringLiteral("Please enter an amount greater than 0.00."));
+    for (Money part : {tender.CashAmount, tender.CreditCardAmount, tender.ChequeAmount, tender.VoucherAmount,
+                       tender.BankTransferAmount, tender.ChangeAmount})
+        if (part < Money())
+            throw UserRefusal(QStringLiteral("The amounts tendered cannot be less than 0.00."));
+    if (tender.ChangeAmount > tender.CashAmount)
+        throw UserRefusal(QStringLiteral("Change can only be given on cash."));
+    if (tender.Total() != amount)
+        throw UserRefusal(QStringLiteral("The amounts tendered (%1) do not make up the amount to pay (%2).")
+                              .arg(tender.Total().format(), amount.format()));
+}
+
+void ApplyTender(clsTransaction& t, const Tender& tender)
+{
+    t.setCashAmount(tender.CashAmount);
+    t.setCreditCardAmount(tender.CreditCardAmount);
+    t.setChequeAmount(tender.ChequeAmount);
+    t.setVoucherAmount(tender.VoucherAmount);
+    t.setBankTransferAmount(tender.BankTransferAmount);
+    t.setChangeAmount(tender.ChangeAmount);
+    t.setCreditCardType(tender.CreditCardType.trimmed());
+    t.setCreditCardNumber(tender.CreditCardNumber);
+    t.setChequeNumber(tender.ChequeNumber.trimmed());
+    t.setBankAccountNumber(tender.BankAccountNumber.trimmed());
+    t.setBankType(tender.BankType.trimmed());
+}
+
+QString NoShiftMessage(const QString& userName)
+{
+    return QStringLiteral("'") + userName + QStringLiteral("' , no shift has been opened yet.") +
+           QStringLiteral("\n\n") + QStringLiteral("Please consult your supervisor for further information.");
+}
+
+QString RequireShift(Context& context)
+{
+    clsUser& user = *context.gUser;
+    const QString shift = user.ShiftNumber();
+    if (shift.isEmpty())
+        throw UserRefusal(NoShiftMessage(user.UserName));
+    return shift;
+}
+
+qint64 RecordBookingReceipt(Context& context, const BookingReceipt& receipt)
+{
+    CheckTender(receipt.tender, receipt.Amount);
+    Money costs;
+    for (const AdditionalCostPayment& cost : receipt.AdditionalCosts) {
+        if (cost.Amount <= Money())
+            throw UserRefusal(QStringLiteral("An additional cost paid must be more than 0.00."));
+        costs += cost.Amount;
+    }
+    if (costs > receipt.Amount)
+        throw UserRefusal(QStringLiteral("The additional costs paid are more than the amount paid."));
+
+    Connection& c = connectionOf(context);
+    return runInTransaction(c, [&] {
+        LockDocumentNumbers(c);
+        clsTransaction t(context);
+        if (receipt.ContractId >= 1)
+            t.setContractNum(receipt.ContractId);
+        else
+            t.setBookingNum(receipt.BookingNumber);
+        t.setShiftNumber(RequireShift(context));
+        t.setStatus(false);
+        t.setPrice1(receipt.Amount);
+        t.setPaymentType(kPaymentTendered);
+        t.setCustCode(receipt.CustomerCode);
+        t.setTransactionType(receipt.TransactionType);
+        ApplyTender(t, receipt.tender);
+        for (const AdditionalCostPayment& cost : receipt.AdditionalCosts) {
+            clsTransactionLine& line = t.Lines.Add();
+            line.setRate(cost.Rate);
+            line.setQty(Money::fromUnits(10000));
+            line.setInclAmount(cost.Amount);
+        }
+        AssignDocumentNumber(t);
+        SaveTransaction(context, t);
+
+        if (receipt.ContractId < 1 && receipt.BookingNumber > 0) {
+            c.ExecuteSql(QStringLiteral("INSERT INTO BookingReceiptMatch (ResNum, TransactionId, Amount) VALUES (?, ?, ?)"),
+                         {receipt.BookingNumber, t.Id(), QVariant::fromValue(receipt.Amount)});
+            for (const AdditionalCostPayment& cost : receipt.AdditionalCosts) {
+                Recordset rs = c.OpenRecordset(
+                    QStringLiteral("SELECT Amount FROM AdditionalCostsPaymentReceived WHERE ResNum = ? AND Rate LIKE ?"),
+                    {receipt.BookingNumber, cost.Rate});
+                if (rs.eof()) {
+                    rs.close();
+                    c.ExecuteSql(QStringLiteral("INSERT INTO AdditionalCostsPaymentReceived (ResNum, Rate, Amount) "
+                                                "VALUES (?, ?, ?)"),
+                                 {receipt.BookingNumber, cost.Rate, QVariant::fromValue(cost.Amount)});
+                } else {
+                    const Money total = rs.field(0).toMoney() + cost.Amount;
+                    rs.close();
+                    c.ExecuteSql(QStringLiteral("UPDATE AdditionalCostsPaymentReceived SET Amount = ? "
+                                                "WHERE ResNum = ? AND Rate LIKE ?"),
+                                 {QVariant::fromValue(total), receipt.BookingNumber, cost.Rate});
+                }
+            }
+            if (receipt.RecordDepositCard && !receipt.tender.CreditCardNumber.trimmed().isEmpty())
+                c.ExecuteSql(QStringLiteral("UPDATE Bookings SET DCCCNumber = ?, DCCType = ?, DCCExpDate = ?, CVVNum = '' "
+                                            "WHERE BookingNumber = ?"),
+                             {t.CreditCardNumber(), receipt.tender.CreditCardType.trimmed(),
+                              receipt.tender.CreditCardExpiry.trimmed(), receipt.BookingNumber});
+        }
+        return t.Id();
+    });
+}
+
+qint64 RecordUnallocatedFunds(Context& context, const QString& customerCode, Money amount, const Tender& tender)
+{
+    if (customerCode.trimmed().isEmpty())
+        throw UserRefusal(QStringLiteral("Please choose the customer the funds are received from."));
+    CheckTender(tender, amount);
+    Connection& c = connectionOf(context);
+    return runInTransaction(c, [&] {
+        LockDocumentNumbers(c);
+        clsTransaction t(context);
+        t.setShiftNumber(RequireShift(context));
+        t.setPrice1(amount);
+        t.setPaymentType(kPaymentTendered);
+        t.setCustCode(customerCode.trimmed());
+        t.setTransactionType(kTransUnallocatedFunds);
+        ApplyTender(t, tender);
+        AssignDocumentNumber(t);
+        SaveTransaction(context, t);
+        c.ExecuteSql(QStringLiteral("INSERT INTO CustomerUnallocatedFunds ([Number], TransactionId, Amount) VALUES (?, ?, ?)"),
+                     {customerCode.trimmed(), t.Id(), QVariant::fromValue(amount)});
+        return t.Id();
+    });
+}
+
+std::vector<UnallocatedReceipt> UnallocatedReceiptsOf(Context& context, const QString& customerCode)
+{
+    Recordset rs = connectionOf(context).OpenRecordset(
+        QStringLiteral("SELECT CUF.TransactionId, TH.DocumentNum, TH.PaymentDate, CUF.Amount "
+                       "FROM (CustomerUnallocatedFunds CUF INNER JOIN TransactionHeader TH ON CUF.TransactionId = TH.Id) "
+                       "LEFT JOIN TransactionDeletedPayments TDP ON TDP.TransId = TH.Id "
+                       "WHERE CUF.[Number] LIKE ? AND TDP.TransId IS NULL AND CUF.Amount > 0 ORDER BY TH.Id"),
+        {customerCode});
+    std::vector<UnallocatedReceipt> receipts;
+    for (; !rs.eof(); rs.moveNext())
+        receipts.push_back({rs.field(0).toLong(), rs.field(1).toString(), rs.field(2).toDateTime(),
+                            rs.field(3).toMoney()});
+    return receipts;
+}
+
+Money UnallocatedFundsOf(Context& context, const QString& customerCode)
+{
+    Money total;
+    for (const UnallocatedReceipt& r : UnallocatedReceiptsOf(context, customerCode))
+        total += r.Amount;
+    return total;
+}
+
+void AllocateUnallocatedFunds(Context& context, qint64 transactionId, qint64 bookingNumber, Money amount)
+{
+    if (amount <= Money())
+        throw UserRefusal(QStringLiteral("Please enter an amount greater than 0.00."));
+    Connection& c = connectionOf(context);
+    runInTransaction(c, [&] {
+        Recordset rs = c.OpenRecordset(
+            QStringLiteral("SELECT CUF.Amount, TDP.TransId FROM CustomerUnallocatedFunds CUF "
+                           "LEFT JOIN TransactionDeletedPayments TDP ON TDP.TransId = CUF.TransactionId "
+                           "WHERE CUF.TransactionId = ?"),
+            {transactionId});
+        if (rs.eof() || !rs.field(1).isNull())
+            throw UserRefusal(QStringLiteral("This receipt has no funds left to allocate."));
+        const Money left = rs.field(0).toMoney();
+        rs.close();
+        if (amount > left)
+            throw UserRefusal(QStringLiteral("Only %1 of this receipt is left to allocate.").arg(left.format()));
+        c.ExecuteSql(QStringLiteral("UPDATE CustomerUnallocatedFunds SET Amount = ? WHERE TransactionId = ?"),
+                     {QVariant::fromValue(left - amount), transactionId});
+        c.ExecuteSql(QStringLiteral("INSERT INTO BookingReceiptMatch (ResNum, TransactionId, Amount) VALUES (?, ?, ?)"),
+                     {bookingNumber, transactionId, QVariant::fromValue(amount)});
+    });
+}
+
+void VoidPayment(Context& context, qint64 transactionId, const QString& reason)
+{
+    refuseEmptyReason(reason);
+    Connection& c = connectionOf(context);
+    runInTransaction(c, [&] {
+        clsTransaction t = dlTransactions(context).FindTransaction(transactionId);
+        if (t.Id() == 0)
+            throw UserRefusal(kUnableToDelete);
+        if (t.IsVoid())
+            throw UserRefusal(QStringLiteral("Transaction %1 has already been voided.").arg(t.DocumentNum()));
+        const QString shift = RequireShift(context);
+        c.ExecuteSql(QStringLiteral("INSERT INTO TransactionDeletedPayments (TransId, ShiftNum, UserId, Amount, "
+                                    "CreationDate, Reason) VALUES (?, ?, ?, ?, ?, ?)"),
+                     {t.Id(), shift, context.gUser->UserId, QVariant::fromValue(t.Price1()), nowToSeconds(context),
+                      reason.trimmed()});
+        // What the receipt paid of the reservation's additional costs is owed again.
+        if (t.TransactionType() != kTransSales && t.BookingNum() > 0)
+            for (const clsTransactionLine& line : t.Lines)
+                c.ExecuteSql(QStringLiteral("UPDATE AdditionalCostsPaymentReceived SET Amount = Amount - ? "
+                                            "WHERE ResNum = ? AND Rate LIKE ?"),
+                             {QVariant::fromValue(line.InclAmount()), t.BookingNum(), line.Rate()});
+    });
+}
+
+void RemoveOrderLines(Context& context, clsTransaction& order, std::vector<int> lineIndexes, const QString& reason)
+{
+    refuseEmptyReason(reason);
+    Connection& c = connectionOf(context);
+    const clsTransaction before = order;
+    try {
+        runInTransaction(c, [&] {
+            order = before;
+            const QString shift = RequireShift(context);
+            dlTransactions dl(context);
+            std::sort(lineIndexes.begin(), lineIndexes.end(), std::greater<>());
+            for (int index : lineIndexes) {
+                const clsTransactionLine& line = order.Lines.Item(index);
+                dl.LogDeletedItem(shift, order.Id(), context.gUser->UserId, reason.trimmed(), line.Rate(),
+                                  line.GetInclTotal(), line.Prepared());
+                order.RemoveLine(index);
+            }
+            dl.SaveTransaction(order);
+        });
+    } catch (...) {
+        order = before;
+        throw;
+    }
+}
+
+}  // namespace rvh

@@ -1,0 +1,101 @@
+#include "ReceiptDocument.h"
+
+#include "AuditLog.h"
+#include "Context.h"
+#include "DataAccess.h"
+#include "Reports.h"
+#include "Transactions.h"
+
+namespace rvh {
+
+namespace {
+
+QString rateDescription(Connection& c, const QString& rate)
+{
+    Recordset rs = c.OpenRecordset(QStringLiteral("SELECT Description FROM Rates WHERE Code LIKE ?"), {rate});
+    const QString description = rs.eof() ? QString() : rs.field(0).toString();
+    return description.isEmpty() ? rate : description;
+}
+
+void addLines(Connection& c, const collTransactionLines& lines, QList<QStringList>& rows, const QString& indent)
+{
+    for (const clsTransactionLine& line : lines) {
+        rows << QStringList{line.Qty().format(), indent + rateDescription(c, line.Rate()),
+                            FormatAmountGrouped(line.InclAmount())};
+        addLines(c, line.Lines, rows, indent + QStringLiteral("  "));
+    }
+}
+
+}  // namespace
+
+QString ReceiptHtml(Context& context, const clsTransaction& t)
+{
+    if (!context.gConnection)
+        throw DatabaseError(QStringLiteral("The database connection is not open."));
+    Connection& c = *context.gConnection;
+    const QString company = context.gParameters ? context.gParameters->CompanyName : QString();
+    HtmlReport report(company.isEmpty() ? QStringLiteral("Receipt") : company);
+    if (context.gParameters) {
+        const clsParameters& p = *context.gParameters;
+        QList<QStringList> header;
+        for (int i = 1; i <= 5; ++i)
+            if (!p.Address(i).isEmpty())
+                header << QStringList{p.Address(i)};
+        if (!p.Tel.isEmpty())
+            header << QStringList{QStringLiteral("Tel : ") + p.Tel};
+        if (!p.TaxNumber.isEmpty())
+            header << QStringList{p.TaxCaption() + QStringLiteral(" No : ") + p.TaxNumber};
+        if (!header.isEmpty())
+            report.facts(header);
+    }
+    QString title = t.TypeDescription().isEmpty() ? QStringLiteral("Receipt") : t.TypeDescription();
+    if (t.IsVoid())
+        title += QStringLiteral(" - TRANSACTION VOID");
+    report.heading(title, 2);
+
+    QList<QStringList> rows;
+    addLines(c, t.Lines, rows, QString());
+    if (rows.isEmpty()) {
+        QString description = t.TypeDescription();
+        if (t.BookingNum() > 0)
+            description += QStringLiteral(" - ") + context.userCaptions.ReservationCaption + QLatin1Char(' ') +
+                           QString::number(t.BookingNum());
+        else if (t.ContractNum() > 0)
+            description += QStringLiteral(" - Contract ") + QString::number(t.ContractNum());
+        rows << QStringList{QStringLiteral("1.00"), description, FormatAmountGrouped(t.Price1())};
+    }
+    report.table({QStringLiteral("Qty"), QStringLiteral("Description"), QStringLiteral("Amount")}, rows, {0, 2},
+                 {QString(), QStringLiteral("Total :"), FormatAmountGrouped(t.Price1())});
+
+    QList<QStringList> tender;
+    const auto add = [&](const QString& label, Money amount, const QString& detail = QString()) {
+        if (!amount.isZero())
+            tender << QStringList{label, FormatAmountGrouped(amount), detail.trimmed()};
+    };
+    add(QStringLiteral("Cash :"), t.CashAmount());
+    add(QStringLiteral("Credit Card :"), t.CreditCardAmount(), t.CreditCardType() + QLatin1Char(' ') + t.CreditCardNumber());
+    add(QStringLiteral("Cheque :"), t.ChequeAmount(), t.ChequeNumber());
+    add(QStringLiteral("Bank Transfer :"), t.BankTransferAmount(), t.BankType() + QLatin1Char(' ') + t.BankAccountNumber());
+    add(QStringLiteral("Voucher :"), t.VoucherAmount());
+    add(QStringLiteral("Change :"), t.ChangeAmount());
+    if (!tender.isEmpty())
+        report.facts(tender);
+
+    LineTax tax(context);
+    const Money vat = t.Lines.GetInclTotal() - t.Lines.GetExclTotal(tax);
+    // The cashier of the shift, also when someone else reprints it.
+    Recordset cashier = c.OpenRecordset(QStringLiteral("SELECT U.UserName FROM TransactionShift TS INNER JOIN Users U "
+                                                       "ON TS.UserID = U.UserId WHERE TS.ShiftNumber LIKE ?"),
+                                        {t.ShiftNumber()});
+    const QString user = cashier.eof() ? kDefaultUserName : cashier.field(0).toString();
+    cashier.close();
+    report.facts({{QStringLiteral("Vat Total :"), FormatAmountGrouped(vat)},
+                  {QStringLiteral("User :"), user},
+                  {QStringLiteral("Date :"), t.PaymentDate().date().toString(QStringLiteral("dd/MM/yyyy"))},
+                  {QStringLiteral("Time :"), t.CreationTimeStamp().time().toString(QStringLiteral("HH:mm:ss"))},
+                  {QStringLiteral("Shift Number :"), t.ShiftNumber()},
+                  {QStringLiteral("Receipt Number :"), t.DocumentNum()}});
+    return report.html();
+}
+
+}  // namespace rvh

@@ -1,0 +1,100 @@
+#include "CashieringPrinting.h"
+
+#include "Errors.h"
+#include "Interaction.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+namespace rvh {
+
+namespace {
+
+void printOn(const QString& html, QPrinter& printer)
+{
+    QTextDocument document;
+    document.setHtml(html);
+    document.print(&printer);
+}
+
+QPushButton* button(QWidget* parent, const char* name, const QString& text)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+}  // namespace
+
+void PrintHtmlToPdf(const QString& html, const QString& pdfPath)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdfPath);
+    printOn(html, printer);
+    if (!QFileInfo(pdfPath).isFile() || QFileInfo(pdfPath).size() == 0)
+        throw Error(QStringLiteral("The report could not be written to %1.").arg(pdfPath));
+}
+
+bool PrintHtml(const QString& html, QWidget* parent)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    printOn(html, printer);
+    return true;
+}
+
+frmCashieringReport::frmCashieringReport(Interaction& interaction, const QString& title, const QString& html,
+                                         QWidget* parent)
+    : QDialog(parent), m_interaction(interaction), m_html(html), m_view(new QTextBrowser(this))
+{
+    setWindowTitle(title);
+    resize(720, 640);
+    m_view->setObjectName(QStringLiteral("txtReport"));
+    m_view->setHtml(html);
+
+    QPushButton* print = button(this, "cmdPrint", QStringLiteral("&Print..."));
+    QPushButton* pdf = button(this, "cmdSavePdf", QStringLiteral("Save as P&DF..."));
+    QPushButton* close = button(this, "cmdClose", QStringLiteral("&Close"));
+    connect(print, &QPushButton::clicked, this, [this] { PrintHtml(m_html, this); });
+    connect(pdf, &QPushButton::clicked, this, &frmCashieringReport::saveAsPdf);
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(print);
+    buttons->addWidget(pdf);
+    buttons->addStretch();
+    buttons->addWidget(close);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_view);
+    layout->addLayout(buttons);
+}
+
+void frmCashieringReport::saveAsPdf()
+{
+    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save as PDF"),
+                                                windowTitle() + QStringLiteral(".pdf"),
+                                                QStringLiteral("PDF files (*.pdf)"));
+    if (path.isEmpty())
+        return;
+    if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+        path += QStringLiteral(".pdf");
+    try {
+        PrintHtmlToPdf(m_html, path);
+    } catch (const Error& e) {
+        m_interaction.inform(QStringLiteral("The following error occurred: ") + e.message(), kAppTitle,
+                             Interaction::Icon::Critical);
+    }
+}
+
+}  // namespace rvh

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class QTextBrowser;
+
+namespace rvh {
+
+class Interaction;
+
+// Prints a report's HTML as a vector PDF (QTextDocument + QPrinter). Throws Error when the file cannot be written.
+void PrintHtmlToPdf(const QString& html, const QString& pdfPath);
+// Prints on a printer chosen in the print dialog; false when cancelled.
+bool PrintHtml(const QString& html, QWidget* parent);
+
+// A cashiering report on screen, with print and save as PDF.
+class frmCashieringReport : public QDialog {
+    Q_OBJECT
+public:
+    frmCashieringReport(Interaction& interaction, const QString& title, const QString& html, QWidget* parent = nullptr);
+
+    const QString& html() const { return m_html; }
+
+private:
+    void saveAsPdf();
+
+    Interaction& m_interaction;
+    QString m_html;
+    QTextBrowser* m_view;
+};
+
+}  // namespace rvh

@@ -1,0 +1,57 @@
+#include "CashieringWidgets.h"
+
+#include "Errors.h"
+#include "Interaction.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace rvh {
+
+QPushButton* cashieringButton(QWidget* parent, const char* name, const QString& text)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLineEdit* amountEdit(QWidget* parent, const char* name)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setAlignment(Qt::AlignRight);
+    edit->setPlaceholderText(QStringLiteral("0.00"));
+    return edit;
+}
+
+std::optional<Money> amountOf(const QLineEdit* edit)
+{
+    const QString text = edit->text().trimmed();
+    if (text.isEmpty())
+        return Money();
+    return Money::parse(text);
+}
+
+QTableWidget* cashieringGrid(QWidget* parent, const char* name, const QStringList& headings)
+{
+    auto* grid = new QTableWidget(0, int(headings.size()), parent);
+    grid->setObjectName(QString::fromLatin1(name));
+    grid->setHorizontalHeaderLabels(headings);
+    grid->horizontalHeader()->setStretchLastSection(true);
+    grid->verticalHeader()->hide();
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    return grid;
+}
+
+void showCashieringError(Interaction& interaction, const Error& error)
+{
+    interaction.inform(QStringLiteral("The following error occurred: ") + error.message(), kAppTitle,
+                       Interaction::Icon::Critical);
+}
+
+}  // namespace rvh

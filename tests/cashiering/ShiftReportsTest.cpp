@@ -1,0 +1,245 @@
+#include "CashieringTestSupport.h"
+#include "Parameters.h"
+#include "cashiering/DocumentNumbers.h"
+#include "cashiering/Payments.h"
+#include "cashiering/ReceiptDocument.h"
+#include "cashiering/Reports.h"
+#include "cashiering/ShiftReports.h"
+#include "cashiering/Shifts.h"
+#include "cashiering/Transactions.h"
+
+namespace rvh {
+namespace {
+
+class ShiftReports : public CashieringTest {
+protected:
+    void SetUp() override
+    {
+        CashieringTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        cashier = cashierWithShift();
+        shift = context->gUser->ShiftNumber();
+    }
+
+    qint64 take(int type, Tender tender, int paymentType = kPaymentTendered, const char* amount = nullptr)
+    {
+        clsTransaction t(*context);
+        t.setShiftNumber(shift);
+        t.setTransactionType(type);
+        t.setPaymentType(paymentType);
+        t.setPrice1(amount ? money(amount) : tender.Total());
+        t.setCustCode(QStringLiteral("ACME"));
+        ApplyTender(t, tender);
+        SaveNumberedTransaction(*context, t);
+        return t.Id();
+    }
+
+    qint64 cashier = 0;
+    QString shift;
+};
+
+TEST_P(ShiftReports, TakingsCountEachTransactionOnceUnderItsFirstMethodWithoutVoids)
+{
+    Tender card;
+    card.CreditCardAmount = money("200");
+    card.CreditCardType = QStringLiteral("<b>Visa & Co</b>");
+    card.CreditCardNumber = QStringLiteral("4111 1111 1111 4321");
+    Tender split = Tender::Cash(money("30"));
+    split.CreditCardAmount = money("70");
+    Tender cheque;
+    cheque.ChequeAmount = money("55.5");
+    cheque.ChequeNumber = QStringLiteral("000123");
+    Tender bank;
+    bank.BankTransferAmount = money("12");
+    bank.BankType = QStringLiteral("First Bank");
+    bank.BankAccountNumber = QStringLiteral("62001");
+    Tender voucher;
+    voucher.VoucherAmount = money("5");
+
+    const qint64 cash = take(kTransAccPayments, Tender::Cash(money("100")));
+    take(kTransDepositsPaid, card);
+    const qint64 both = take(kTransSales, split);
+    take(kTransAccPayments, cheque);
+    take(kTransUnallocatedFunds, bank);
+    take(kTransAccPayments, voucher);
+    const qint64 voided = take(kTransAccPayments, Tender::Cash(money("999")));
+    take(kTransSales, Tender(), kPaymentOnAccount, "300");
+    VoidPayment(*context, voided, QStringLiteral("Keyed twice"));
+
+    const TakingsSummary summary = BuildTakingsSummary(*context, shift);
+    EXPECT_EQ(summary.Shift.UserName, QStringLiteral("anna"));
+    const TakingsSection& cashSection = summary.Section(QStringLiteral("CASH"));
+    ASSERT_EQ(cashSection.Lines.size(), 2u);
+    EXPECT_EQ(cashSection.Lines[0].TransactionId, both) << "ordered by type: the sale first";
+    EXPECT_EQ(cashSection.Lines[0].TypeName, QStringLiteral("Sales"));
+    EXPECT_EQ(cashSection.Lines[1].TransactionId, cash);
+    EXPECT_EQ(cashSection.Lines[1].DocumentNum, QStringLiteral("REC00001"));
+    EXPECT_EQ(cashSection.Total, money("200"));
+    const TakingsSection& cardSection = summary.Section(QStringLiteral("CREDIT CARD"));
+    ASSERT_EQ(cardSection.Lines.size(), 1u);
+    EXPECT_EQ(cardSection.Lines[0].Detail, QStringLiteral("<b>Visa & Co</b> ************4321"));
+    EXPECT_EQ(cardSection.Total, money("200"));
+    EXPECT_EQ(summary.Section(QStringLiteral("CHEQUE")).Lines[0].Detail, QStringLiteral("000123"));
+    EXPECT_EQ(summary.Section(QStringLiteral("BANK TRANSFER")).Lines[0].Detail, QStringLiteral("First Bank 62001"));
+    EXPECT_EQ(summary.Section(QStringLiteral("VOUCHER")).Total, money("5"));
+    EXPECT_EQ(summary.Total, money("472.5"));
+
+    const QString html = TakingsSummaryHtml(summary, QStringLiteral("Ravlon & Sons"));
+    EXPECT_TRUE(html.contains(QStringLiteral("Daily Takings Payment Summary")));
+    EXPECT_TRUE(html.contains(QStringLiteral("Ravlon &amp; Sons")));
+    EXPECT_TRUE(html.contains(QStringLiteral("&lt;b&gt;Visa &amp; Co&lt;/b&gt;")));
+    EXPECT_FALSE(html.contains(QStringLiteral("<b>Visa")));
+    EXPECT_TRUE(html.contains(QStringLiteral(">472.50<")));
+    EXPECT_FALSE(html.contains(QStringLiteral("999.00")));
+
+    // The cash-up counts the drawer against the takings and closes the shift.
+    const CashUp up = CashUpOf(summary, money("650"), money("500"));
+    EXPECT_EQ(up.OtherTakings, money("272.5"));
+    EXPECT_EQ(up.ClosingTotal(), money("422.5"));
+    EXPECT_EQ(up.Balancing, money("472.5"));
+    EXPECT_EQ(up.ShortOver(), money("-50"));
+    CloseShiftWithCashUp(*context, shift, up);
+    clsTransactionShift closed(*context);
+    ASSERT_TRUE(closed.LoadFromNumber(shift));
+    EXPECT_FALSE(closed.Status);
+    EXPECT_EQ(closed.ShiftTotal, money("422.5"));
+    EXPECT_THROW(CloseShiftWithCashUp(*context, shift, up), UserRefusal);
+    const QString sheet = CashUpHtml(summary, up, QString());
+    EXPECT_TRUE(sheet.contains(QStringLiteral("Short / Over :")));
+    EXPECT_TRUE(sheet.contains(QStringLiteral("-50.00")));
+    EXPECT_TRUE(sheet.contains(QStringLiteral("Supervisor Signature :")));
+}
+
+TEST_P(ShiftReports, OnlyASupervisorCashesUpAnotherUsersShift)
+{
+    const qint64 ben = addUser(QStringLiteral("ben"));
+    logIn(*context, ben);
+    const TakingsSummary summary = BuildTakingsSummary(*context, shift);
+    EXPECT_THROW(CloseShiftWithCashUp(*context, shift, CashUpOf(summary, Money(), Money())), UserRefusal);
+    const qint64 boss = addUser(QStringLiteral("boss"), kSupervisorCashup);
+    logIn(*context, boss);
+    CloseShiftWithCashUp(*context, shift, CashUpOf(summary, Money(), Money()));
+    EXPECT_FALSE(context->gUser->ActiveShift());
+    EXPECT_EQ(count(QStringLiteral("TransactionShift"), QStringLiteral("Status = FALSE")), 1);
+}
+
+TEST_P(ShiftReports, TheShiftSummaryListsEachKindInItsSectionAndTheVoidsApart)
+{
+    EXPECT_TRUE(BuildShiftSummary(*context, shift).NoTransactions());
+    EXPECT_TRUE(ShiftSummaryHtml(BuildShiftSummary(*context, shift), QString())
+                    .contains(QStringLiteral("No transactions were made during this shift.")));
+
+    addReservation(501, QStringLiteral("ACME"), money("1000"));
+    connection().ExecuteSql(QStringLiteral("INSERT INTO Rates (Code, Description) VALUES ('COLA', 'Cola 330ml')"));
+    clsTransaction sale(*context);
+    sale.setShiftNumber(shift);
+    for (int i = 0; i < 2; ++i) {
+        clsTransactionLine& line = sale.Lines.Add();
+        line.setRate(QStringLiteral("COLA"));
+        line.setQty(money("2"));
+        line.setInclAmount(money("30"));
+    }
+    sale.setPrice1(money("60"));
+    ApplyTender(sale, Tender::Cash(money("60")));
+    SaveNumberedTransaction(*context, sale);
+    take(kTransSales, Tender(), kPaymentOnAccount, "300");
+    clsTransaction inHouse(*context);
+    inHouse.setShiftNumber(shift);
+    inHouse.setPaymentType(kPaymentInHouse);
+    inHouse.setBookingNum(501);
+    inHouse.setPrice1(money("45"));
+    SaveNumberedTransaction(*context, inHouse);
+    take(kTransAccPayments, Tender::Cash(money("100")));
+    take(kTransDepositsRaised, Tender(), kPaymentTendered, "500");
+    take(kTransDepositsPaid, Tender::Cash(money("500")));
+    take(kTransUnallocatedFunds, Tender::Cash(money("20")));
+    take(kTransNegativeReceipt, Tender(), kPaymentTendered, "-15");
+    take(kTransPayouts, Tender::Cash(money("25")));
+    const qint64 voided = take(kTransAccPayments, Tender::Cash(money("80")));
+    VoidPayment(*context, voided, QStringLiteral("Wrong <reservation>"));
+
+    const ShiftSummary summary = BuildShiftSummary(*context, shift);
+    ASSERT_FALSE(summary.NoTransactions());
+    QStringList titles;
+    for (const ShiftSummarySection& s : summary.Sections)
+        titles << s.Title;
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("Sales"), QStringLiteral("Account Sales"),
+                                   QStringLiteral("In-House Sales"), QStringLiteral("Account Payments"),
+                                   QStringLiteral("Deposits"), QStringLiteral("Unallocated Funds"),
+                                   QStringLiteral("Negative Receipts"), QStringLiteral("Other Transactions"),
+                                   QStringLiteral("Voids")}));
+    const auto sectionOf = [&](const QString& title) -> const ShiftSummarySection& {
+        for (const ShiftSummarySection& s : summary.Sections)
+            if (s.Title == title)
+                return s;
+        throw std::logic_error("no section");
+    };
+    const ShiftSummarySection& sales = sectionOf(QStringLiteral("Sales"));
+    ASSERT_EQ(sales.Rows.size(), 1u);
+    EXPECT_EQ(sales.Rows[0], (QStringList{QStringLiteral("COLA"), QStringLiteral("Cola 330ml"), QStringLiteral("4.00"),
+                                          QStringLiteral("60.00")}));
+    EXPECT_EQ(sectionOf(QStringLiteral("In-House Sales")).Rows[0][2], QStringLiteral("CAR1"));
+    EXPECT_EQ(sectionOf(QStringLiteral("Account Payments")).Total, money("100")) << "the void is not counted";
+    const ShiftSummarySection& deposits = sectionOf(QStringLiteral("Deposits"));
+    ASSERT_EQ(deposits.Rows.size(), 2u);
+    EXPECT_EQ(deposits.Rows[0][1], QStringLiteral("Deposits Paid"));
+    EXPECT_EQ(deposits.Rows[1][1], QStringLiteral("Deposits Raised"));
+    EXPECT_EQ(sectionOf(QStringLiteral("Negative Receipts")).Total, money("-15"));
+    const ShiftSummarySection& voids = sectionOf(QStringLiteral("Voids"));
+    ASSERT_EQ(voids.Rows.size(), 1u);
+    EXPECT_EQ(voids.Rows[0][0], QStringLiteral("TRANSACTION VOID"));
+    EXPECT_EQ(voids.Total, money("80"));
+
+    const QString html = ShiftSummaryHtml(summary, QString());
+    EXPECT_TRUE(html.contains(QStringLiteral("Wrong &lt;reservation&gt;")));
+    EXPECT_FALSE(html.contains(QStringLiteral("No transactions were made")));
+}
+
+TEST_P(ShiftReports, TheReceiptShowsItsClosingItemsAndTheTaxOfTaxableLines)
+{
+    context->gParameters->CompanyName = QStringLiteral("Ravlon <Hire>");
+    context->gParameters->DefaultTaxType = 1;
+    connection().ExecuteSql(QStringLiteral("INSERT INTO RavlonTaxTypes (RavlonTaxRateID, TaxPercentage, TaxDescription) "
+                                           "VALUES (1, 15, 'VAT')"));
+    connection().ExecuteSql(QStringLiteral("INSERT INTO Rates (Code, Description, AllowTax) VALUES "
+                                           "('GPS', 'GPS unit', TRUE), ('FUEL', 'Fuel levy', FALSE)"));
+    clsTransaction t(*context);
+    t.setShiftNumber(shift);
+    t.setTransactionType(kTransAccPayments);
+    for (const auto& [rate, amount] : {std::pair{"GPS", "115"}, std::pair{"FUEL", "50"}}) {
+        clsTransactionLine& line = t.Lines.Add();
+        line.setRate(QString::fromLatin1(rate));
+        line.setQty(money("1"));
+        line.setInclAmount(money(amount));
+    }
+    t.setPrice1(money("1165"));
+    Tender tender = Tender::Cash(money("200"));
+    tender.ChangeAmount = money("35");
+    tender.CreditCardAmount = money("1000");
+    tender.CreditCardNumber = QStringLiteral("5500 0000 0000 0004");
+    ApplyTender(t, tender);
+    SaveNumberedTransaction(*context, t);
+
+    const QString html = ReceiptHtml(*context, t);
+    for (const char* expected :
+         {"Ravlon &lt;Hire&gt;", "GPS unit", "Fuel levy", "Total :", "1,165.00", "Vat Total :", ">15.00<", "Change :",
+          "************0004", "User :", ">anna<", "Shift Number :", ">SFT00001<", "Receipt Number :", ">REC00001<",
+          "Date :", ">15/03/2024<", "Time :", ">09:30:05<"})
+        EXPECT_TRUE(html.contains(QString::fromLatin1(expected))) << expected;
+    EXPECT_FALSE(html.contains(QStringLiteral("5500000000000004")));
+}
+
+TEST(AmountFormats, PlainAndGrouped)
+{
+    EXPECT_EQ(FormatAmount(Money::fromUnits(12345)), QStringLiteral("1.23"));
+    EXPECT_EQ(FormatAmount(Money::fromUnits(-5)), QStringLiteral("0.00"));
+    EXPECT_EQ(FormatAmountGrouped(Money::fromUnits(12345678900)), QStringLiteral("1,234,567.89"));
+    EXPECT_EQ(FormatAmountGrouped(Money::fromUnits(-9990000)), QStringLiteral("-999.00"));
+    EXPECT_EQ(FormatAmountGrouped(Money::fromUnits(-10000000)), QStringLiteral("-1,000.00"));
+}
+
+RVH_INSTANTIATE_DATABASE_TEST(ShiftReports);
+
+}  // namespace
+}  // namespace rvh
