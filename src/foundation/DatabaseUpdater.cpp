@@ -180,7 +180,7 @@ bool databaseNeedsUpdate(Connection& connection)
 
 UpdateStep cardDataStep()
 {
-    return {QStringLiteral("4.1.0.2"), [](Connection& connection) {
+    return {QStringLiteral("4.1.0.3"), [](Connection& connection) {
                 const auto mask = [&](const QString& table, const QString& column) {
                     QStringList stored;
                     Recordset rs = connection.OpenRecordset(

@@ -789,17 +789,4 @@ void LogReservationUpdate(Connection& connection, qint64 bookingNumber, qint64 g
             {groupNumber});
 }
 
-QString MaskCardNumber(const QString& number)
-{
-    int digitsSeen = 0;
-    QString masked = number;
-    for (qsizetype i = masked.size() - 1; i >= 0; --i) {
-        if (!masked[i].isDigit())
-            continue;
-        if (++digitsSeen > 4)
-            masked[i] = QLatin1Char('*');
-    }
-    return masked;
-}
-
 }  // namespace rvh

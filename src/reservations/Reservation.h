@@ -3,6 +3,7 @@
 // A reservation: the hire of one item by one customer over a range of dates,
 // one row of Bookings.
 
+#include "Codes.h"
 #include "Deposits.h"
 #include "Errors.h"
 #include "Interaction.h"
@@ -268,8 +269,5 @@ qint64 GetLastRANumber(Connection& connection);
 // Tells the booking charts of every workstation that the reservation changed;
 // booking number 0 names every reservation of the group.
 void LogReservationUpdate(Connection& connection, qint64 bookingNumber, qint64 groupNumber);
-
-// Keeps the last four digits of a card number and hides the others.
-QString MaskCardNumber(const QString& number);
 
 }  // namespace rvh

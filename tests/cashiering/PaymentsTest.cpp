@@ -191,7 +191,7 @@ TEST_P(Payments, TheUpdateMasksCardNumbersAnOlderVersionKept)
     connection().ExecuteSql(QStringLiteral("INSERT INTO TransactionHeader (CreditCardNumber) VALUES "
                                            "('4111111111111111'), ('****1111'), ('')"));
     connection().ExecuteSql(QStringLiteral("UPDATE Parameter SET Version = '4.1.0.1'"));
-    updateDatabase(connection(), {cardDataStep()}, QStringLiteral("4.1.0.2"));
+    updateDatabase(connection(), {cardDataStep()}, QStringLiteral("4.1.0.3"));
 
     Recordset b = connection().OpenRecordset(QStringLiteral("SELECT DCCCNumber, CVVNum FROM Bookings"));
     EXPECT_EQ(b.field(0).toString(), QStringLiteral("************5100"));

@@ -91,7 +91,7 @@ TEST_P(ReservationRecord, EveryColumnIsStoredAndReadBackByItsUse)
     ASSERT_TRUE(loaded.LoadFromId(r.BookingNumber));
     for (const Column& c : clsReservation::columns())
         EXPECT_EQ(textOf(loaded, c), textOf(r, c)) << c.column;
-    EXPECT_EQ(loaded.DCCCNumber, QStringLiteral("**** **** **** 1234"));
+    EXPECT_EQ(loaded.DCCCNumber, QStringLiteral("************1234"));
     EXPECT_TRUE(loaded.CVVNum.isEmpty());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Bookings WHERE CVVNum = '987'")), 0);
 
