@@ -30,7 +30,10 @@ struct DaysCase {
     int uncharged;
     int expected;
 };
-void PrintTo(const DaysCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DaysCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ChargedDaysCase : public testing::TestWithParam<DaysCase> {};
 
@@ -45,18 +48,18 @@ TEST_P(ChargedDaysCase, CountsCalendarDaysPlusOnePastTheGraceLessUncharged)
 }
 
 const QDate d1(2024, 5, 1), d3(2024, 5, 3);
-INSTANTIATE_TEST_SUITE_P(
-    HirePrice, ChargedDaysCase,
-    testing::Values(DaysCase{"BackWithinTheGrace", 1, d1, QTime(8, 0), d3, QTime(8, 30), 0, 2},
-                    DaysCase{"BackPastTheGrace", 1, d1, QTime(8, 0), d3, QTime(9, 30), 0, 3},
-                    DaysCase{"BackExactlyAtTheGrace", 1, d1, QTime(8, 0), d3, QTime(9, 0), 0, 3},
-                    DaysCase{"SameDayWithinTheGrace", 1, d1, QTime(8, 0), d1, QTime(8, 30), 0, 0},
-                    DaysCase{"SameDayPastTheGrace", 1, d1, QTime(8, 0), d1, QTime(10, 0), 0, 1},
-                    DaysCase{"GraceReachingBeforeMidnight", 1, d1, QTime(23, 0), d3, QTime(0, 30), 0, 2},
-                    DaysCase{"UnchargedDaysTakenOff", 0, d1, QTime(8, 0), d3, QTime(8, 0), 2, 1},
-                    DaysCase{"MoreUnchargedThanDays", 0, d1, QTime(8, 0), d3, QTime(8, 0), 9, 0},
-                    DaysCase{"EndBeforeStart", 0, d3, QTime(8, 0), d1, QTime(8, 0), 0, 0}),
-    caseName<DaysCase>);
+INSTANTIATE_TEST_SUITE_P(HirePrice, ChargedDaysCase,
+                         testing::Values(DaysCase{"BackWithinTheGrace", 1, d1, QTime(8, 0), d3, QTime(8, 30), 0, 2},
+                                         DaysCase{"BackPastTheGrace", 1, d1, QTime(8, 0), d3, QTime(9, 30), 0, 3},
+                                         DaysCase{"BackExactlyAtTheGrace", 1, d1, QTime(8, 0), d3, QTime(9, 0), 0, 3},
+                                         DaysCase{"SameDayWithinTheGrace", 1, d1, QTime(8, 0), d1, QTime(8, 30), 0, 0},
+                                         DaysCase{"SameDayPastTheGrace", 1, d1, QTime(8, 0), d1, QTime(10, 0), 0, 1},
+                                         DaysCase{"GraceReachingBeforeMidnight", 1, d1, QTime(23, 0), d3, QTime(0, 30),
+                                                  0, 2},
+                                         DaysCase{"UnchargedDaysTakenOff", 0, d1, QTime(8, 0), d3, QTime(8, 0), 2, 1},
+                                         DaysCase{"MoreUnchargedThanDays", 0, d1, QTime(8, 0), d3, QTime(8, 0), 9, 0},
+                                         DaysCase{"EndBeforeStart", 0, d3, QTime(8, 0), d1, QTime(8, 0), 0, 0}),
+                         caseName<DaysCase>);
 
 TEST(HirePriceDays, TypedDaysKeepTheirUnchargedDaysWhenTheDatesChange)
 {
@@ -89,7 +92,10 @@ struct RentalCase {
     const char* freeKm;
     const char* feeExcl;
 };
-void PrintTo(const RentalCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RentalCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class RentalCaseTest : public testing::TestWithParam<RentalCase> {};
 
@@ -126,11 +132,13 @@ INSTANTIATE_TEST_SUITE_P(
         RentalCase{"ZeroDaysAsOneDay", false, false, {}, "100", "0", "100.00", "100.00", "0.00", "100", "100.00"},
         RentalCase{"NegativeDaysGiveZeros", false, false, {}, "100", "-2", "0.00", "0.00", "0.00", "0", "100.00"},
         RentalCase{"TaxOnTheDefaultTaxType", true, false, {}, "115", "2", "230.00", "200.00", "30.00", "200", "100.00"},
-        RentalCase{"TaxOfTheReservationsCode", true, false, 2, "110", "1", "110.00", "100.00", "10.00", "100", "100.00"},
+        RentalCase{"TaxOfTheReservationsCode", true, false, 2, "110", "1", "110.00", "100.00", "10.00", "100",
+                   "100.00"},
         RentalCase{"NonVATAbleCategory", true, true, {}, "115", "2", "230.00", "230.00", "0.00", "200", "115.00"},
         RentalCase{"ShownToTwoDecimals", false, false, {}, "33.3333", "3", "100.00", "100.00", "0.00", "300", "33.33"},
         RentalCase{"FeeNotANumberKeepsThePrice", true, false, {}, "abc", "2", "40.00", "34.78", "5.22", "200", "34.78"},
-        RentalCase{"DaysNotANumberChangeNothing", true, false, {}, "100", "x", "40.00", "34.78", "5.22", "100", "34.78"}),
+        RentalCase{
+            "DaysNotANumberChangeNothing", true, false, {}, "100", "x", "40.00", "34.78", "5.22", "100", "34.78"}),
     caseName<RentalCase>);
 
 struct KilometreCase {
@@ -141,7 +149,10 @@ struct KilometreCase {
     qint64 used;
     qint64 charged;
 };
-void PrintTo(const KilometreCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const KilometreCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class KilometreCaseTest : public testing::TestWithParam<KilometreCase> {};
 
@@ -186,8 +197,7 @@ protected:
     void SetUp() override
     {
         PricingTest::SetUp();
-        if (IsSkipped() || HasFailure())
-            return;
+        if (IsSkipped() || HasFailure()) return;
         addRate(QStringLiteral("INS"), "50");
         addRate(QStringLiteral("KM"), "2.5");
         addCategory(QStringLiteral("LUX"), "500", 100);
@@ -203,8 +213,9 @@ protected:
 
 TEST_P(HirePriceOnDatabase, ACustomersCategoryDiscountLowersTheRentalFee)
 {
-    db().ExecuteSql(QStringLiteral("INSERT INTO CustomerVehCatPrices (CustCode, RateCode, DiscountPerc) "
-                                   "VALUES ('ACME', 'lux', 10)"));
+    db().ExecuteSql(
+        QStringLiteral("INSERT INTO CustomerVehCatPrices (CustCode, RateCode, DiscountPerc) "
+                       "VALUES ('ACME', 'lux', 10)"));
     AddCostLines lines;
     clsHirePrice price(*context, lines);
     price.SetItem(QStringLiteral("CAR1"));

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "pricing/AddCostList.h"
 #include "Context.h"
 #include "DataAccess.h"
 #include "QtPrinters.h"
 #include "ScriptedInteraction.h"
 #include "TestDatabase.h"
+#include "pricing/AddCostList.h"
 #include "pricing/Tax.h"
 
 #include <memory>
@@ -32,8 +32,7 @@ protected:
     void SetUp() override
     {
         DatabaseTest::SetUp();
-        if (IsSkipped() || HasFailure())
-            return;
+        if (IsSkipped() || HasFailure()) return;
         auto clock = std::make_unique<FixedClock>(kNow);
         fixedClock = clock.get();
         context = std::make_unique<Context>(std::move(clock));
@@ -106,8 +105,7 @@ public:
     int FindAddCostWithCode(const QString& rateCode) const override
     {
         for (size_t i = 0; i < lines.size(); ++i)
-            if (lines[i].rateCode.compare(rateCode, Qt::CaseInsensitive) == 0)
-                return int(i);
+            if (lines[i].rateCode.compare(rateCode, Qt::CaseInsensitive) == 0) return int(i);
         return -1;
     }
     int AddWithCode(const QString& rateCode) override
@@ -149,8 +147,7 @@ private:
     Money sum(Money (AddCostLines::*amount)(int) const) const
     {
         Money total;
-        for (int i = 0; i < Count(); ++i)
-            total += (this->*amount)(i);
+        for (int i = 0; i < Count(); ++i) total += (this->*amount)(i);
         return total;
     }
 
