@@ -23,7 +23,8 @@ std::optional<Money> amountOf(const QString& text)
 std::optional<qint64> wholeNumberOf(const QString& text)
 {
     const std::optional<Money> value = Money::parse(text);
-    if (!value) return std::nullopt;
+    if (!value)
+        return std::nullopt;
     return value->rounded(0).units() / 10000;
 }
 
@@ -34,7 +35,8 @@ int HireDays(const QDate& startDate, const QTime& startTime, const QDate& endDat
     int days = int(startDate.daysTo(endDate));
     // Seconds of the day, so that a limit before midnight stays before every start time.
     const int limit = endTime.msecsSinceStartOfDay() / 1000 - graceHours * 3600;
-    if (limit >= startTime.msecsSinceStartOfDay() / 1000) ++days;
+    if (limit >= startTime.msecsSinceStartOfDay() / 1000)
+        ++days;
     return days;
 }
 
@@ -58,8 +60,10 @@ void clsHirePrice::SetCategory(const QString& categoryName)
     CategoryText = category.CategoryName + QStringLiteral("  -  ") + category.Description;
     FreeKMPerDay = category.FreeKM;
     NonVATAble = category.NonVATAble;
-    if (Invoiced) return;
-    if (const std::optional<qint64> days = wholeNumberOf(DaysCharged)) setFreeKilometres(freeKilometresFor(*days));
+    if (Invoiced)
+        return;
+    if (const std::optional<qint64> days = wholeNumberOf(DaysCharged))
+        setFreeKilometres(freeKilometresFor(*days));
 }
 
 void clsHirePrice::Load(const HirePriceValues& v)
@@ -122,8 +126,10 @@ void clsHirePrice::SetDaysCharged(const QString& text)
 {
     DaysCharged = text;
     const std::optional<qint64> days = wholeNumberOf(text);
-    if (!days) return;
-    if (m_hireDays) UnchargedDays = int(*m_hireDays - *days);
+    if (!days)
+        return;
+    if (m_hireDays)
+        UnchargedDays = int(*m_hireDays - *days);
     RecalculateRental();
 }
 
@@ -168,16 +174,20 @@ void clsHirePrice::ApplyCategoryPrices(const QString& categoryName, const QStrin
 void clsHirePrice::RecalculateRental()
 {
     const std::optional<qint64> days = wholeNumberOf(DaysCharged);
-    if (!days) return;
-    if (!Invoiced && FreeKMPerDay != 0) setFreeKilometres(freeKilometresFor(*days));
+    if (!days)
+        return;
+    if (!Invoiced && FreeKMPerDay != 0)
+        setFreeKilometres(freeKilometresFor(*days));
     const std::optional<Money> fee = amountOf(RentalFee);
     const TaxTypeList* taxTypes = taxApplies() ? &TaxTypesOf(m_context) : nullptr;
     if (*days < 0) {
         PriceIncl = PriceExcl = Tax = Money();
-        if (!Invoiced) setFreeKilometres(0);
+        if (!Invoiced)
+            setFreeKilometres(0);
     } else {
         // A hire of 0 days is charged as one day.
-        if (fee) PriceIncl = (*fee * double(std::max<qint64>(*days, 1))).rounded(2);
+        if (fee)
+            PriceIncl = (*fee * double(std::max<qint64>(*days, 1))).rounded(2);
         PriceExcl = taxTypes ? ExclFromIncl(*taxTypes, PriceIncl, taxCode()).rounded(2) : PriceIncl;
         Tax = PriceIncl - PriceExcl;
     }
@@ -188,31 +198,36 @@ void clsHirePrice::RecalculateRental()
             if (m_addCosts.LineRateCode(i).compare(m_rateInsurance, Qt::CaseInsensitive) == 0)
                 m_addCosts.SetLineQty(i, qty);
     }
-    if (fee) RentalFeeExcl = FormatFee(taxTypes ? ExclFromIncl(*taxTypes, *fee, taxCode()) : *fee);
+    if (fee)
+        RentalFeeExcl = FormatFee(taxTypes ? ExclFromIncl(*taxTypes, *fee, taxCode()) : *fee);
 }
 
 void clsHirePrice::SetKMOut(const QString& text)
 {
     KMOut = text;
-    if (wholeNumberOf(text)) RecalculateKilometres();
+    if (wholeNumberOf(text))
+        RecalculateKilometres();
 }
 
 void clsHirePrice::SetKMIn(const QString& text)
 {
     KMIn = text;
-    if (wholeNumberOf(text)) RecalculateKilometres();
+    if (wholeNumberOf(text))
+        RecalculateKilometres();
 }
 
 void clsHirePrice::SetKMFree(const QString& text)
 {
     KMFree = text;
-    if (wholeNumberOf(text)) RecalculateKilometres();
+    if (wholeNumberOf(text))
+        RecalculateKilometres();
 }
 
 void clsHirePrice::RecalculateKilometres()
 {
     for (QString* field : {&KMOut, &KMIn, &KMFree})
-        if (!wholeNumberOf(*field)) *field = QStringLiteral("0");
+        if (!wholeNumberOf(*field))
+            *field = QStringLiteral("0");
     const qint64 out = *wholeNumberOf(KMOut);
     const qint64 in = *wholeNumberOf(KMIn);
     const qint64 free = *wholeNumberOf(KMFree);
@@ -223,17 +238,21 @@ void clsHirePrice::RecalculateKilometres()
         KMUsed = in - out;
         KMCharged = KMUsed >= free ? KMUsed - free : 0;
     }
-    if (Invoiced || m_rateKM.isEmpty()) return;
+    if (Invoiced || m_rateKM.isEmpty())
+        return;
     // An item whose distance rate is gone gets no line priced from nothing.
     clsRate rate(m_context);
-    if (!rate.RateExist(m_rateKM)) return;
+    if (!rate.RateExist(m_rateKM))
+        return;
     rate.LoadFromId(m_rateKM);
     int line = m_addCosts.FindAddCostWithCode(rate.Code);
-    if (line < 0) line = m_addCosts.AddWithCode(rate.Code);
+    if (line < 0)
+        line = m_addCosts.AddWithCode(rate.Code);
     m_addCosts.SetLineUnitPrice(line, rate.RateIncl);
     m_addCosts.SetLineQty(line, double(KMCharged));
     const Money best = matrices().GetBestPrice(rate.Code, CustomerCode, clsPriceMatricesMaster::kNoCustomerCategory);
-    if (best != kNoPrice && best < m_addCosts.LineUnitPrice(line)) m_addCosts.SetLineUnitPrice(line, best);
+    if (best != kNoPrice && best < m_addCosts.LineUnitPrice(line))
+        m_addCosts.SetLineUnitPrice(line, best);
 }
 
 QString clsHirePrice::CategoryCodeOf(const QString& categoryText)
@@ -259,14 +278,16 @@ bool clsHirePrice::taxApplies() const
 
 qint64 clsHirePrice::freeKilometresFor(qint64 days) const
 {
-    if (days < 0) return 0;
+    if (days < 0)
+        return 0;
     return std::max<qint64>(days, 1) * FreeKMPerDay;
 }
 
 void clsHirePrice::setFreeKilometres(qint64 km)
 {
     const QString text = QString::number(km);
-    if (text == KMFree) return;
+    if (text == KMFree)
+        return;
     // The field changed, so the kilometres follow as they do for a typed value.
     KMFree = text;
     RecalculateKilometres();
@@ -274,8 +295,10 @@ void clsHirePrice::setFreeKilometres(qint64 km)
 
 clsPriceMatricesMaster& clsHirePrice::matrices()
 {
-    if (m_sharedMatrices) return *m_sharedMatrices;
-    if (!m_ownMatrices) m_ownMatrices = std::make_unique<clsPriceMatricesMaster>(m_context);
+    if (m_sharedMatrices)
+        return *m_sharedMatrices;
+    if (!m_ownMatrices)
+        m_ownMatrices = std::make_unique<clsPriceMatricesMaster>(m_context);
     return *m_ownMatrices;
 }
 

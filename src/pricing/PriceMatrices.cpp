@@ -66,7 +66,8 @@ bool RatePriceMatrix<Key>::Add(const Key& key, const QString& rateCode, Money ex
 {
     const auto it = m_entries.find(sortKey(key, rateCode));
     if (it != m_entries.end()) {
-        if (it->second.state != PriceChange::Removed) return false;
+        if (it->second.state != PriceChange::Removed)
+            return false;
         // Taken out and put back before a save: the stored row is updated.
         it->second.price = {rateCode, excl, incl};
         it->second.state = PriceChange::Changed;
@@ -80,10 +81,12 @@ template <class Key>
 bool RatePriceMatrix<Key>::Edit(const Key& key, const QString& rateCode, Money excl, Money incl)
 {
     const auto it = m_entries.find(sortKey(key, rateCode));
-    if (it == m_entries.end() || it->second.state == PriceChange::Removed) return false;
+    if (it == m_entries.end() || it->second.state == PriceChange::Removed)
+        return false;
     it->second.price.ExclUnitPrice = excl;
     it->second.price.InclUnitPrice = incl;
-    if (it->second.state == PriceChange::None) it->second.state = PriceChange::Changed;
+    if (it->second.state == PriceChange::None)
+        it->second.state = PriceChange::Changed;
     return true;
 }
 
@@ -91,7 +94,8 @@ template <class Key>
 bool RatePriceMatrix<Key>::Remove(const Key& key, const QString& rateCode)
 {
     const auto it = m_entries.find(sortKey(key, rateCode));
-    if (it == m_entries.end() || it->second.state == PriceChange::Removed) return false;
+    if (it == m_entries.end() || it->second.state == PriceChange::Removed)
+        return false;
     if (it->second.state == PriceChange::New)
         m_entries.erase(it);
     else
@@ -103,7 +107,8 @@ template <class Key>
 Money RatePriceMatrix<Key>::GetPrice(const Key& key, const QString& rateCode) const
 {
     const auto it = m_entries.find(sortKey(key, rateCode));
-    if (it == m_entries.end() || it->second.state == PriceChange::Removed) return kNoPrice;
+    if (it == m_entries.end() || it->second.state == PriceChange::Removed)
+        return kNoPrice;
     return it->second.price.InclUnitPrice;
 }
 
@@ -118,7 +123,8 @@ template <class Key>
 bool RatePriceMatrix<Key>::HasChanges() const
 {
     for (const auto& [sort, entry] : m_entries)
-        if (entry.state != PriceChange::None) return true;
+        if (entry.state != PriceChange::None)
+            return true;
     return false;
 }
 
@@ -128,7 +134,8 @@ std::vector<clsRatePrice> RatePriceMatrix<Key>::pricesFor(const Key& key) const
     std::vector<clsRatePrice> prices;
     const SortKey wanted = sortKey(key, QString());
     for (auto it = m_entries.lower_bound(wanted); it != m_entries.end() && it->first.first == wanted.first; ++it)
-        if (it->second.state != PriceChange::Removed) prices.push_back(it->second.price);
+        if (it->second.state != PriceChange::Removed)
+            prices.push_back(it->second.price);
     return prices;
 }
 
@@ -157,7 +164,8 @@ void RatePriceMatrix<Key>::Save()
                      QVariant::fromValue(e.price.InclUnitPrice)});
     });
     std::erase_if(m_entries, [](const auto& item) { return item.second.state == PriceChange::Removed; });
-    for (auto& [sort, e] : m_entries) e.state = PriceChange::None;
+    for (auto& [sort, e] : m_entries)
+        e.state = PriceChange::None;
 }
 
 template class RatePriceMatrix<qint64>;
@@ -169,9 +177,11 @@ Money clsSpecialRatePrices::GetBestPrice(const QString& rateCode, const collSpec
 {
     Money best = kNoPrice;
     for (const clsSpecial& special : specials) {
-        if (!special.InEffectAt(now)) continue;
+        if (!special.InEffectAt(now))
+            continue;
         const Money price = GetPrice(special.ID, rateCode);
-        if (price != kNoPrice && (best == kNoPrice || price < best)) best = price;
+        if (price != kNoPrice && (best == kNoPrice || price < best))
+            best = price;
     }
     return best;
 }
@@ -187,10 +197,13 @@ Money clsPriceMatricesMaster::GetBestPrice(const QString& rateCode, const QStrin
 {
     Money best = m_special.GetBestPrice(rateCode, m_specials, m_context->clock().now());
     const auto consider = [&best](Money price) {
-        if (price != kNoPrice && (best == kNoPrice || price < best)) best = price;
+        if (price != kNoPrice && (best == kNoPrice || price < best))
+            best = price;
     };
-    if (!customerCode.isEmpty()) consider(m_customer.GetPrice(customerCode, rateCode));
-    if (customerCategory != kNoCustomerCategory) consider(m_customerCategory.GetPrice(customerCategory, rateCode));
+    if (!customerCode.isEmpty())
+        consider(m_customer.GetPrice(customerCode, rateCode));
+    if (customerCategory != kNoCustomerCategory)
+        consider(m_customerCategory.GetPrice(customerCategory, rateCode));
     return best;
 }
 

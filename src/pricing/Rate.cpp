@@ -19,9 +19,11 @@ QDateTime toTheSecond(const QDateTime& at)
 
 bool isAllDigits(const QString& text)
 {
-    if (text.isEmpty()) return false;
+    if (text.isEmpty())
+        return false;
     for (const QChar c : text)
-        if (!c.isDigit()) return false;
+        if (!c.isDigit())
+            return false;
     return true;
 }
 
@@ -156,7 +158,8 @@ bool clsRate::RateInCashup(const QString& code) const
 
 void clsRate::Save()
 {
-    if (Code.trimmed().isEmpty()) throw Error(QStringLiteral("A rate needs a code before it can be saved."));
+    if (Code.trimmed().isEmpty())
+        throw Error(QStringLiteral("A rate needs a code before it can be saved."));
     Connection& connection = pricing::connectionOf(*m_context);
     clsRate saved = *this;
     saved.DateModified = toTheSecond(m_context->clock().now());
@@ -231,7 +234,8 @@ QString& clsRate::userDefined(int index)
     static constexpr std::array<QString clsRate::*, kUserFields> fields{
         &clsRate::m_UserDefined1, &clsRate::m_UserDefined2, &clsRate::m_UserDefined3, &clsRate::m_UserDefined4,
         &clsRate::m_UserDefined5};
-    if (index < 0 || index >= kUserFields) throw Error(QStringLiteral("Subscript out of range"));
+    if (index < 0 || index >= kUserFields)
+        throw Error(QStringLiteral("Subscript out of range"));
     return this->*fields[size_t(index)];
 }
 
@@ -263,8 +267,10 @@ void collRates::FillFromRS(Recordset& rs)
 void collRates::Load(const QString& filter, const QString& order, const QVariantList& params)
 {
     QString sql = QStringLiteral("SELECT * FROM Rates");
-    if (!filter.isEmpty()) sql += QStringLiteral(" WHERE ") + filter;
-    if (!order.isEmpty()) sql += QStringLiteral(" ORDER BY ") + order;
+    if (!filter.isEmpty())
+        sql += QStringLiteral(" WHERE ") + filter;
+    if (!order.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + order;
     Recordset rs = pricing::connectionOf(*m_context).OpenRecordset(sql, params);
     m_rates.clear();
     FillFromRS(rs);
@@ -273,7 +279,8 @@ void collRates::Load(const QString& filter, const QString& order, const QVariant
 int collRates::Find(const QString& code) const
 {
     for (size_t i = 0; i < m_rates.size(); ++i)
-        if (m_rates[i].Code.compare(code, Qt::CaseInsensitive) == 0) return int(i);
+        if (m_rates[i].Code.compare(code, Qt::CaseInsensitive) == 0)
+            return int(i);
     return -1;
 }
 
@@ -292,13 +299,15 @@ void collRates::Remove(int index)
 void collRates::Save()
 {
     runInTransaction(pricing::connectionOf(*m_context), [this] {
-        for (clsRate& rate : m_rates) rate.Save();
+        for (clsRate& rate : m_rates)
+            rate.Save();
     });
 }
 
 clsRate& collRates::Item(int index)
 {
-    if (index < 0 || index >= Count()) throw Error(QStringLiteral("Subscript out of range"));
+    if (index < 0 || index >= Count())
+        throw Error(QStringLiteral("Subscript out of range"));
     return m_rates[size_t(index)];
 }
 
@@ -308,7 +317,8 @@ bool collRates::RateInUse(const QString& code) const
     for (const RateUse& use : kRateUses) {
         const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 LIKE ?")
                                 .arg(QLatin1String(use.table), QLatin1String(use.column));
-        if (connection.OpenRecordset(sql, {code}).field(0).toLong() > 0) return true;
+        if (connection.OpenRecordset(sql, {code}).field(0).toLong() > 0)
+            return true;
     }
     return false;
 }
@@ -337,7 +347,8 @@ bool collRates::DeleteRate(const QString& code)
         checkCanDelete(code);
         connection.ExecuteSql(QStringLiteral("DELETE FROM Rates WHERE Code LIKE ?"), {code});
     });
-    if (const int index = Find(code); index >= 0) Remove(index);
+    if (const int index = Find(code); index >= 0)
+        Remove(index);
     return true;
 }
 

@@ -41,7 +41,8 @@ std::vector<StaleLine> staleLines(Connection& connection)
         line.rate.AddRate = Money::fromDouble(rs.field(QStringLiteral("InclCharge")).toMoney().toDouble() / line.qty);
         line.taxPerc = rs.field(QStringLiteral("TaxPerc")).toMoney();
         line.rateAllowsTax = rs.field(QStringLiteral("AllowTax")).toBool();
-        if (line.rate.AddRate != line.rate.Rate) lines.push_back(std::move(line));
+        if (line.rate.AddRate != line.rate.Rate)
+            lines.push_back(std::move(line));
     }
     return lines;
 }
@@ -57,7 +58,8 @@ QString cell(const QString& text, bool number = false)
 std::vector<IncorrectRate> FindIncorrectRates(Context& context)
 {
     std::vector<IncorrectRate> rates;
-    for (StaleLine& line : staleLines(pricing::connectionOf(context))) rates.push_back(std::move(line.rate));
+    for (StaleLine& line : staleLines(pricing::connectionOf(context)))
+        rates.push_back(std::move(line.rate));
     return rates;
 }
 
@@ -69,7 +71,8 @@ int UpdateIncorrectRates(Context& context, const QList<qint64>& reservations)
     return runInTransaction(connection, [&] {
         int changed = 0;
         for (const StaleLine& line : staleLines(connection)) {
-            if (!chosen.contains(line.rate.ReservationNum)) continue;
+            if (!chosen.contains(line.rate.ReservationNum))
+                continue;
             const Money incl = line.rate.Rate * line.qty;
             // The line keeps the tax percentage it was charged with.
             const TaxTypeList lineTax{{{0, line.taxPerc, QString()}}};

@@ -77,7 +77,8 @@ bool clsSeason::IsProvisional() const
 
 const clsSeasonDetail& clsSeason::Details(int index) const
 {
-    if (index < 0 || index >= SeasonCount()) throw Error(QStringLiteral("Subscript out of range"));
+    if (index < 0 || index >= SeasonCount())
+        throw Error(QStringLiteral("Subscript out of range"));
     return m_details[size_t(index)];
 }
 
@@ -88,7 +89,8 @@ Money clsSeason::SeasonIncl(const QString& itemCode, const QDate& startDate, boo
     OverAllSubhireExcl = OverAllSubhireTax = OverAllSubhireIncl = Money();
     m_details.clear();
     const QDate end = startDate.addDays(nights);
-    if (nights <= 0) return OverAllIncl;
+    if (nights <= 0)
+        return OverAllIncl;
 
     Connection& connection = pricing::connectionOf(*m_context);
     clsItem item(*m_context);
@@ -108,7 +110,8 @@ Money clsSeason::SeasonIncl(const QString& itemCode, const QDate& startDate, boo
         seasons.push_back(std::move(season));
     }
     rs.close();
-    if (seasons.empty()) return OverAllIncl;
+    if (seasons.empty())
+        return OverAllIncl;
 
     std::map<qint64, Placement> placements;
     Recordset placed = connection.OpenRecordset(
@@ -132,7 +135,8 @@ Money clsSeason::SeasonIncl(const QString& itemCode, const QDate& startDate, boo
                 season = &s;
                 break;
             }
-        if (!season || (previous && *previous == season->Code)) continue;
+        if (!season || (previous && *previous == season->Code))
+            continue;
         previous = season->Code;
         // Days where the stay (both ends counted) and the season overlap; the first season
         // met gives up one so that the parts add up to the nights.
@@ -142,7 +146,8 @@ Money clsSeason::SeasonIncl(const QString& itemCode, const QDate& startDate, boo
             --days;
             firstMet = false;
         }
-        if (days < 1) continue;
+        if (days < 1)
+            continue;
 
         clsSeasonDetail detail;
         detail.Code = season->Code;
@@ -192,7 +197,8 @@ void collSeasons::LoadAll()
 
 const clsSeason& collSeasons::Item(int index) const
 {
-    if (index < 0 || index >= Count()) throw Error(QStringLiteral("Subscript out of range"));
+    if (index < 0 || index >= Count())
+        throw Error(QStringLiteral("Subscript out of range"));
     return m_seasons[size_t(index)];
 }
 
@@ -200,13 +206,15 @@ QDate collSeasons::NextSeasonStart() const
 {
     Recordset rs =
         pricing::connectionOf(*m_context).OpenRecordset(QStringLiteral("SELECT MAX(DateEnd) as LastDate FROM Seasons"));
-    if (rs.eof() || rs.field(0).isNull()) return m_context->clock().today();
+    if (rs.eof() || rs.field(0).isNull())
+        return m_context->clock().today();
     return rs.field(0).toDate().addDays(1);
 }
 
 void collSeasons::checkSeason(const clsSeason& season) const
 {
-    if (season.Description.trimmed().isEmpty()) throw PricingRefusal(QStringLiteral("Enter a Description for Season"));
+    if (season.Description.trimmed().isEmpty())
+        throw PricingRefusal(QStringLiteral("Enter a Description for Season"));
     if (!season.dateStart.isValid() || !season.dateEnd.isValid() || season.dateEnd <= season.dateStart)
         throw PricingRefusal(QStringLiteral("A Season must be at least one day in length"),
                              QStringLiteral("Invalid Season Length"));
@@ -231,7 +239,8 @@ void collSeasons::EditSeason(clsSeason& season)
     runInTransaction(connection, [&] {
         clsSeason stored(*m_context);
         stored.LoadFromId(season.Code);
-        if (!stored.IsProvisional()) throw PricingRefusal(QStringLiteral("Only Provisional Seasons may be Edit"));
+        if (!stored.IsProvisional())
+            throw PricingRefusal(QStringLiteral("Only Provisional Seasons may be Edit"));
         season.dateStart = stored.dateStart;
         checkSeason(season);
         Recordset next = connection.OpenRecordset(

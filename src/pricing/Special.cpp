@@ -80,10 +80,13 @@ QString clsScheduleItem::Description() const
 bool clsScheduleItem::Matches(const QDateTime& now) const
 {
     const QDate today = now.date();
-    if (ScheduleType == ScheduleBetweenDates) return ScheduledStart.date() <= today && today <= ScheduledEnd.date();
-    if (ScheduleType < ScheduleDaily || ScheduleType > ScheduleOnDate) return false;
+    if (ScheduleType == ScheduleBetweenDates)
+        return ScheduledStart.date() <= today && today <= ScheduledEnd.date();
+    if (ScheduleType < ScheduleDaily || ScheduleType > ScheduleOnDate)
+        return false;
     const QTime time = toTheSecond(now.time());
-    if (time < toTheSecond(ScheduledStart.time()) || time > toTheSecond(ScheduledEnd.time())) return false;
+    if (time < toTheSecond(ScheduledStart.time()) || time > toTheSecond(ScheduledEnd.time()))
+        return false;
     switch (ScheduleType) {
         case ScheduleWeekly:
             return weekdayFromSunday(today) == Detail;
@@ -121,7 +124,8 @@ bool clsSpecial::InEffect() const
 bool clsSpecial::InEffectAt(const QDateTime& now) const
 {
     for (const clsScheduleItem& line : ScheduleItems)
-        if (line.Matches(now)) return true;
+        if (line.Matches(now))
+            return true;
     return false;
 }
 
@@ -200,13 +204,15 @@ void collSpecials::RevertSpecial(qint64 id)
         std::erase_if(m_specials, [id](const clsSpecial& s) { return s.ID == id; });
         return;
     }
-    if (!special) special = &Add(clsSpecial(*m_context));
+    if (!special)
+        special = &Add(clsSpecial(*m_context));
     special->LoadFromRs(rs);
 }
 
 clsSpecial& collSpecials::Item(int index)
 {
-    if (index < 0 || index >= Count()) throw Error(QStringLiteral("Subscript out of range"));
+    if (index < 0 || index >= Count())
+        throw Error(QStringLiteral("Subscript out of range"));
     return m_specials[size_t(index)];
 }
 
@@ -218,7 +224,8 @@ const clsSpecial& collSpecials::Item(int index) const
 clsSpecial* collSpecials::ItemById(qint64 id)
 {
     for (clsSpecial& s : m_specials)
-        if (s.ID == id) return &s;
+        if (s.ID == id)
+            return &s;
     return nullptr;
 }
 

@@ -33,7 +33,8 @@ TaxTypeList LoadRavlonTaxTypes(Connection& connection)
 const TaxTypeList& TaxTypesOf(Context& context)
 {
     if (!context.gTaxTypes) {
-        if (!context.gConnection) throw Error(QStringLiteral("No database is open."));
+        if (!context.gConnection)
+            throw Error(QStringLiteral("No database is open."));
         const bool taxAllow = !context.gParameters || context.gParameters->TaxAllow;
         context.gTaxTypes =
             std::make_shared<const TaxTypeList>(taxAllow ? LoadRavlonTaxTypes(*context.gConnection) : TaxTypeList{});
@@ -49,7 +50,8 @@ void RefreshTaxTypes(Context& context)
 Money TaxPercentageOf(const TaxTypeList& taxTypes, int taxCode)
 {
     for (const TaxType& t : taxTypes.types)
-        if (t.code == taxCode) return t.percentage;
+        if (t.code == taxCode)
+            return t.percentage;
     return Money();
 }
 
@@ -90,7 +92,8 @@ void clsRavlonTaxType::LoadFromRs(const Recordset& rs)
 
 void collRavlonTaxTypes::LoadAll()
 {
-    if (!m_context->gConnection) throw Error(QStringLiteral("No database is open."));
+    if (!m_context->gConnection)
+        throw Error(QStringLiteral("No database is open."));
     Recordset rs =
         m_context->gConnection->OpenRecordset(QStringLiteral("SELECT * FROM RavlonTaxTypes ORDER BY RavlonTaxRateID"));
     m_types.clear();
@@ -110,7 +113,8 @@ clsRavlonTaxType& collRavlonTaxTypes::Add(const clsRavlonTaxType& type)
 int collRavlonTaxTypes::Find(int code) const
 {
     for (size_t i = 0; i < m_types.size(); ++i)
-        if (m_types[i].RavlonTaxRateID == code) return int(i);
+        if (m_types[i].RavlonTaxRateID == code)
+            return int(i);
     return -1;
 }
 
@@ -122,7 +126,8 @@ void collRavlonTaxTypes::Remove(int index)
 
 clsRavlonTaxType& collRavlonTaxTypes::Item(int index)
 {
-    if (index < 0 || index >= Count()) throw Error(QStringLiteral("Subscript out of range"));
+    if (index < 0 || index >= Count())
+        throw Error(QStringLiteral("Subscript out of range"));
     return m_types[size_t(index)];
 }
 

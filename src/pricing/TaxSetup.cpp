@@ -17,7 +17,8 @@ void checkPercentage(Money percentage)
 
 clsParameters& writableParameters(Context& context)
 {
-    if (!context.gParameters) throw Error(QStringLiteral("The company settings are not loaded."));
+    if (!context.gParameters)
+        throw Error(QStringLiteral("The company settings are not loaded."));
     return *context.gParameters;
 }
 
@@ -31,7 +32,8 @@ int adjustPrices(Connection& connection, const QString& table, const QString& ke
                                                 .arg(key, priceColumns.join(QStringLiteral(", ")), table, filter),
                                             params, adOpenStatic);
     QStringList sets;
-    for (const QString& column : priceColumns) sets << column + QStringLiteral(" = ?");
+    for (const QString& column : priceColumns)
+        sets << column + QStringLiteral(" = ?");
     const QString update =
         QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(table, sets.join(QStringLiteral(", ")), key);
     int changed = 0;
@@ -74,7 +76,8 @@ void SaveTaxTypes(Context& context, const std::vector<clsRavlonTaxType>& types, 
                 QStringLiteral("SELECT RavlonTaxRateID, TaxDescription FROM RavlonTaxTypes"), {}, adOpenStatic);
             for (; !stored.eof(); stored.moveNext()) {
                 const int code = stored.field(0).toInt();
-                if (codes.contains(code)) continue;
+                if (codes.contains(code))
+                    continue;
                 const QVariantList uses{code, code};
                 if (connection
                             .OpenRecordset(
@@ -130,7 +133,8 @@ TaxAdjustmentResult AdjustTaxRate(Context& context, int taxCode, Money newPercen
             result = {};
             Recordset type = connection.OpenRecordset(
                 QStringLiteral("SELECT TaxPercentage FROM RavlonTaxTypes WHERE RavlonTaxRateID = ?"), {taxCode});
-            if (type.eof()) throw PricingRefusal(QStringLiteral("There is no tax type with the code %1.").arg(taxCode));
+            if (type.eof())
+                throw PricingRefusal(QStringLiteral("There is no tax type with the code %1.").arg(taxCode));
             const TaxTypeList old{{{taxCode, type.field(0).toMoney(), QString()}}};
             type.close();
             const TaxTypeList now{{{taxCode, newPercentage, QString()}}};
@@ -144,7 +148,8 @@ TaxAdjustmentResult AdjustTaxRate(Context& context, int taxCode, Money newPercen
                     adjustPrices(connection, QStringLiteral("Rates"), QStringLiteral("Code"), {QStringLiteral("Rate")},
                                  QStringLiteral("AllowTax = True AND TaxCode = ?"), code, old, now, taxCode);
                 QStringList itemPrices;
-                for (int i = 1; i <= 10; ++i) itemPrices << QStringLiteral("Price%1").arg(i);
+                for (int i = 1; i <= 10; ++i)
+                    itemPrices << QStringLiteral("Price%1").arg(i);
                 result.items = adjustPrices(connection, QStringLiteral("Item"), QStringLiteral("Code"), itemPrices,
                                             QStringLiteral("AllowTax = True AND TaxCode = ?"), code, old, now, taxCode);
                 if (isDefault)
@@ -170,7 +175,8 @@ TaxAdjustmentResult AdjustTaxRate(Context& context, int taxCode, Money newPercen
                                      prices.field(0).value(), prices.field(1).toString()});
                 }
             }
-            if (isDefault) parameters.TaxPercentage = newPercentage;
+            if (isDefault)
+                parameters.TaxPercentage = newPercentage;
             parameters.ZATaxAdjusted = true;
             parameters.Save();
         });

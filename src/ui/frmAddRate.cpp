@@ -146,10 +146,9 @@ void frmAddRate::fillTaxTypes(QComboBox* box, int code)
         for (const clsRavlonTaxType& t : types) {
             if (t.RavlonTaxRateID == 0)
                 continue;
-            box->addItem(QStringLiteral("%1 - %2 (%3 %)")
-                             .arg(t.RavlonTaxRateID)
-                             .arg(t.TaxDescription, t.TaxPercentage.format()),
-                         t.RavlonTaxRateID);
+            box->addItem(
+                QStringLiteral("%1 - %2 (%3 %)").arg(t.RavlonTaxRateID).arg(t.TaxDescription, t.TaxPercentage.format()),
+                t.RavlonTaxRateID);
         }
     } catch (const Error& e) {
         showError(m_context, e);

@@ -20,9 +20,10 @@ frmCheckRates::frmCheckRates(Context& context, QWidget* parent) : QDialog(parent
     const clsCaptions& captions = pricing::captionsOf(context);
     setWindowTitle(QStringLiteral("Check ") + captions.RateCaptionPlural());
     resize(620, 420);
-    m_rates = grid(this, "grdRates",
-                   {captions.ReservationCaption(), captions.RateCaption(), QStringLiteral("Current ") + captions.RateCaption(),
-                    QStringLiteral("Charged ") + captions.RateCaption()});
+    m_rates = grid(
+        this, "grdRates",
+        {captions.ReservationCaption(), captions.RateCaption(), QStringLiteral("Current ") + captions.RateCaption(),
+         QStringLiteral("Charged ") + captions.RateCaption()});
     m_choosePath = [this] {
         return QFileDialog::getSaveFileName(this, QStringLiteral("INCORRECT RATES REPORT"), QString(),
                                             QStringLiteral("HTML files (*.html *.htm)"));
@@ -91,9 +92,10 @@ void frmCheckRates::updateRates()
     const QList<qint64> reservations = tickedReservations();
     if (reservations.isEmpty())
         return;
-    if (!m_context.interaction().askYesNo(QStringLiteral("This will automatically update all of the selected reservations ") +
-                                              QStringLiteral("to the correct rate. Are you sure you want to continue?"),
-                                          kAppTitle))
+    if (!m_context.interaction().askYesNo(
+            QStringLiteral("This will automatically update all of the selected reservations ") +
+                QStringLiteral("to the correct rate. Are you sure you want to continue?"),
+            kAppTitle))
         return;
     try {
         UpdateIncorrectRates(m_context, reservations);

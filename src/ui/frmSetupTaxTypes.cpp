@@ -23,15 +23,15 @@ frmSetupTaxTypes::frmSetupTaxTypes(Context& context, QWidget* parent) : QDialog(
     const clsParameters& parameters = pricing::parametersOf(context);
     setWindowTitle(QStringLiteral("Setup Tax Types"));
     resize(520, 400);
-    auto* info = new QLabel(QStringLiteral("Enter the tax types the company charges and choose the default one."),
-                            this);
+    auto* info =
+        new QLabel(QStringLiteral("Enter the tax types the company charges and choose the default one."), this);
     info->setWordWrap(true);
-    m_types = grid(this, "grdTaxTypes", {QStringLiteral("Code"), QStringLiteral("Description"), QStringLiteral("Percentage")});
+    m_types = grid(this, "grdTaxTypes",
+                   {QStringLiteral("Code"), QStringLiteral("Description"), QStringLiteral("Percentage")});
     m_types->setEditTriggers(QAbstractItemView::AllEditTriggers);
     m_default = new QComboBox(this);
     m_default->setObjectName(QStringLiteral("cboDefaultTaxType"));
-    m_apply = checkBox(this, "chkApplyDefault",
-                       QStringLiteral("Give every taxable item and rate the default tax type"),
+    m_apply = checkBox(this, "chkApplyDefault", QStringLiteral("Give every taxable item and rate the default tax type"),
                        !parameters.DefaultTaxTypesSet);
 
     collRavlonTaxTypes types(context);

@@ -84,7 +84,8 @@ frmTaxAdjustment::frmTaxAdjustment(Context& context, QWidget* parent) : QDialog(
 void frmTaxAdjustment::showCurrent()
 {
     const QVariant percentage = m_taxType->currentData(kPercentageRole);
-    m_current->setText(percentage.isValid() ? percentage.value<Money>().format(true) + QStringLiteral(" %") : QString());
+    m_current->setText(percentage.isValid() ? percentage.value<Money>().format(true) + QStringLiteral(" %")
+                                            : QString());
 }
 
 void frmTaxAdjustment::adjust()

@@ -197,7 +197,8 @@ protected:
     void SetUp() override
     {
         PricingTest::SetUp();
-        if (IsSkipped() || HasFailure()) return;
+        if (IsSkipped() || HasFailure())
+            return;
         addRate(QStringLiteral("INS"), "50");
         addRate(QStringLiteral("KM"), "2.5");
         addCategory(QStringLiteral("LUX"), "500", 100);

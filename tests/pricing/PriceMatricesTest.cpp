@@ -12,7 +12,8 @@ protected:
     void SetUp() override
     {
         PricingTest::SetUp();
-        if (IsSkipped() || HasFailure()) return;
+        if (IsSkipped() || HasFailure())
+            return;
         // Mondays from 08:00 to 12:00; the clock stands on Friday 15 March 2024 at 10:20.
         clsSpecial monday(*context);
         monday.Description = QStringLiteral("Monday");

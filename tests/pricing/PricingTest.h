@@ -32,7 +32,8 @@ protected:
     void SetUp() override
     {
         DatabaseTest::SetUp();
-        if (IsSkipped() || HasFailure()) return;
+        if (IsSkipped() || HasFailure())
+            return;
         auto clock = std::make_unique<FixedClock>(kNow);
         fixedClock = clock.get();
         context = std::make_unique<Context>(std::move(clock));
@@ -105,7 +106,8 @@ public:
     int FindAddCostWithCode(const QString& rateCode) const override
     {
         for (size_t i = 0; i < lines.size(); ++i)
-            if (lines[i].rateCode.compare(rateCode, Qt::CaseInsensitive) == 0) return int(i);
+            if (lines[i].rateCode.compare(rateCode, Qt::CaseInsensitive) == 0)
+                return int(i);
         return -1;
     }
     int AddWithCode(const QString& rateCode) override
@@ -147,7 +149,8 @@ private:
     Money sum(Money (AddCostLines::*amount)(int) const) const
     {
         Money total;
-        for (int i = 0; i < Count(); ++i) total += (this->*amount)(i);
+        for (int i = 0; i < Count(); ++i)
+            total += (this->*amount)(i);
         return total;
     }
 

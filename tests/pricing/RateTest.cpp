@@ -43,7 +43,8 @@ void fill(clsRate& rate, int round)
     int i = 0;
     for (const Column& c : clsRate::columns()) {
         ++i;
-        if (writtenBySave(c)) continue;
+        if (writtenBySave(c))
+            continue;
         std::visit(
             [&](auto member) {
                 using V = std::remove_cvref_t<decltype(rate.*member)>;
@@ -71,7 +72,8 @@ void insertUsing(Connection& db, const char* table, const char* column, const QS
     QStringList names{QLatin1String(column)};
     QVariantList values{code};
     for (const ColumnDef& c : def->columns) {
-        if (!c.required || c.type == ColumnType::Counter || QLatin1String(c.name) == QLatin1String(column)) continue;
+        if (!c.required || c.type == ColumnType::Counter || QLatin1String(c.name) == QLatin1String(column))
+            continue;
         names << QLatin1String(c.name);
         switch (c.type) {
             case ColumnType::Text:
@@ -95,7 +97,8 @@ void insertUsing(Connection& db, const char* table, const char* column, const QS
         }
     }
     QStringList marks;
-    for (qsizetype i = 0; i < names.size(); ++i) marks << QStringLiteral("?");
+    for (qsizetype i = 0; i < names.size(); ++i)
+        marks << QStringLiteral("?");
     db.ExecuteSql(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                       .arg(QLatin1String(table), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
                   values);
@@ -115,7 +118,8 @@ TEST_P(RateStore, SavesEveryColumnAndUpdatesWithoutTouchingItsCreation)
 
     clsRate loaded(*context);
     loaded.LoadFromId(QStringLiteral("extra"));
-    for (const Column& c : clsRate::columns()) EXPECT_EQ(textOf(loaded, c), textOf(rate, c)) << c.column;
+    for (const Column& c : clsRate::columns())
+        EXPECT_EQ(textOf(loaded, c), textOf(rate, c)) << c.column;
 
     fixedClock->advanceSeconds(3600);
     fill(loaded, 1);

@@ -49,14 +49,17 @@ Reference referencePrice(Context& context, Connection& db, const QString& item, 
     for (QDate day = start; day < end; day = day.addDays(1)) {
         Recordset s = db.OpenRecordset(
             QStringLiteral("SELECT * FROM Seasons WHERE DateStart <= ? AND DateEnd >= ? ORDER BY Code"), {day, day});
-        if (s.eof() || s.field(QStringLiteral("Code")).toLong() == previous) continue;
+        if (s.eof() || s.field(QStringLiteral("Code")).toLong() == previous)
+            continue;
         previous = s.field(QStringLiteral("Code")).toLong();
         const QDate from = s.field(QStringLiteral("DateStart")).toDate();
         const QDate to = s.field(QStringLiteral("DateEnd")).toDate();
         qint64 days = std::min(to, end).toJulianDay() - std::max(from, start).toJulianDay() + 1;
-        if (first) --days;
+        if (first)
+            --days;
         first = false;
-        if (days < 1) continue;
+        if (days < 1)
+            continue;
         Recordset p = db.OpenRecordset(
             QStringLiteral(
                 "SELECT Season, BuyingPrice1, BuyingPrice2, Category, Description, SupplierRentalPrice "
