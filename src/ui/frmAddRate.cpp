@@ -30,6 +30,10 @@ frmAddRate::frmAddRate(Context& context, const QString& code, QWidget* parent)
         if (!m_rate.RateExist(code))
             throw Error(QStringLiteral("The ") + caption.toLower() + QStringLiteral(" no longer exists."));
         m_rate.LoadFromId(code);
+    } else if (parameters.TaxAllow) {
+        // A new charge carries the company's usual tax.
+        m_rate.TaxCode = parameters.DefaultTaxType;
+        m_rate.SuppTaxCode = parameters.DefaultTaxType;
     }
     setWindowTitle((m_isNew ? QStringLiteral("Add ") : QStringLiteral("Edit ")) + caption);
     resize(620, 520);
