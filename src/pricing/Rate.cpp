@@ -3,6 +3,7 @@
 #include "DataAccess.h"
 #include "PricingRefusal.h"
 #include "Tax.h"
+#include "Users.h"
 
 #include <QUuid>
 #include <array>
@@ -45,6 +46,14 @@ constexpr std::array<RateUse, 11> kRateUses{{
     {"TransactionLines", "Rate"},
     {"Users", "GratuityRateCode"},
 }};
+
+// Keeping rates is the "Edit Rates" right's, whichever window asks.
+void requireEditRates(const Context& context)
+{
+    if (!context.gUser || !context.gUser->CheckPermission(kEditRates))
+        throw PricingRefusal(QStringLiteral("You do not have the rights to edit ") +
+                             pricing::captionsOf(context).RateCaptionPlural().toLower() + QStringLiteral("."));
+}
 
 }  // namespace
 
@@ -198,6 +207,7 @@ void clsRate::CheckRules(bool isNew) const
 
 void clsRate::SaveChecked(bool isNew)
 {
+    requireEditRates(*m_context);
     runInTransaction(pricing::connectionOf(*m_context), [&] {
         CheckRules(isNew);
         Save();
@@ -337,6 +347,7 @@ void collRates::checkCanDelete(const QString& code) const
 
 bool collRates::DeleteRate(const QString& code)
 {
+    requireEditRates(*m_context);
     checkCanDelete(code);
     if (!m_context->interaction().askYesNo(QStringLiteral("Are you sure you want to delete this entry ?"),
                                            QStringLiteral("Confirm Deletion")))

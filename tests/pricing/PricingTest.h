@@ -5,6 +5,7 @@
 #include "QtPrinters.h"
 #include "ScriptedInteraction.h"
 #include "TestDatabase.h"
+#include "Users.h"
 #include "pricing/AddCostList.h"
 #include "pricing/Tax.h"
 
@@ -40,6 +41,7 @@ protected:
         context->openDatabase(database().location());
         context->loadCaptionsAndParameters(*context->gConnection);
         context->setInteraction(&interaction);
+        context->gUser->Permission = kAdministratorMask;
     }
     void TearDown() override
     {

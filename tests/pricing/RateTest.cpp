@@ -268,6 +268,24 @@ TEST_P(RateDeletion, IsRefusedWhileAnyTableUsesTheRate)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Rates")), 1);
 }
 
+TEST_P(RateDeletion, AndSavingNeedTheEditRatesRight)
+{
+    addRate(QStringLiteral("DEL"), "1");
+    context->gUser->Permission = kAdministratorMask & ~qint64(kEditRates);
+    collRates rates(*context);
+    try {
+        rates.DeleteRate(QStringLiteral("DEL"));
+        ADD_FAILURE() << "deleted without the right";
+    } catch (const PricingRefusal& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("You do not have the rights to edit rates."));
+    }
+    clsRate rate(*context);
+    rate.Code = QStringLiteral("NEW");
+    EXPECT_THROW(rate.SaveChecked(true), PricingRefusal);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Rates")), 1);
+    EXPECT_TRUE(interaction.log().isEmpty());
+}
+
 TEST_P(RateDeletion, FindsTheRateInAnOpenSupervisorShift)
 {
     db().ExecuteSql(QStringLiteral("INSERT INTO TransactionSupervisorShift (Number, Status) VALUES ('S1', False)"));
