@@ -37,6 +37,8 @@ Interaction& Context::interaction() const
 void Context::loadCaptionsAndParameters(Connection& connection)
 {
     gParameters.reset();
+    // The tax types follow the company's TaxAllow.
+    gTaxTypes.reset();
     gCaptions = std::make_unique<clsCaptions>(connection);
     gParameters = std::make_unique<clsParameters>(connection, *gCaptions);
 }

@@ -23,8 +23,8 @@ double percentageOf(const TaxTypeList& taxTypes, int taxCode)
 TaxTypeList LoadRavlonTaxTypes(Connection& connection)
 {
     TaxTypeList list;
-    Recordset rs = connection.OpenRecordset(
-        QStringLiteral("SELECT RavlonTaxRateID, TaxPercentage, TaxDescription FROM RavlonTaxTypes ORDER BY RavlonTaxRateID"));
+    Recordset rs = connection.OpenRecordset(QStringLiteral(
+        "SELECT RavlonTaxRateID, TaxPercentage, TaxDescription FROM RavlonTaxTypes ORDER BY RavlonTaxRateID"));
     for (; !rs.eof(); rs.moveNext())
         list.types.push_back({rs.field(0).toInt(), rs.field(1).toMoney(), rs.field(2).toString()});
     return list;
@@ -35,9 +35,16 @@ const TaxTypeList& TaxTypesOf(Context& context)
     if (!context.gTaxTypes) {
         if (!context.gConnection)
             throw Error(QStringLiteral("No database is open."));
-        context.gTaxTypes = std::make_shared<const TaxTypeList>(LoadRavlonTaxTypes(*context.gConnection));
+        const bool taxAllow = !context.gParameters || context.gParameters->TaxAllow;
+        context.gTaxTypes =
+            std::make_shared<const TaxTypeList>(taxAllow ? LoadRavlonTaxTypes(*context.gConnection) : TaxTypeList{});
     }
     return *context.gTaxTypes;
+}
+
+void RefreshTaxTypes(Context& context)
+{
+    context.gTaxTypes.reset();
 }
 
 Money TaxPercentageOf(const TaxTypeList& taxTypes, int taxCode)
@@ -65,6 +72,68 @@ Money TaxOfAmount(const TaxTypeList& taxTypes, Money amount, int taxCode, bool a
     const double p = percentageOf(taxTypes, taxCode);
     const double a = amount.toDouble();
     return Money::fromDouble(amountIsInclusive ? a * p / (100.0 + p) : a * p / 100.0);
+}
+
+std::span<const ColumnMap<clsRavlonTaxType>> clsRavlonTaxType::columns()
+{
+    using T = clsRavlonTaxType;
+    static const ColumnMap<T> map[] = {
+        {"RavlonTaxRateID", &T::RavlonTaxRateID, Loaded | Inserted},
+        {"TaxPercentage", &T::TaxPercentage},
+        {"TaxDescription", &T::TaxDescription},
+    };
+    return map;
+}
+
+void clsRavlonTaxType::LoadFromRs(const Recordset& rs)
+{
+    loadColumns(*this, rs, columns());
+}
+
+void collRavlonTaxTypes::LoadAll()
+{
+    if (!m_context->gConnection)
+        throw Error(QStringLiteral("No database is open."));
+    Recordset rs =
+        m_context->gConnection->OpenRecordset(QStringLiteral("SELECT * FROM RavlonTaxTypes ORDER BY RavlonTaxRateID"));
+    m_types.clear();
+    for (; !rs.eof(); rs.moveNext()) {
+        clsRavlonTaxType type;
+        type.LoadFromRs(rs);
+        m_types.push_back(std::move(type));
+    }
+}
+
+clsRavlonTaxType& collRavlonTaxTypes::Add(const clsRavlonTaxType& type)
+{
+    m_types.push_back(type);
+    return m_types.back();
+}
+
+int collRavlonTaxTypes::Find(int code) const
+{
+    for (size_t i = 0; i < m_types.size(); ++i)
+        if (m_types[i].RavlonTaxRateID == code)
+            return int(i);
+    return -1;
+}
+
+void collRavlonTaxTypes::Remove(int index)
+{
+    Item(index);
+    m_types.erase(m_types.begin() + index);
+}
+
+clsRavlonTaxType& collRavlonTaxTypes::Item(int index)
+{
+    if (index < 0 || index >= Count())
+        throw Error(QStringLiteral("Subscript out of range"));
+    return m_types[size_t(index)];
+}
+
+const clsRavlonTaxType& collRavlonTaxTypes::Item(int index) const
+{
+    return const_cast<collRavlonTaxTypes*>(this)->Item(index);
 }
 
 }  // namespace rvh

@@ -4,8 +4,10 @@
 // these give the amount without tax, with tax, or the tax itself.
 
 #include "Money.h"
+#include "RecordMapping.h"
 
 #include <QString>
+#include <span>
 #include <vector>
 
 namespace rvh {
@@ -27,10 +29,13 @@ struct TaxTypeList {
 // The system's own tax types: every row of RavlonTaxTypes.
 TaxTypeList LoadRavlonTaxTypes(Connection& connection);
 
-// The context's list, read from the database on first use.
+// The context's list, prepared on first use: the system's tax types when the company
+// charges tax (TaxAllow), else none, so that nothing converts with a stale percentage.
 const TaxTypeList& TaxTypesOf(Context& context);
+// Drops the context's list so that the next use reads the tax types again.
+void RefreshTaxTypes(Context& context);
 
-// The percentage of the first tax type with the code; 0 when no type has it.
+// The percentage of the first tax type with the code; 0 (no tax) when no type has it.
 Money TaxPercentageOf(const TaxTypeList& taxTypes, int taxCode);
 // 100 × amount ÷ (100 + p)
 Money ExclFromIncl(const TaxTypeList& taxTypes, Money amount, int taxCode);
@@ -38,5 +43,42 @@ Money ExclFromIncl(const TaxTypeList& taxTypes, Money amount, int taxCode);
 Money InclFromExcl(const TaxTypeList& taxTypes, Money amount, int taxCode);
 // amount × p ÷ (100 + p) when the amount includes tax, amount × p ÷ 100 otherwise
 Money TaxOfAmount(const TaxTypeList& taxTypes, Money amount, int taxCode, bool amountIsInclusive);
+
+// One row of RavlonTaxTypes. The code is chosen by the business and is the key.
+class clsRavlonTaxType {
+public:
+    void LoadFromRs(const Recordset& rs);
+    static std::span<const ColumnMap<clsRavlonTaxType>> columns();
+
+    int RavlonTaxRateID = 0;
+    Money TaxPercentage;
+    QString TaxDescription;
+};
+
+class collRavlonTaxTypes {
+public:
+    explicit collRavlonTaxTypes(Context& context) : m_context(&context) {}
+
+    // "SELECT * FROM RavlonTaxTypes", in code order.
+    void LoadAll();
+    clsRavlonTaxType& Add(const clsRavlonTaxType& type);
+    void Clear() { m_types.clear(); }
+    // The position of the type with the code, or -1.
+    int Find(int code) const;
+    void Remove(int index);
+    int Count() const { return int(m_types.size()); }
+    // Throws Error outside 0..Count()-1.
+    clsRavlonTaxType& Item(int index);
+    const clsRavlonTaxType& Item(int index) const;
+
+    auto begin() { return m_types.begin(); }
+    auto end() { return m_types.end(); }
+    auto begin() const { return m_types.begin(); }
+    auto end() const { return m_types.end(); }
+
+private:
+    Context* m_context;
+    std::vector<clsRavlonTaxType> m_types;
+};
 
 }  // namespace rvh

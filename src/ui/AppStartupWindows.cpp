@@ -5,6 +5,8 @@
 #include "frmDateCheck.h"
 #include "frmSelectDatabase.h"
 #include "frmSetupDatabaseSet.h"
+#include "frmSetupTaxTypes.h"
+#include "frmTaxAdjustment.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -59,6 +61,18 @@ void AppStartupWindows::openItemSetup()
 {
     if (m_itemSetup)
         m_itemSetup();
+}
+
+void AppStartupWindows::openTaxAdjustment()
+{
+    frmTaxAdjustment window(m_context, m_parent);
+    window.exec();
+}
+
+void AppStartupWindows::openTaxTypeSetup()
+{
+    frmSetupTaxTypes window(m_context, m_parent);
+    window.exec();
 }
 
 }  // namespace rvh

@@ -24,8 +24,8 @@ public:
     std::optional<QString> selectDatabase() override;
     bool setupDatabaseSet(bool selectMode) override;
     void openItemSetup() override;
-    void openTaxAdjustment() override {}
-    void openTaxTypeSetup() override {}
+    void openTaxAdjustment() override;
+    void openTaxTypeSetup() override;
 
 private:
     Context& m_context;

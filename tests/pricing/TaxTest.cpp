@@ -22,12 +22,15 @@ struct ConversionCase {
     const char* name;
     const char* amount;
     int taxCode;
-    const char* excl;        // ExclFromIncl
-    const char* incl;        // InclFromExcl
-    const char* taxOfIncl;   // TaxOfAmount, inclusive
-    const char* taxOfExcl;   // TaxOfAmount, exclusive
+    const char* excl;       // ExclFromIncl
+    const char* incl;       // InclFromExcl
+    const char* taxOfIncl;  // TaxOfAmount, inclusive
+    const char* taxOfExcl;  // TaxOfAmount, exclusive
 };
-void PrintTo(const ConversionCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ConversionCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class TaxConversion : public testing::TestWithParam<ConversionCase> {};
 

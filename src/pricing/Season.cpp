@@ -1,0 +1,280 @@
+#include "Season.h"
+
+#include "DataAccess.h"
+#include "PricingRefusal.h"
+#include "Tax.h"
+#include "fleet/Item.h"
+
+#include <map>
+#include <optional>
+
+namespace rvh {
+
+namespace {
+
+struct Placement {
+    QString category;
+    Money buyingPrice1;  // per night, tax included
+    Money buyingPrice2;  // per night, tax excluded
+    Money supplierRentalPrice;
+};
+
+}  // namespace
+
+void clsSeason::LoadFromId(qint64 code)
+{
+    Recordset rs =
+        pricing::connectionOf(*m_context).OpenRecordset(QStringLiteral("SELECT * FROM Seasons WHERE Code = ?"), {code});
+    Code = code;
+    if (rs.eof()) {
+        Description.clear();
+        dateStart = QDate();
+        dateEnd = QDate();
+        return;
+    }
+    LoadFromRs(rs);
+}
+
+void clsSeason::LoadFromRs(const Recordset& rs)
+{
+    Code = rs.field(QStringLiteral("Code")).toLong();
+    Description = rs.field(QStringLiteral("Description")).toString();
+    dateStart = rs.field(QStringLiteral("DateStart")).toDate();
+    dateEnd = rs.field(QStringLiteral("DateEnd")).toDate();
+}
+
+void clsSeason::SaveSeason()
+{
+    Connection& connection = pricing::connectionOf(*m_context);
+    qint64 code = Code;
+    runInTransaction(connection, [&] {
+        code = Code;
+        if (code != 0 &&
+            connection.ExecuteSql(QStringLiteral("UPDATE Seasons SET Description = ?, DateStart = ?, DateEnd = ? "
+                                                 "WHERE Code = ?"),
+                                  {Description, dateStart, dateEnd, code}) > 0)
+            return;
+        connection.ExecuteSql(QStringLiteral("INSERT INTO Seasons (Description, DateStart, DateEnd) VALUES (?, ?, ?)"),
+                              {Description, dateStart, dateEnd});
+        code = connection.GetMaxValue(QStringLiteral("Seasons"), QStringLiteral("Code"));
+    });
+    Code = code;
+}
+
+void clsSeason::DeleteSeason()
+{
+    Connection& connection = pricing::connectionOf(*m_context);
+    runInTransaction(connection, [&] {
+        connection.ExecuteSql(QStringLiteral("DELETE FROM Seasons WHERE Code = ?"), {Code});
+        connection.ExecuteSql(QStringLiteral("DELETE FROM SeasonalPrices WHERE Season = ?"), {Code});
+    });
+}
+
+bool clsSeason::IsProvisional() const
+{
+    return dateStart.isValid() && m_context->clock().today() < dateStart;
+}
+
+const clsSeasonDetail& clsSeason::Details(int index) const
+{
+    if (index < 0 || index >= SeasonCount())
+        throw Error(QStringLiteral("Subscript out of range"));
+    return m_details[size_t(index)];
+}
+
+Money clsSeason::SeasonIncl(const QString& itemCode, const QDate& startDate, bool priceIncludesTax, int taxCode,
+                            int subhireTaxCode, int nights)
+{
+    OverAllExcl = OverAllTax = OverAllIncl = Money();
+    OverAllSubhireExcl = OverAllSubhireTax = OverAllSubhireIncl = Money();
+    m_details.clear();
+    const QDate end = startDate.addDays(nights);
+    if (nights <= 0)
+        return OverAllIncl;
+
+    Connection& connection = pricing::connectionOf(*m_context);
+    clsItem item(*m_context);
+    item.LoadFromId(itemCode);
+    const bool taxOn = pricing::parametersOf(*m_context).TaxAllow && item.AllowTax;
+    const TaxTypeList& taxTypes = TaxTypesOf(*m_context);
+
+    // Every season a night of the stay may fall in, read once; where seasons overlap the
+    // one with the lowest code prices the day.
+    std::vector<clsSeason> seasons;
+    Recordset rs = connection.OpenRecordset(
+        QStringLiteral("SELECT * FROM Seasons WHERE DateStart <= ? AND DateEnd >= ? ORDER BY Code"),
+        {end.addDays(-1), startDate});
+    for (; !rs.eof(); rs.moveNext()) {
+        clsSeason season(*m_context);
+        season.LoadFromRs(rs);
+        seasons.push_back(std::move(season));
+    }
+    rs.close();
+    if (seasons.empty())
+        return OverAllIncl;
+
+    std::map<qint64, Placement> placements;
+    Recordset placed = connection.OpenRecordset(
+        QStringLiteral("SELECT Season, BuyingPrice1, BuyingPrice2, Category, Description, SupplierRentalPrice "
+                       "FROM SeasonalPrices, Categories WHERE Item LIKE ? AND Category = CategoryName"),
+        {itemCode});
+    for (; !placed.eof(); placed.moveNext())
+        placements.emplace(placed.field(QStringLiteral("Season")).toLong(),
+                           Placement{placed.field(QStringLiteral("Category")).toString(),
+                                     placed.field(QStringLiteral("BuyingPrice1")).toMoney(),
+                                     placed.field(QStringLiteral("BuyingPrice2")).toMoney(),
+                                     placed.field(QStringLiteral("SupplierRentalPrice")).toMoney()});
+    placed.close();
+
+    std::optional<qint64> previous;
+    bool firstMet = true;
+    for (QDate day = startDate; day < end; day = day.addDays(1)) {
+        const clsSeason* season = nullptr;
+        for (const clsSeason& s : seasons)
+            if (s.dateStart <= day && day <= s.dateEnd) {
+                season = &s;
+                break;
+            }
+        if (!season || (previous && *previous == season->Code))
+            continue;
+        previous = season->Code;
+        // Days where the stay (both ends counted) and the season overlap; the first season
+        // met gives up one so that the parts add up to the nights.
+        qint64 days =
+            std::min(season->dateEnd, end).toJulianDay() - std::max(season->dateStart, startDate).toJulianDay() + 1;
+        if (firstMet) {
+            --days;
+            firstMet = false;
+        }
+        if (days < 1)
+            continue;
+
+        clsSeasonDetail detail;
+        detail.Code = season->Code;
+        detail.Description = season->Description;
+        detail.StartDate = season->dateStart;
+        detail.EndDate = season->dateEnd;
+        detail.DaysInBooking = int(days);
+        const auto placement = placements.find(season->Code);
+        const Placement prices = placement == placements.end() ? Placement{} : placement->second;
+        detail.Category = prices.category;
+        const double n = double(days);
+        if (priceIncludesTax) {
+            detail.InclAmount = prices.buyingPrice1 * n;
+            detail.ExclAmount = taxOn ? ExclFromIncl(taxTypes, detail.InclAmount, taxCode) : detail.InclAmount;
+        } else {
+            detail.ExclAmount = prices.buyingPrice2 * n;
+            detail.InclAmount = taxOn ? InclFromExcl(taxTypes, detail.ExclAmount, taxCode) : detail.ExclAmount;
+        }
+        detail.TaxAmount = detail.InclAmount - detail.ExclAmount;
+        detail.SubhireInclAmount = prices.supplierRentalPrice * n;
+        detail.SubhireExclAmount =
+            taxOn ? ExclFromIncl(taxTypes, detail.SubhireInclAmount, subhireTaxCode) : detail.SubhireInclAmount;
+        detail.SubhireTaxAmount = detail.SubhireInclAmount - detail.SubhireExclAmount;
+
+        OverAllIncl += detail.InclAmount;
+        OverAllExcl += detail.ExclAmount;
+        OverAllTax += detail.TaxAmount;
+        OverAllSubhireIncl += detail.SubhireInclAmount;
+        OverAllSubhireExcl += detail.SubhireExclAmount;
+        OverAllSubhireTax += detail.SubhireTaxAmount;
+        m_details.push_back(std::move(detail));
+    }
+    return OverAllIncl;
+}
+
+void collSeasons::LoadAll()
+{
+    Recordset rs = pricing::connectionOf(*m_context)
+                       .OpenRecordset(QStringLiteral("SELECT * FROM Seasons ORDER BY DateStart, Code"));
+    m_seasons.clear();
+    for (; !rs.eof(); rs.moveNext()) {
+        clsSeason season(*m_context);
+        season.LoadFromRs(rs);
+        m_seasons.push_back(std::move(season));
+    }
+}
+
+const clsSeason& collSeasons::Item(int index) const
+{
+    if (index < 0 || index >= Count())
+        throw Error(QStringLiteral("Subscript out of range"));
+    return m_seasons[size_t(index)];
+}
+
+QDate collSeasons::NextSeasonStart() const
+{
+    Recordset rs =
+        pricing::connectionOf(*m_context).OpenRecordset(QStringLiteral("SELECT MAX(DateEnd) as LastDate FROM Seasons"));
+    if (rs.eof() || rs.field(0).isNull())
+        return m_context->clock().today();
+    return rs.field(0).toDate().addDays(1);
+}
+
+void collSeasons::checkSeason(const clsSeason& season) const
+{
+    if (season.Description.trimmed().isEmpty())
+        throw PricingRefusal(QStringLiteral("Enter a Description for Season"));
+    if (!season.dateStart.isValid() || !season.dateEnd.isValid() || season.dateEnd <= season.dateStart)
+        throw PricingRefusal(QStringLiteral("A Season must be at least one day in length"),
+                             QStringLiteral("Invalid Season Length"));
+}
+
+void collSeasons::AddSeason(clsSeason& season)
+{
+    runInTransaction(pricing::connectionOf(*m_context), [&] {
+        // Seasons follow each other; only the very first one chooses its start.
+        if (!pricing::connectionOf(*m_context).OpenRecordset(QStringLiteral("SELECT TOP 1 Code FROM Seasons")).eof())
+            season.dateStart = NextSeasonStart();
+        checkSeason(season);
+        season.Code = 0;
+        season.SaveSeason();
+    });
+    LoadAll();
+}
+
+void collSeasons::EditSeason(clsSeason& season)
+{
+    Connection& connection = pricing::connectionOf(*m_context);
+    runInTransaction(connection, [&] {
+        clsSeason stored(*m_context);
+        stored.LoadFromId(season.Code);
+        if (!stored.IsProvisional())
+            throw PricingRefusal(QStringLiteral("Only Provisional Seasons may be Edit"));
+        season.dateStart = stored.dateStart;
+        checkSeason(season);
+        Recordset next = connection.OpenRecordset(
+            QStringLiteral("SELECT TOP 1 * FROM Seasons WHERE DateStart > ? ORDER BY DateStart, Code"),
+            {stored.dateStart});
+        std::optional<clsSeason> following;
+        if (!next.eof()) {
+            following.emplace(*m_context);
+            following->LoadFromRs(next);
+        }
+        next.close();
+        season.SaveSeason();
+        if (following && stored.dateEnd != season.dateEnd) {
+            following->dateStart = season.dateEnd.addDays(1);
+            checkSeason(*following);
+            following->SaveSeason();
+        }
+    });
+    LoadAll();
+}
+
+bool collSeasons::DeleteSeason(qint64 code)
+{
+    clsSeason season(*m_context);
+    season.LoadFromId(code);
+    if (!season.IsProvisional())
+        throw PricingRefusal(QStringLiteral("Only Provisional Seasons may be Deleted"),
+                             QStringLiteral("Unable to Delete"));
+    if (!m_context->interaction().askYesNo(
+            QStringLiteral("Delete Season: ") + season.Description + QStringLiteral(" ?"), QStringLiteral("Delete")))
+        return false;
+    season.DeleteSeason();
+    LoadAll();
+    return true;
+}
+
+}  // namespace rvh

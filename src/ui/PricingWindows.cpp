@@ -1,0 +1,67 @@
+#include "PricingWindows.h"
+
+#include "Context.h"
+#include "pricing/PricingRefusal.h"
+
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace rvh::pricingui {
+
+QLineEdit* lineEdit(QWidget* parent, const char* name, const QString& text)
+{
+    auto* edit = new QLineEdit(text, parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    return edit;
+}
+
+QCheckBox* checkBox(QWidget* parent, const char* name, const QString& text, bool checked)
+{
+    auto* box = new QCheckBox(text, parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setChecked(checked);
+    return box;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const QString& text)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+QTableWidget* grid(QWidget* parent, const char* name, const QStringList& headers)
+{
+    auto* g = new QTableWidget(0, int(headers.size()), parent);
+    g->setObjectName(QString::fromLatin1(name));
+    g->setHorizontalHeaderLabels(headers);
+    g->horizontalHeader()->setStretchLastSection(true);
+    g->verticalHeader()->hide();
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    return g;
+}
+
+void setCell(QTableWidget* grid, int row, int column, const QString& text, bool number)
+{
+    auto* cell = new QTableWidgetItem(text);
+    if (number)
+        cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    grid->setItem(row, column, cell);
+}
+
+void showError(Context& context, const Error& e)
+{
+    if (const auto* refusal = dynamic_cast<const PricingRefusal*>(&e))
+        context.interaction().inform(refusal->message(), refusal->title(), Interaction::Icon::Exclamation);
+    else
+        context.interaction().inform(QStringLiteral("The following error occurred: ") + e.message(), kAppTitle,
+                                     Interaction::Icon::Critical);
+}
+
+}  // namespace rvh::pricingui

@@ -1,0 +1,124 @@
+#include "frmSetupRates.h"
+
+#include "Context.h"
+#include "PricingWindows.h"
+#include "frmAddRate.h"
+#include "pricing/PricingRefusal.h"
+#include "pricing/Rate.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace rvh {
+
+using namespace pricingui;
+
+frmSetupRates::frmSetupRates(Context& context, QWidget* parent) : QDialog(parent), m_context(context)
+{
+    const clsCaptions& captions = pricing::captionsOf(context);
+    setWindowTitle(captions.RateCaptionPlural() + QStringLiteral(" Setup"));
+    resize(620, 420);
+    const bool taxAllow = pricing::parametersOf(context).TaxAllow;
+    m_rates = grid(this, "grdRates",
+                   {QStringLiteral("Code"), QStringLiteral("Description"),
+                    taxAllow ? QStringLiteral("Rate Incl") : QStringLiteral("Rate"), QStringLiteral("Blocked")});
+    connect(m_rates, &QTableWidget::cellDoubleClicked, this, &frmSetupRates::editRate);
+
+    QPushButton* add = button(this, "cmdAdd", QStringLiteral("&Add"));
+    QPushButton* edit = button(this, "cmdEdit", QStringLiteral("&Edit"));
+    QPushButton* remove = button(this, "cmdDelete", QStringLiteral("&Delete"));
+    QPushButton* close = button(this, "cmdClose", QStringLiteral("&Close"));
+    connect(add, &QPushButton::clicked, this, &frmSetupRates::addRate);
+    connect(edit, &QPushButton::clicked, this, &frmSetupRates::editRate);
+    connect(remove, &QPushButton::clicked, this, &frmSetupRates::deleteRate);
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(add);
+    buttons->addWidget(edit);
+    buttons->addWidget(remove);
+    buttons->addStretch();
+    buttons->addWidget(close);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_rates);
+    layout->addLayout(buttons);
+    Refresh();
+}
+
+void frmSetupRates::Refresh()
+{
+    const QString selected = selectedCode();
+    collRates rates(m_context);
+    try {
+        rates.Load({}, QStringLiteral("Code"));
+    } catch (const Error& e) {
+        showError(m_context, e);
+    }
+    const bool fourDecimals = pricing::parametersOf(m_context).Use4Decimals;
+    m_rates->setRowCount(rates.Count());
+    int row = 0;
+    for (const clsRate& r : rates) {
+        setCell(m_rates, row, 0, r.Code);
+        setCell(m_rates, row, 1, r.Description);
+        setCell(m_rates, row, 2, r.RateIncl.format(fourDecimals), true);
+        setCell(m_rates, row, 3, r.Blocked ? QStringLiteral("Yes") : QString());
+        if (r.Code.compare(selected, Qt::CaseInsensitive) == 0)
+            m_rates->selectRow(row);
+        ++row;
+    }
+    if (m_rates->currentRow() < 0 && row > 0)
+        m_rates->selectRow(0);
+}
+
+QString frmSetupRates::selectedCode() const
+{
+    const int row = m_rates->currentRow();
+    return row < 0 || !m_rates->item(row, 0) ? QString() : m_rates->item(row, 0)->text();
+}
+
+void frmSetupRates::addRate()
+{
+    try {
+        frmAddRate form(m_context, QString(), this);
+        if (form.exec() == QDialog::Accepted) {
+            Refresh();
+            const auto found = m_rates->findItems(form.Rate().Code, Qt::MatchFixedString);
+            if (!found.isEmpty())
+                m_rates->selectRow(found.first()->row());
+        }
+    } catch (const Error& e) {
+        showError(m_context, e);
+    }
+}
+
+void frmSetupRates::editRate()
+{
+    const QString code = selectedCode();
+    if (code.isEmpty())
+        return;
+    try {
+        frmAddRate form(m_context, code, this);
+        if (form.exec() == QDialog::Accepted)
+            Refresh();
+    } catch (const Error& e) {
+        showError(m_context, e);
+    }
+}
+
+void frmSetupRates::deleteRate()
+{
+    const QString code = selectedCode();
+    if (code.isEmpty())
+        return;
+    try {
+        collRates rates(m_context);
+        if (rates.DeleteRate(code))
+            Refresh();
+    } catch (const Error& e) {
+        showError(m_context, e);
+    }
+}
+
+}  // namespace rvh
