@@ -1,7 +1,6 @@
 #pragma once
 
-// The charge lines of a reservation as the hire price sees them. The reservation's
-// additional-cost lists implement this over their clsAddCost lines.
+// The charge lines of a reservation as the hire price sees them.
 
 #include "Money.h"
 
@@ -9,9 +8,9 @@
 
 namespace rvh {
 
-class ICollAddCosts {
+class AddCostLines {
 public:
-    virtual ~ICollAddCosts() = default;
+    virtual ~AddCostLines() = default;
 
     virtual int Count() const = 0;
     // The position of the first line priced by the rate (codes compared without regard

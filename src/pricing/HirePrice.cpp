@@ -40,7 +40,7 @@ int HireDays(const QDate& startDate, const QTime& startTime, const QDate& endDat
     return days;
 }
 
-clsHirePrice::clsHirePrice(Context& context, ICollAddCosts& addCosts) : m_context(context), m_addCosts(addCosts) {}
+clsHirePrice::clsHirePrice(Context& context, AddCostLines& addCosts) : m_context(context), m_addCosts(addCosts) {}
 
 clsHirePrice::~clsHirePrice() = default;
 

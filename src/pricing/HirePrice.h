@@ -2,7 +2,7 @@
 
 // The price of a vehicle hire while its reservation is edited: the pricing fields of
 // the reservation window as values, and the operations that keep them in step when a
-// date, fee, category or reading changes. Charge lines are reached through ICollAddCosts.
+// date, fee, category or reading changes. Charge lines are reached through AddCostLines.
 
 #include "AddCostList.h"
 #include "Money.h"
@@ -42,7 +42,7 @@ int HireDays(const QDate& startDate, const QTime& startTime, const QDate& endDat
 class clsHirePrice {
 public:
     // The lines are the reservation's additional costs; they must outlive this object.
-    clsHirePrice(Context& context, ICollAddCosts& addCosts);
+    clsHirePrice(Context& context, AddCostLines& addCosts);
     ~clsHirePrice();
 
     // --- What the reservation brings ---
@@ -125,7 +125,7 @@ private:
     clsPriceMatricesMaster& matrices();
 
     Context& m_context;
-    ICollAddCosts& m_addCosts;
+    AddCostLines& m_addCosts;
     bool m_itemAllowTax = true;
     QString m_rateInsurance;
     QString m_rateKM;

@@ -41,7 +41,7 @@ TEST_P(ChargedDaysCase, CountsCalendarDaysPlusOnePastTheGraceLessUncharged)
 {
     const DaysCase& c = GetParam();
     OfflineContext offline(false, c.grace);
-    AddCostLines lines;
+    TestCostLines lines;
     clsHirePrice price(offline.context, lines);
     EXPECT_EQ(price.ChargedDays(c.startDate, c.startTime, c.endDate, c.endTime, c.uncharged), c.expected);
     EXPECT_EQ(price.DaysCharged, QString::number(c.expected));
@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(HirePrice, ChargedDaysCase,
 TEST(HirePriceDays, TypedDaysKeepTheirUnchargedDaysWhenTheDatesChange)
 {
     OfflineContext offline;
-    AddCostLines lines;
+    TestCostLines lines;
     clsHirePrice price(offline.context, lines);
     price.SetHireDates(d1, QTime(8, 0), QDate(2024, 5, 5), QTime(8, 0));
     EXPECT_EQ(price.DaysCharged, QStringLiteral("5"));
@@ -104,7 +104,7 @@ TEST_P(RentalCaseTest, PricesTheDaysChargedAtTheFee)
 {
     const RentalCase& c = GetParam();
     OfflineContext offline(c.taxAllow);
-    AddCostLines lines;
+    TestCostLines lines;
     clsHirePrice price(offline.context, lines);
     price.NonVATAble = c.nonVatable;
     price.ReservationTaxCode = c.reservationTaxCode;
@@ -160,7 +160,7 @@ TEST_P(KilometreCaseTest, ChargesTheKilometresBeyondTheFreeOnes)
 {
     const KilometreCase& c = GetParam();
     OfflineContext offline;
-    AddCostLines lines;
+    TestCostLines lines;
     clsHirePrice price(offline.context, lines);
     price.KMOut = QLatin1String(c.out);
     price.KMIn = QLatin1String(c.in);
@@ -180,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(HirePrice, KilometreCaseTest,
 TEST(HirePriceKilometres, FieldsThatAreNoNumberAreResetToZero)
 {
     OfflineContext offline;
-    AddCostLines lines;
+    TestCostLines lines;
     clsHirePrice price(offline.context, lines);
     price.KMOut = QStringLiteral("abc");
     price.SetKMIn(QStringLiteral("500"));
@@ -217,7 +217,7 @@ TEST_P(HirePriceOnDatabase, ACustomersCategoryDiscountLowersTheRentalFee)
     db().ExecuteSql(
         QStringLiteral("INSERT INTO CustomerVehCatPrices (CustCode, RateCode, DiscountPerc) "
                        "VALUES ('ACME', 'lux', 10)"));
-    AddCostLines lines;
+    TestCostLines lines;
     clsHirePrice price(*context, lines);
     price.SetItem(QStringLiteral("CAR1"));
     price.SetCategory(QStringLiteral("LUX"));
@@ -236,7 +236,7 @@ TEST_P(HirePriceOnDatabase, ACustomersCategoryDiscountLowersTheRentalFee)
 
 TEST_P(HirePriceOnDatabase, InsuranceLinesAreChargedPerDayUntilInvoiced)
 {
-    AddCostLines lines(money("50"));
+    TestCostLines lines(money("50"));
     lines.SetLineQty(lines.AddWithCode(QStringLiteral("ins")), 1);
     lines.SetLineQty(lines.AddWithCode(QStringLiteral("OTHER")), 1);
     clsHirePrice price(*context, lines);
@@ -263,7 +263,7 @@ TEST_P(HirePriceOnDatabase, InsuranceLinesAreChargedPerDayUntilInvoiced)
 TEST_P(HirePriceOnDatabase, TheExcessLineTakesTheRateOrALowerMatrixPrice)
 {
     customerPrice("2");
-    AddCostLines lines;
+    TestCostLines lines;
     clsHirePrice price(*context, lines);
     price.SetItem(QStringLiteral("CAR1"));
     price.SetKMFree(QStringLiteral("200"));
@@ -292,7 +292,7 @@ TEST_P(HirePriceOnDatabase, TheExcessLineTakesTheRateOrALowerMatrixPrice)
 TEST_P(HirePriceOnDatabase, AMatrixPriceAboveTheRateIsNotApplied)
 {
     customerPrice("3");
-    AddCostLines lines;
+    TestCostLines lines;
     clsHirePrice price(*context, lines);
     price.SetItem(QStringLiteral("CAR1"));
     price.CustomerCode = QStringLiteral("ACME");
@@ -307,7 +307,7 @@ TEST_P(HirePriceOnDatabase, AnItemWithoutADistanceRateGetsNoExcessLine)
     addItem(QStringLiteral("CAR2"), QStringLiteral("LUX"));
     addItem(QStringLiteral("CAR3"), QStringLiteral("LUX"), {}, QStringLiteral("GONE"));
     for (const QString& item : {QStringLiteral("CAR2"), QStringLiteral("CAR3")}) {
-        AddCostLines lines;
+        TestCostLines lines;
         clsHirePrice price(*context, lines);
         price.SetItem(item);
         price.SetKMIn(QStringLiteral("100"));
@@ -320,7 +320,7 @@ TEST_P(HirePriceOnDatabase, TaxFollowsTheItemAndTheReservationsValuesRoundTrip)
 {
     taxOn();
     addItem(QStringLiteral("FREE"), QStringLiteral("LUX"), {}, {}, false);
-    AddCostLines lines;
+    TestCostLines lines;
     clsHirePrice price(*context, lines);
     price.SetItem(QStringLiteral("FREE"));
     price.SetRentalFee(QStringLiteral("115"));

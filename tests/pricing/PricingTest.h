@@ -90,7 +90,7 @@ protected:
 };
 
 // Charge lines in memory, priced without tax unless a percentage is given.
-class AddCostLines : public ICollAddCosts {
+class TestCostLines : public AddCostLines {
 public:
     struct Line {
         QString rateCode;
@@ -99,7 +99,7 @@ public:
         Money incl;
     };
 
-    explicit AddCostLines(Money rateUnitPrice = Money(), double taxPercent = 0)
+    explicit TestCostLines(Money rateUnitPrice = Money(), double taxPercent = 0)
         : m_rateUnitPrice(rateUnitPrice), m_taxPercent(taxPercent)
     {
     }
@@ -140,15 +140,15 @@ public:
         return Money::fromDouble(100.0 * LineInclAmount(i).toDouble() / (100.0 + m_taxPercent));
     }
     Money LineTax(int i) const override { return LineInclAmount(i) - LineExclAmount(i); }
-    Money TotalExcl() const override { return sum(&AddCostLines::LineExclAmount); }
-    Money TotalTax() const override { return sum(&AddCostLines::LineTax); }
-    Money TotalIncl() const override { return sum(&AddCostLines::LineInclAmount); }
+    Money TotalExcl() const override { return sum(&TestCostLines::LineExclAmount); }
+    Money TotalTax() const override { return sum(&TestCostLines::LineTax); }
+    Money TotalIncl() const override { return sum(&TestCostLines::LineInclAmount); }
 
     std::vector<Line> lines;
 
 private:
     void reprice(int i) { lines.at(size_t(i)).incl = lines.at(size_t(i)).unitPrice * lines.at(size_t(i)).qty; }
-    Money sum(Money (AddCostLines::*amount)(int) const) const
+    Money sum(Money (TestCostLines::*amount)(int) const) const
     {
         Money total;
         for (int i = 0; i < Count(); ++i)
