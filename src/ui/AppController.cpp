@@ -8,6 +8,11 @@
 #include "accounting/FilePackageConnector.h"
 #include "accounting/PackageConnector.h"
 #include "frmAuth.h"
+#include "frmCheckRates.h"
+#include "frmSetupRatePriceMatrices.h"
+#include "frmSetupRates.h"
+#include "frmSetupSeason.h"
+#include "frmSetupSpecials.h"
 #include "frmSearchCustomer.h"
 #include "frmSearchSupplier.h"
 #include "frmItemSetup.h"
@@ -18,6 +23,7 @@
 #include "frmBackUp.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QTimer>
 
 namespace rvh {
@@ -60,6 +66,22 @@ bool AppController::start()
         frmSetupBranches window(m_context, m_window.get());
         window.exec();
     });
+    const auto addPricingWindow = [this](const QString& text, auto open) {
+        connect(m_window->mnuPricing->addAction(text), &QAction::triggered, this, [this, open] {
+            if (!m_context.gUser->CheckPermission(kEditRates)) {
+                m_interaction.inform(QStringLiteral("You do not have the rights to edit rates."), kAppTitle,
+                                     Interaction::Icon::Exclamation);
+                return;
+            }
+            open();
+        });
+    };
+    addPricingWindow(QStringLiteral("&Rates..."), [this] { frmSetupRates(m_context, m_window.get()).exec(); });
+    addPricingWindow(QStringLiteral("&Check Rates..."), [this] { frmCheckRates(m_context, m_window.get()).exec(); });
+    addPricingWindow(QStringLiteral("&Seasons..."), [this] { frmSetupSeason(m_context, m_window.get()).exec(); });
+    addPricingWindow(QStringLiteral("S&pecials..."), [this] { frmSetupSpecials(m_context, m_window.get()).exec(); });
+    addPricingWindow(QStringLiteral("Price &Matrices..."),
+                     [this] { frmSetupRatePriceMatrices(m_context, m_window.get()).exec(); });
     // The booking chart and waiting list windows are not built yet.
     for (int position : {4, 6})
         m_window->toolbarAction(position)->setVisible(false);

@@ -56,6 +56,7 @@ frmMDIMain::frmMDIMain(Interaction& interaction, QWidget* parent)
     mnuFile->addSeparator();
     mnuExit = mnuFile->addAction(QStringLiteral("E&xit"));
     mnuExit->setShortcut(QKeySequence::Quit);
+    mnuPricing = menuBar()->addMenu(QStringLiteral("&Pricing"));
     connect(mnuLogin, &QAction::triggered, this, &frmMDIMain::loginRequested);
     connect(mnuSetupUsers, &QAction::triggered, this, &frmMDIMain::setupUsersRequested);
     connect(mnuExit, &QAction::triggered, this, &QWidget::close);
@@ -115,6 +116,7 @@ void frmMDIMain::LoggedIn(bool loggedIn)
     m_loggedIn = loggedIn;
     for (QAction* setup : {mnuSetupUsers, mnuSetupCategories, mnuSetupBranches})
         setup->setEnabled(loggedIn);
+    mnuPricing->setEnabled(loggedIn);
     for (const auto& entry : m_toolbarActions) {
         QAction* action = entry.second;
         action->setEnabled(loggedIn || !action->property("needsLogin").toBool());

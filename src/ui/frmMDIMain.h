@@ -4,6 +4,7 @@
 
 class QAction;
 class QLabel;
+class QMenu;
 class QTimer;
 class QToolBar;
 
@@ -36,6 +37,8 @@ public:
     QAction* mnuSetupCategories;
     QAction* mnuSetupBranches;
     QAction* mnuExit;
+    // Pricing windows; the program adds them.
+    QMenu* mnuPricing;
     QToolBar* ToolbarMain;
     QTimer* TimerLogin;
 
