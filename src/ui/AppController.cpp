@@ -3,24 +3,24 @@
 #include "CashieringMenu.h"
 #include "DataFolders.h"
 #include "Errors.h"
-#include "Users.h"
-#include "SerialDevices.h"
-#include "accounting/FilePackageConnector.h"
-#include "accounting/PackageConnector.h"
 #include "frmAuth.h"
+#include "frmBackUp.h"
 #include "frmCheckRates.h"
+#include "frmItemSetup.h"
+#include "frmSearchCustomer.h"
+#include "frmSearchSupplier.h"
+#include "frmSelectBranch.h"
+#include "frmSetupBranches.h"
+#include "frmSetupCategory.h"
 #include "frmSetupRatePriceMatrices.h"
 #include "frmSetupRates.h"
 #include "frmSetupSeason.h"
 #include "frmSetupSpecials.h"
-#include "frmSearchCustomer.h"
-#include "frmSearchSupplier.h"
-#include "frmItemSetup.h"
-#include "frmSelectBranch.h"
-#include "frmSetupBranches.h"
-#include "frmSetupCategory.h"
 #include "frmSetupUsers.h"
-#include "frmBackUp.h"
+#include "SerialDevices.h"
+#include "Users.h"
+#include "accounting/FilePackageConnector.h"
+#include "accounting/PackageConnector.h"
 
 #include <QAction>
 #include <QMenu>
@@ -48,12 +48,12 @@ bool AppController::start()
     try {
         if (!m_startup.Main())
             return false;
+        selectLedgers();
     } catch (const Error& e) {
         m_interaction.inform(QStringLiteral("The following error occurred: ") + e.message(), kAppTitle,
                              Interaction::Icon::Critical);
         return false;
     }
-    selectLedgers();
     m_window = std::make_unique<frmMDIMain>(m_interaction);
     m_interaction.setParent(m_window.get());
     m_windows.setParent(m_window.get());
