@@ -1,3 +1,4 @@
+#include "ColumnMapTesting.h"
 #include "FleetTest.h"
 #include "fleet/Item.h"
 #include "Parameters.h"
@@ -10,6 +11,11 @@ namespace {
 
 using Column = ColumnMap<clsItem>;
 
+QString textOf(const clsItem& item, const Column& c)
+{
+    return columnText(item, c);
+}
+
 bool writtenBySave(const Column& c)
 {
     const QLatin1String name(c.column);
@@ -17,56 +23,10 @@ bool writtenBySave(const Column& c)
            name == QLatin1String("DateModified");
 }
 
-QString textOf(const clsItem& item, const Column& c)
-{
-    return std::visit(
-        [&](auto member) -> QString {
-            using V = std::remove_cvref_t<decltype(item.*member)>;
-            const V& v = item.*member;
-            if constexpr (std::is_same_v<V, QString>)
-                return v;
-            else if constexpr (std::is_same_v<V, bool>)
-                return v ? QStringLiteral("True") : QStringLiteral("False");
-            else if constexpr (std::is_same_v<V, Money>)
-                return v.toSqlText();
-            else if constexpr (std::is_same_v<V, QDate> || std::is_same_v<V, QDateTime> || std::is_same_v<V, QTime>)
-                return v.toString(Qt::ISODate);
-            else
-                return QString::number(v);
-        },
-        c.member);
-}
 
-// A value per column that differs from its neighbours' and from the defaults; Booleans
-// alternate with the round, so two rounds set each both ways.
 void fill(clsItem& item, int round)
 {
-    int i = 0;
-    for (const Column& c : clsItem::columns()) {
-        ++i;
-        if (writtenBySave(c))
-            continue;
-        std::visit(
-            [&](auto member) {
-                using V = std::remove_cvref_t<decltype(item.*member)>;
-                V& v = item.*member;
-                if constexpr (std::is_same_v<V, QString>)
-                    v = QStringLiteral("v%1r%2").arg(i).arg(round);
-                else if constexpr (std::is_same_v<V, bool>)
-                    v = (i + round) % 2 == 1;
-                else if constexpr (std::is_same_v<V, Money>)
-                    v = Money::fromUnits(10000 * i + 1234 + round);
-                else if constexpr (std::is_same_v<V, QDate>)
-                    v = QDate(2020 + round, 1 + i % 12, 1 + i % 28);
-                else if constexpr (std::is_same_v<V, double>)
-                    v = i + 0.25 + round;
-                else if constexpr (std::is_same_v<V, int>)
-                    v = 3 + i + 100 * round;
-                else
-                    FAIL() << c.column << " has a type this test does not fill";
-            },
-            c.member);
-    }
+    fillColumns(item, clsItem::columns(), round, writtenBySave);
 }
 
 void expectSameColumns(const clsItem& expected, const clsItem& actual)

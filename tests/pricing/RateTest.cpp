@@ -1,3 +1,4 @@
+#include "ColumnMapTesting.h"
 #include "PricingTest.h"
 #include "Schema.h"
 #include "pricing/PricingRefusal.h"
@@ -10,6 +11,11 @@ namespace {
 
 using Column = ColumnMap<clsRate>;
 
+QString textOf(const clsRate& rate, const Column& c)
+{
+    return columnText(rate, c);
+}
+
 bool writtenBySave(const Column& c)
 {
     const QLatin1String name(c.column);
@@ -17,51 +23,10 @@ bool writtenBySave(const Column& c)
            name == QLatin1String("DateModified");
 }
 
-QString textOf(const clsRate& rate, const Column& c)
-{
-    return std::visit(
-        [&](auto member) -> QString {
-            using V = std::remove_cvref_t<decltype(rate.*member)>;
-            const V& v = rate.*member;
-            if constexpr (std::is_same_v<V, QString>)
-                return v;
-            else if constexpr (std::is_same_v<V, bool>)
-                return v ? QStringLiteral("True") : QStringLiteral("False");
-            else if constexpr (std::is_same_v<V, Money>)
-                return v.toSqlText();
-            else if constexpr (std::is_same_v<V, QDate> || std::is_same_v<V, QDateTime> || std::is_same_v<V, QTime>)
-                return v.toString(Qt::ISODate);
-            else
-                return QString::number(v);
-        },
-        c.member);
-}
 
-// A value per column that differs from its neighbours'; Booleans alternate with the round.
 void fill(clsRate& rate, int round)
 {
-    int i = 0;
-    for (const Column& c : clsRate::columns()) {
-        ++i;
-        if (writtenBySave(c))
-            continue;
-        std::visit(
-            [&](auto member) {
-                using V = std::remove_cvref_t<decltype(rate.*member)>;
-                V& v = rate.*member;
-                if constexpr (std::is_same_v<V, QString>)
-                    v = QStringLiteral("v%1r%2").arg(i).arg(round);
-                else if constexpr (std::is_same_v<V, bool>)
-                    v = (i + round) % 2 == 1;
-                else if constexpr (std::is_same_v<V, Money>)
-                    v = Money::fromUnits(10000 * i + 1234 + round);
-                else if constexpr (std::is_same_v<V, int>)
-                    v = 3 + i + 100 * round;
-                else
-                    FAIL() << c.column << " has a type this test does not fill";
-            },
-            c.member);
-    }
+    fillColumns(rate, clsRate::columns(), round, writtenBySave);
 }
 
 // A row naming the rate in the column, with every other required column filled.

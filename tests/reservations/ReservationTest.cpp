@@ -1,3 +1,4 @@
+#include "ColumnMapTesting.h"
 #include "ReservationTestSupport.h"
 #include "reservations/HirePrice.h"
 
@@ -12,22 +13,7 @@ using Column = ColumnMap<clsReservation>;
 
 QString textOf(const clsReservation& r, const Column& c)
 {
-    return std::visit(
-        [&](auto member) -> QString {
-            using V = std::remove_cvref_t<decltype(r.*member)>;
-            const V& v = r.*member;
-            if constexpr (std::is_same_v<V, QString>)
-                return v;
-            else if constexpr (std::is_same_v<V, bool>)
-                return v ? QStringLiteral("True") : QStringLiteral("False");
-            else if constexpr (std::is_same_v<V, Money>)
-                return v.toSqlText();
-            else if constexpr (std::is_same_v<V, QDate> || std::is_same_v<V, QDateTime> || std::is_same_v<V, QTime>)
-                return v.toString(Qt::ISODate);
-            else
-                return QString::number(v);
-        },
-        c.member);
+    return columnText(r, c);
 }
 
 // Columns whose values the save itself decides.
@@ -41,37 +27,10 @@ bool setBySave(const Column& c)
     return names.contains(QLatin1String(c.column));
 }
 
-// A value per column that differs from its neighbours', the defaults and the other round.
+
 void fill(clsReservation& r, int round)
 {
-    int i = 0;
-    for (const Column& c : clsReservation::columns()) {
-        ++i;
-        if (setBySave(c))
-            continue;
-        std::visit(
-            [&](auto member) {
-                using V = std::remove_cvref_t<decltype(r.*member)>;
-                V& v = r.*member;
-                if constexpr (std::is_same_v<V, QString>)
-                    v = QStringLiteral("v%1r%2").arg(i).arg(round);
-                else if constexpr (std::is_same_v<V, bool>)
-                    v = (i + round) % 2 == 1;
-                else if constexpr (std::is_same_v<V, Money>)
-                    v = Money::fromUnits(10000 * i + 1234 + round);
-                else if constexpr (std::is_same_v<V, QDate>)
-                    v = QDate(2020 + round, 1 + i % 12, 1 + i % 28);
-                else if constexpr (std::is_same_v<V, QTime>)
-                    v = QTime(i % 24, round, i % 60);
-                else if constexpr (std::is_same_v<V, QDateTime>)
-                    v = QDateTime(QDate(2021, 1, 1), QTime(0, 0));
-                else if constexpr (std::is_same_v<V, double>)
-                    v = i + round + 0.5;
-                else
-                    v = i * 10 + round;
-            },
-            c.member);
-    }
+    fillColumns(r, clsReservation::columns(), round, setBySave);
 }
 
 class ReservationRecord : public ReservationTest {};
