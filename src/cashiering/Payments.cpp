@@ -12,19 +12,6 @@ namespace rvh {
 
 namespace {
 
-Connection& connectionOf(Context& context)
-{
-    if (!context.gConnection)
-        throw DatabaseError(QStringLiteral("The database connection is not open."));
-    return *context.gConnection;
-}
-
-QDateTime nowToSeconds(const Context& context)
-{
-    const QDateTime now = context.clock().now();
-    return now.addMSecs(-now.time().msec());
-}
-
 void refuseEmptyReason(const QString& reason)
 {
     if (reason.trimmed().isEmpty())
@@ -102,7 +89,7 @@ qint64 RecordBookingReceipt(Context& context, const BookingReceipt& receipt)
     if (costs > receipt.Amount)
         throw UserRefusal(QStringLiteral("The additional costs paid are more than the amount paid."));
 
-    Connection& c = connectionOf(context);
+    Connection& c = context.connection();
     return runInTransaction(c, [&] {
         LockDocumentNumbers(c);
         clsTransaction t(context);
@@ -161,7 +148,7 @@ qint64 RecordUnallocatedFunds(Context& context, const QString& customerCode, Mon
     if (customerCode.trimmed().isEmpty())
         throw UserRefusal(QStringLiteral("Please choose the customer the funds are received from."));
     CheckTender(tender, amount);
-    Connection& c = connectionOf(context);
+    Connection& c = context.connection();
     return runInTransaction(c, [&] {
         LockDocumentNumbers(c);
         clsTransaction t(context);
@@ -181,7 +168,7 @@ qint64 RecordUnallocatedFunds(Context& context, const QString& customerCode, Mon
 
 std::vector<UnallocatedReceipt> UnallocatedReceiptsOf(Context& context, const QString& customerCode)
 {
-    Recordset rs = connectionOf(context).OpenRecordset(
+    Recordset rs = context.connection().OpenRecordset(
         QStringLiteral("SELECT CUF.TransactionId, TH.DocumentNum, TH.PaymentDate, CUF.Amount "
                        "FROM (CustomerUnallocatedFunds CUF INNER JOIN TransactionHeader TH ON CUF.TransactionId = TH.Id) "
                        "LEFT JOIN TransactionDeletedPayments TDP ON TDP.TransId = TH.Id "
@@ -206,7 +193,7 @@ void AllocateUnallocatedFunds(Context& context, qint64 transactionId, qint64 boo
 {
     if (amount <= Money())
         throw UserRefusal(QStringLiteral("Please enter an amount greater than 0.00."));
-    Connection& c = connectionOf(context);
+    Connection& c = context.connection();
     runInTransaction(c, [&] {
         Recordset rs = c.OpenRecordset(
             QStringLiteral("SELECT CUF.Amount, TDP.TransId FROM CustomerUnallocatedFunds CUF "
@@ -229,7 +216,7 @@ void AllocateUnallocatedFunds(Context& context, qint64 transactionId, qint64 boo
 void VoidPayment(Context& context, qint64 transactionId, const QString& reason)
 {
     refuseEmptyReason(reason);
-    Connection& c = connectionOf(context);
+    Connection& c = context.connection();
     runInTransaction(c, [&] {
         clsTransaction t = dlTransactions(context).FindTransaction(transactionId);
         if (t.Id() == 0)
@@ -239,7 +226,7 @@ void VoidPayment(Context& context, qint64 transactionId, const QString& reason)
         const QString shift = RequireShift(context);
         c.ExecuteSql(QStringLiteral("INSERT INTO TransactionDeletedPayments (TransId, ShiftNum, UserId, Amount, "
                                     "CreationDate, Reason) VALUES (?, ?, ?, ?, ?, ?)"),
-                     {t.Id(), shift, context.gUser->UserId, QVariant::fromValue(t.Price1()), nowToSeconds(context),
+                     {t.Id(), shift, context.gUser->UserId, QVariant::fromValue(t.Price1()), context.clock().now(),
                       reason.trimmed()});
         // What the receipt paid of the reservation's additional costs is owed again.
         if (t.TransactionType() != kTransSales && t.BookingNum() > 0)
@@ -253,7 +240,7 @@ void VoidPayment(Context& context, qint64 transactionId, const QString& reason)
 void RemoveOrderLines(Context& context, clsTransaction& order, std::vector<int> lineIndexes, const QString& reason)
 {
     refuseEmptyReason(reason);
-    Connection& c = connectionOf(context);
+    Connection& c = context.connection();
     const clsTransaction before = order;
     try {
         runInTransaction(c, [&] {

@@ -15,13 +15,6 @@ namespace rvh {
 
 namespace {
 
-Connection& connectionOf(Context& context)
-{
-    if (!context.gConnection)
-        throw DatabaseError(QStringLiteral("The database connection is not open."));
-    return *context.gConnection;
-}
-
 QString joined(const QStringList& parts)
 {
     QStringList kept;
@@ -89,7 +82,7 @@ ShiftHeading LoadShiftHeading(Context& context, const QString& shiftNumber)
     heading.ShiftNumber = shift.ShiftNumber;
     heading.ShiftStart = shift.ShiftStart;
     heading.ShiftEnd = shift.Status ? QDateTime() : shift.ShiftEnd;
-    Recordset rs = connectionOf(context).OpenRecordset(QStringLiteral("SELECT UserName FROM Users WHERE UserId = ?"),
+    Recordset rs = context.connection().OpenRecordset(QStringLiteral("SELECT UserName FROM Users WHERE UserId = ?"),
                                                        {shift.UserID});
     heading.UserName = rs.eof() ? kDefaultUserName : rs.field(0).toString();
     return heading;
@@ -110,7 +103,7 @@ TakingsSummary BuildTakingsSummary(Context& context, const QString& shiftNumber)
     for (const char* title : {"CASH", "CREDIT CARD", "CHEQUE", "BANK TRANSFER", "VOUCHER"})
         summary.Sections.push_back({QString::fromLatin1(title), {}, Money()});
 
-    Recordset rs = connectionOf(context).OpenRecordset(
+    Recordset rs = context.connection().OpenRecordset(
         QStringLiteral("SELECT * FROM TransactionHeader WHERE PaymentType = 0 AND ShiftNumber LIKE ? "
                        "ORDER BY TransactionType, Id"),
         {shiftNumber});
@@ -156,7 +149,7 @@ QString TakingsSummaryHtml(const TakingsSummary& summary, const QString& company
 
 ShiftSummary BuildShiftSummary(Context& context, const QString& shiftNumber)
 {
-    Connection& c = connectionOf(context);
+    Connection& c = context.connection();
     ShiftSummary summary;
     summary.Shift = LoadShiftHeading(context, shiftNumber);
     const QVariantList shift{shiftNumber};
@@ -282,7 +275,7 @@ void CloseShiftWithCashUp(Context& context, const QString& shiftNumber, const Ca
     if (cashUp.Cash < Money() || cashUp.Float < Money())
         throw UserRefusal(QStringLiteral("The cash and the float cannot be less than 0.00."));
     clsUser& user = *context.gUser;
-    runInTransaction(connectionOf(context), [&] {
+    runInTransaction(context.connection(), [&] {
         clsTransactionShift shift(context);
         if (!shift.LoadFromNumber(shiftNumber))
             throw UserRefusal(QStringLiteral("There is no shift %1.").arg(shiftNumber));

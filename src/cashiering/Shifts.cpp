@@ -10,19 +10,6 @@ namespace rvh {
 
 namespace {
 
-Connection& connectionOf(Context& context)
-{
-    if (!context.gConnection)
-        throw DatabaseError(QStringLiteral("The database connection is not open."));
-    return *context.gConnection;
-}
-
-QDateTime nowToSeconds(const Context& context)
-{
-    const QDateTime now = context.clock().now();
-    return now.addMSecs(-now.time().msec());
-}
-
 // Shift numbers are drawn as the highest plus one: on a shared server the
 // drawing transactions take turns, from their first statement.
 void lockTable(Connection& c, const QString& table)
@@ -75,7 +62,7 @@ void clsTransactionShift::LoadFromRs(const Recordset& rs)
 
 bool clsTransactionShift::LoadFromNumber(const QString& shiftNumber)
 {
-    Recordset rs = connectionOf(m_context).OpenRecordset(
+    Recordset rs = m_context.connection().OpenRecordset(
         QStringLiteral("SELECT * FROM TransactionShift WHERE ShiftNumber LIKE ?"), {shiftNumber});
     if (rs.eof())
         return false;
@@ -85,7 +72,7 @@ bool clsTransactionShift::LoadFromNumber(const QString& shiftNumber)
 
 void clsTransactionShift::OpenShift(qint64 userId)
 {
-    Connection& c = connectionOf(m_context);
+    Connection& c = m_context.connection();
     runInTransaction(c, [&] {
         lockTable(c, QStringLiteral("TransactionShift"));
         Recordset rs = c.OpenRecordset(
@@ -103,7 +90,7 @@ void clsTransactionShift::OpenShift(qint64 userId)
 
 QString clsTransactionShift::CreateShift()
 {
-    Connection& c = connectionOf(m_context);
+    Connection& c = m_context.connection();
     return runInTransaction(c, [&] {
         lockTable(c, QStringLiteral("TransactionShift"));
         Recordset rs = c.OpenRecordset(QStringLiteral("SELECT MAX(ShiftNumber) AS LastShiftNumber FROM TransactionShift"));
@@ -113,7 +100,7 @@ QString clsTransactionShift::CreateShift()
         const QString supervisorShift = SupervisorShiftOfUser(UserID);
         c.ExecuteSql(QStringLiteral("INSERT INTO TransactionShift (ShiftNumber, UserID, Status, ShiftStart, "
                                     "SupervisorShiftNumber) VALUES (?, ?, TRUE, ?, ?)"),
-                     {number, UserID, nowToSeconds(m_context), supervisorShift});
+                     {number, UserID, m_context.clock().now(), supervisorShift});
         return number;
     });
 }
@@ -126,20 +113,20 @@ void clsTransactionShift::SaveShift()
     if (!ShiftEnd.isValid())
         values[columnNames(map, Updated).indexOf(QStringLiteral("ShiftEnd"))] = QVariant();
     values << ShiftNumber;
-    connectionOf(m_context).ExecuteSql(
+    m_context.connection().ExecuteSql(
         updateStatement(QStringLiteral("TransactionShift"), map, QStringLiteral("ShiftNumber LIKE ?")), values);
 }
 
 QString clsTransactionShift::GetUserShiftNumber(qint64 userId)
 {
-    Recordset rs = connectionOf(m_context).OpenRecordset(
+    Recordset rs = m_context.connection().OpenRecordset(
         QStringLiteral("SELECT ShiftNumber FROM TransactionShift WHERE UserID = ? AND Status = TRUE"), {userId});
     return rs.eof() ? QString() : rs.field(0).toString();
 }
 
 QString clsTransactionShift::SupervisorShiftOfUser(qint64 userId)
 {
-    Recordset rs = connectionOf(m_context).OpenRecordset(
+    Recordset rs = m_context.connection().OpenRecordset(
         QStringLiteral("SELECT [Number] FROM TransactionSupervisorShift TSS, TransactionSupervisorChild TSC "
                        "WHERE TSC.UserId = ? AND TSS.UserId = TSC.SupervisorId AND TSS.Status = FALSE"),
         {userId});
@@ -153,7 +140,7 @@ bool IsShiftSupervisor(const clsUser& user)
 
 QString OpenSupervisorShiftOf(Context& context, qint64 supervisorId)
 {
-    Recordset rs = connectionOf(context).OpenRecordset(
+    Recordset rs = context.connection().OpenRecordset(
         QStringLiteral("SELECT [Number] FROM TransactionSupervisorShift WHERE UserId = ? AND Status = FALSE "
                        "ORDER BY [Number]"),
         {supervisorId});
@@ -165,7 +152,7 @@ QString OpenSupervisorShift(Context& context)
     const clsUser& supervisor = *context.gUser;
     if (!IsShiftSupervisor(supervisor))
         throw UserRefusal(QStringLiteral("Only a supervisor can open a supervisor shift."));
-    Connection& c = connectionOf(context);
+    Connection& c = context.connection();
     return runInTransaction(c, [&] {
         lockTable(c, QStringLiteral("TransactionSupervisorShift"));
         const QString open = OpenSupervisorShiftOf(context, supervisor.UserId);
@@ -183,7 +170,7 @@ QString OpenSupervisorShift(Context& context)
 
 void CashUpSupervisorShift(Context& context, const QString& number)
 {
-    Connection& c = connectionOf(context);
+    Connection& c = context.connection();
     runInTransaction(c, [&] {
         Recordset open = c.OpenRecordset(
             QStringLiteral("SELECT ts.ShiftNumber, u.UserName FROM TransactionShift ts LEFT JOIN Users u "
@@ -218,7 +205,7 @@ QString StationSuffix(const clsUser& user)
 
 std::vector<SupervisedUser> AvailableSupervisedUsers(Context& context)
 {
-    Recordset rs = connectionOf(context).OpenRecordset(
+    Recordset rs = context.connection().OpenRecordset(
         QStringLiteral("SELECT U.* FROM Users U LEFT JOIN TransactionSupervisorChild TSC ON U.UserId = TSC.UserId "
                        "WHERE TSC.UserId IS NULL ORDER BY UserName"));
     return usersOf(context, rs);
@@ -226,7 +213,7 @@ std::vector<SupervisedUser> AvailableSupervisedUsers(Context& context)
 
 std::vector<SupervisedUser> SupervisorChildren(Context& context, qint64 supervisorId)
 {
-    Recordset rs = connectionOf(context).OpenRecordset(
+    Recordset rs = context.connection().OpenRecordset(
         QStringLiteral("SELECT Users.* FROM Users INNER JOIN TransactionSupervisorChild "
                        "ON Users.UserId = TransactionSupervisorChild.UserId WHERE SupervisorId = ? ORDER BY UserName"),
         {supervisorId});
@@ -235,14 +222,14 @@ std::vector<SupervisedUser> SupervisorChildren(Context& context, qint64 supervis
 
 bool UserHasOpenShift(Context& context, qint64 userId)
 {
-    Recordset rs = connectionOf(context).OpenRecordset(
+    Recordset rs = context.connection().OpenRecordset(
         QStringLiteral("SELECT Status FROM TransactionShift WHERE UserId = ? AND Status = TRUE"), {userId});
     return !rs.eof();
 }
 
 void SaveSupervisorChildren(Context& context, qint64 supervisorId, const std::vector<qint64>& userIds)
 {
-    Connection& c = connectionOf(context);
+    Connection& c = context.connection();
     runInTransaction(c, [&] {
         for (const SupervisedUser& current : SupervisorChildren(context, supervisorId)) {
             const bool kept = std::find(userIds.begin(), userIds.end(), current.UserId) != userIds.end();

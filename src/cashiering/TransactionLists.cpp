@@ -8,16 +8,9 @@ namespace rvh {
 
 namespace {
 
-Connection& connectionOf(Context& context)
-{
-    if (!context.gConnection)
-        throw DatabaseError(QStringLiteral("The database connection is not open."));
-    return *context.gConnection;
-}
-
 collTransactions load(Context& context, const QString& sql, const QVariantList& params)
 {
-    Recordset rs = connectionOf(context).OpenRecordset(sql, params);
+    Recordset rs = context.connection().OpenRecordset(sql, params);
     return dlTransactions(context).FindTransactionsFromRecordset(rs);
 }
 
@@ -55,7 +48,7 @@ Money ReservationAccount::Paid() const
 
 std::optional<ReservationAccount> LoadReservationAccount(Context& context, qint64 bookingNumber)
 {
-    Connection& c = connectionOf(context);
+    Connection& c = context.connection();
     Recordset rs = c.OpenRecordset(QStringLiteral("SELECT BookingNumber, ContractID, ClientCode, ClientDescription, "
                                                   "ItemCode, RateCode, ItemPrice FROM Bookings WHERE BookingNumber = ?"),
                                    {bookingNumber});

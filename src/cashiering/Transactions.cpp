@@ -9,23 +9,6 @@
 
 namespace rvh {
 
-namespace {
-
-Connection& connectionOf(Context& context)
-{
-    if (!context.gConnection)
-        throw DatabaseError(QStringLiteral("The database connection is not open."));
-    return *context.gConnection;
-}
-
-// Stored times have whole seconds.
-QDateTime toSeconds(const QDateTime& at)
-{
-    return at.addMSecs(-at.time().msec());
-}
-
-}  // namespace
-
 std::span<const ColumnMap<clsTransactionLinePreparation>> clsTransactionLinePreparation::columns()
 {
     using P = clsTransactionLinePreparation;
@@ -49,7 +32,7 @@ LineTax::LineTax(Context& context) : m_context(context)
     const clsParameters* parameters = context.gParameters.get();
     if (!parameters || parameters->DefaultTaxType == 0)
         return;
-    Recordset rs = connectionOf(context).OpenRecordset(
+    Recordset rs = context.connection().OpenRecordset(
         QStringLiteral("SELECT TaxPercentage FROM RavlonTaxTypes WHERE RavlonTaxRateID = ?"),
         {parameters->DefaultTaxType});
     m_percentage = rs.eof() ? 0.0 : rs.field(0).toMoney().toDouble();
@@ -62,7 +45,7 @@ Money LineTax::ExclFromIncl(const QString& rate, Money inclAmount)
     const QString key = rate.toUpper();
     auto found = m_taxable.constFind(key);
     if (found == m_taxable.constEnd()) {
-        Recordset rs = connectionOf(m_context).OpenRecordset(
+        Recordset rs = m_context.connection().OpenRecordset(
             QStringLiteral("SELECT AllowTax FROM Rates WHERE Code LIKE ?"), {rate});
         found = m_taxable.insert(key, !rs.eof() && rs.field(0).toBool());
     }
@@ -157,7 +140,7 @@ void clsTransactionLine::LoadFromRs(const Recordset& rs)
 
 clsTransaction::clsTransaction(Context& context) : m_context(&context)
 {
-    const QDateTime now = toSeconds(context.clock().now());
+    const QDateTime now = context.clock().now();
     m_PaymentDate = now;
     m_CreationTimeStamp = now;
 }
@@ -221,7 +204,7 @@ bool clsTransaction::IsVoid() const
 {
     if (m_Id == 0)
         return false;
-    Recordset rs = connectionOf(*m_context).OpenRecordset(
+    Recordset rs = m_context->connection().OpenRecordset(
         QStringLiteral("SELECT TOP 1 TransId FROM TransactionDeletedPayments WHERE TransId = ?"), {m_Id});
     return !rs.eof();
 }

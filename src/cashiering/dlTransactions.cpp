@@ -7,12 +7,6 @@ namespace rvh {
 
 dlTransactions::dlTransactions(Context& context) : m_context(context) {}
 
-QDateTime dlTransactions::nowToSeconds() const
-{
-    const QDateTime now = m_context.clock().now();
-    return now.addMSecs(-now.time().msec());
-}
-
 Connection& dlTransactions::connection() const
 {
     if (!m_context.gConnection)
@@ -168,7 +162,7 @@ collTransactionLines dlTransactions::FindTransactionLines(qint64 transId)
 
 void dlTransactions::InsertTransaction(clsTransaction& transaction)
 {
-    transaction.m_CreationTimeStamp = nowToSeconds();
+    transaction.m_CreationTimeStamp = m_context.clock().now();
     const auto map = clsTransaction::columns();
     Recordset rs = connection().OpenRecordset(insertStatement(QStringLiteral("TransactionHeader"), map) +
                                                   QStringLiteral(" RETURNING Id"),
@@ -244,7 +238,7 @@ void dlTransactions::LogDeletedItem(const QString& shiftNumber, qint64 transId, 
     connection().ExecuteSql(
         QStringLiteral("INSERT INTO TransactionDeleteLog (ShiftNum, TransId, UserId, Reason, [TimeStamp], "
                        "ItemDeleted, Prepared, InclAmount) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-        {shiftNumber, transId, userId, reason, nowToSeconds(), itemDeleted, prepared,
+        {shiftNumber, transId, userId, reason, m_context.clock().now(), itemDeleted, prepared,
          QVariant::fromValue(inclAmount)});
 }
 

@@ -49,7 +49,6 @@ public:
 
 private:
     Connection& connection() const;
-    QDateTime nowToSeconds() const;
     void saveLines(collTransactionLines& lines, qint64 transId, qint64 parentItem);
     void savePreparations(clsTransactionLine& line);
 

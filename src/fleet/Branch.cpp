@@ -39,7 +39,7 @@ bool IsReservedBranchColour(int colour)
 
 bool clsBranch::LoadFromId(int id)
 {
-    Recordset rs = fleet::connectionOf(*m_context).OpenRecordset(QStringLiteral("SELECT * FROM Branch WHERE ID = ?"),
+    Recordset rs = m_context->connection().OpenRecordset(QStringLiteral("SELECT * FROM Branch WHERE ID = ?"),
                                                                  {id});
     if (rs.eof()) {
         *this = clsBranch(*m_context);
@@ -51,7 +51,7 @@ bool clsBranch::LoadFromId(int id)
 
 bool clsBranch::LoadFromColour(int colour)
 {
-    Recordset rs = fleet::connectionOf(*m_context).OpenRecordset(
+    Recordset rs = m_context->connection().OpenRecordset(
         QStringLiteral("SELECT * FROM Branch WHERE Colour = ?"), {colour});
     if (rs.eof()) {
         *this = clsBranch(*m_context);
@@ -94,7 +94,7 @@ void clsBranch::setAddress(int index, const QString& text)
 
 void clsBranch::checkBeforeSave() const
 {
-    Connection& connection = fleet::connectionOf(*m_context);
+    Connection& connection = m_context->connection();
     if (City.trimmed().isEmpty())
         throw FleetRefusal(QStringLiteral("Please enter the city of the branch."));
     if (Colour == kNoColour) {
@@ -124,7 +124,7 @@ void clsBranch::checkBeforeSave() const
 
 void clsBranch::Save()
 {
-    Connection& connection = fleet::connectionOf(*m_context);
+    Connection& connection = m_context->connection();
     int newId = ID;
     runInTransaction(connection, [&] {
         checkBeforeSave();
@@ -159,7 +159,7 @@ std::vector<clsBranch> LoadBranches(Context& context)
 {
     std::vector<clsBranch> branches;
     Recordset rs =
-        fleet::connectionOf(context).OpenRecordset(QStringLiteral("SELECT * FROM Branch ORDER BY City, Country"));
+        context.connection().OpenRecordset(QStringLiteral("SELECT * FROM Branch ORDER BY City, Country"));
     for (; !rs.eof(); rs.moveNext()) {
         clsBranch branch(context);
         branch.LoadFromRs(rs);
@@ -170,7 +170,7 @@ std::vector<clsBranch> LoadBranches(Context& context)
 
 QString OtherHomeBranch(Context& context, int colour)
 {
-    Recordset rs = fleet::connectionOf(context).OpenRecordset(
+    Recordset rs = context.connection().OpenRecordset(
         QStringLiteral("SELECT City, Country FROM Branch WHERE Colour <> ? AND OurBranch = TRUE"), {colour});
     if (rs.eof())
         return QString();
@@ -181,7 +181,7 @@ QString OtherHomeBranch(Context& context, int colour)
 
 bool DeleteBranch(Context& context, int colour)
 {
-    Connection& connection = fleet::connectionOf(context);
+    Connection& connection = context.connection();
     return runInTransaction(connection, [&] {
         // Items keep no colour of a deleted branch: a later branch of that colour would take them over.
         connection.ExecuteSql(QStringLiteral("UPDATE Item SET Branch = 0 WHERE Branch = ?"), {colour});

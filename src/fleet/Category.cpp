@@ -50,14 +50,14 @@ void clsCategory::clear()
 
 bool clsCategory::CategoryExist(const QString& name) const
 {
-    return !fleet::connectionOf(*m_context)
+    return !m_context->connection()
                 .OpenRecordset(QStringLiteral("SELECT CategoryName FROM Categories WHERE CategoryName LIKE ?"), {name})
                 .eof();
 }
 
 void clsCategory::LoadFromId(const QString& name)
 {
-    Recordset rs = fleet::connectionOf(*m_context).OpenRecordset(
+    Recordset rs = m_context->connection().OpenRecordset(
         QStringLiteral("SELECT * FROM Categories WHERE CategoryName LIKE ?"), {name});
     CategoryName = name;
     if (rs.eof())
@@ -84,7 +84,7 @@ void clsCategory::Save()
     if (CategoryName.trimmed().isEmpty())
         throw FleetRefusal(QStringLiteral("Please enter a code for the ") +
                            fleet::captionsOf(*m_context).CategoryCaption().toLower() + QStringLiteral("."));
-    Connection& connection = fleet::connectionOf(*m_context);
+    Connection& connection = m_context->connection();
     clsCategory saved = *this;
     saved.m_Code = CategoryName;
     runInTransaction(connection, [&] {
@@ -102,7 +102,7 @@ void clsCategory::Save()
 
 void clsCategory::SaveNew()
 {
-    runInTransaction(fleet::connectionOf(*m_context), [this] {
+    runInTransaction(m_context->connection(), [this] {
         if (CategoryExist(CategoryName))
             throw FleetRefusal(QStringLiteral("A category with the specified code already exists."));
         Save();
@@ -142,7 +142,7 @@ void collCategories::Load(const QString& filter, const QString& order, const QVa
         sql += QStringLiteral(" WHERE ") + filter;
     if (!order.isEmpty())
         sql += QStringLiteral(" ORDER BY ") + order;
-    Recordset rs = fleet::connectionOf(*m_context).OpenRecordset(sql, params);
+    Recordset rs = m_context->connection().OpenRecordset(sql, params);
     m_categories.clear();
     for (; !rs.eof(); rs.moveNext()) {
         clsCategory category(*m_context);
@@ -153,7 +153,7 @@ void collCategories::Load(const QString& filter, const QString& order, const QVa
 
 bool collCategories::IsCategoryLinkedToItem(const QString& name) const
 {
-    return fleet::connectionOf(*m_context)
+    return m_context->connection()
                .OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM Item WHERE Category LIKE ?"), {name})
                .field(0)
                .toLong() > 0;
@@ -161,7 +161,7 @@ bool collCategories::IsCategoryLinkedToItem(const QString& name) const
 
 bool collCategories::IsCategoryUsedInReservations(const QString& name) const
 {
-    return fleet::connectionOf(*m_context)
+    return m_context->connection()
                .OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM Bookings WHERE Category LIKE ?"), {name})
                .field(0)
                .toLong() > 0;
@@ -189,7 +189,7 @@ bool collCategories::DeleteCategory(const QString& name)
     if (!m_context->interaction().askYesNo(QStringLiteral("Are you sure you want to delete this entry ?"),
                                            QStringLiteral("Confirm Deletion")))
         return false;
-    Connection& connection = fleet::connectionOf(*m_context);
+    Connection& connection = m_context->connection();
     runInTransaction(connection, [&] {
         // Checked again: another workstation may have used it while the question was open.
         checkCanDelete(name);

@@ -10,7 +10,7 @@ namespace {
 std::vector<FleetChoice> choices(Context& context, const QString& sql)
 {
     std::vector<FleetChoice> list;
-    Recordset rs = fleet::connectionOf(context).OpenRecordset(sql);
+    Recordset rs = context.connection().OpenRecordset(sql);
     const bool described = rs.fieldCount() > 1;
     for (; !rs.eof(); rs.moveNext())
         list.push_back({rs.field(0).toString(), described ? rs.field(1).toString() : QString()});

@@ -2,13 +2,6 @@
 
 namespace rvh::fleet {
 
-Connection& connectionOf(const Context& context)
-{
-    if (!context.gConnection)
-        throw Error(QStringLiteral("No database is open."));
-    return *context.gConnection;
-}
-
 const clsParameters& parametersOf(const Context& context)
 {
     if (!context.gParameters)

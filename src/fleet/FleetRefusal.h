@@ -19,8 +19,7 @@ private:
 
 namespace fleet {
 
-// The open database, company settings and captions of the context; a clear error when missing.
-Connection& connectionOf(const Context& context);
+// The company settings and captions of the context; a clear error when missing.
 const clsParameters& parametersOf(const Context& context);
 const clsCaptions& captionsOf(const Context& context);
 

@@ -136,7 +136,7 @@ void clsItem::ClearItem()
 
 void clsItem::LoadFromId(const QString& code)
 {
-    Recordset rs = fleet::connectionOf(*m_context).OpenRecordset(QStringLiteral("SELECT * FROM Item WHERE Code = ?"),
+    Recordset rs = m_context->connection().OpenRecordset(QStringLiteral("SELECT * FROM Item WHERE Code = ?"),
                                                                  {code});
     if (rs.eof())
         ClearItem();
@@ -153,14 +153,14 @@ void clsItem::LoadFromRs(const Recordset& rs)
 
 bool clsItem::ItemExist(const QString& code) const
 {
-    return !fleet::connectionOf(*m_context)
+    return !m_context->connection()
                 .OpenRecordset(QStringLiteral("SELECT Code FROM Item WHERE Code LIKE ?"), {code})
                 .eof();
 }
 
 void clsItem::Save(const QString& code)
 {
-    Connection& connection = fleet::connectionOf(*m_context);
+    Connection& connection = m_context->connection();
     clsItem saved = *this;
     const bool hasCode = !Code.isEmpty();
     if (!hasCode) {
@@ -262,7 +262,7 @@ std::vector<clsItemMinimal> clsItemMinimal::Load(Context& context, const QString
                                                  const QVariantList& params)
 {
     std::vector<clsItemMinimal> items;
-    Recordset rs = fleet::connectionOf(context).OpenRecordset(
+    Recordset rs = context.connection().OpenRecordset(
         selectWith(QStringLiteral("SELECT Code, Description FROM Item"), filter, order), params);
     for (; !rs.eof(); rs.moveNext())
         items.push_back({rs.field(0).toString(), rs.field(1).toString()});
@@ -286,7 +286,7 @@ void collItems::FillFromRS(Recordset& rs)
 
 void collItems::Load(const QString& filter, const QString& order, const QVariantList& params)
 {
-    Recordset rs = fleet::connectionOf(*m_context)
+    Recordset rs = m_context->connection()
                        .OpenRecordset(selectWith(QStringLiteral("SELECT * FROM Item"), filter, order), params);
     m_items.clear();
     FillFromRS(rs);
@@ -314,7 +314,7 @@ void collItems::Remove(int index)
 
 void collItems::Save()
 {
-    runInTransaction(fleet::connectionOf(*m_context), [this] {
+    runInTransaction(m_context->connection(), [this] {
         for (clsItem& item : m_items)
             item.Save(item.Code);
     });

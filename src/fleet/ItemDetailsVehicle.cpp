@@ -52,7 +52,7 @@ void clsItemDetailsVehicle::setCode(const QString& code)
         NewDetails();
         return;
     }
-    Recordset rs = fleet::connectionOf(*m_context).OpenRecordset(
+    Recordset rs = m_context->connection().OpenRecordset(
         QStringLiteral("SELECT * FROM ItemDetailsVehicle WHERE Code LIKE ?"), {code});
     if (rs.eof())
         NewDetails();
@@ -70,7 +70,7 @@ void clsItemDetailsVehicle::Save(const QString& code)
 {
     if (code.trimmed().isEmpty())
         throw Error(QStringLiteral("Vehicle details need the code of their item."));
-    Connection& connection = fleet::connectionOf(*m_context);
+    Connection& connection = m_context->connection();
     clsItemDetailsVehicle saved = *this;
     saved.m_Code = code;
     runInTransaction(connection, [&] {

@@ -26,7 +26,7 @@ int ReservationsBlockingDisposal(Context& context, const QString& code, const QD
         sql += QStringLiteral(" AND DepartureDate >= ?");
         params << disposalDate;
     }
-    return fleet::connectionOf(context).OpenRecordset(sql, params).field(0).toInt();
+    return context.connection().OpenRecordset(sql, params).field(0).toInt();
 }
 
 void CheckItemCanBeDisposed(Context& context, const QString& code, const QDate& disposalDate)
@@ -40,7 +40,7 @@ void CheckItemCanBeDisposed(Context& context, const QString& code, const QDate& 
 void CheckItemEditable(Context& context, const QString& code)
 {
     Recordset rs =
-        fleet::connectionOf(context).OpenRecordset(QStringLiteral("SELECT Disposed FROM Item WHERE Code LIKE ?"), {code});
+        context.connection().OpenRecordset(QStringLiteral("SELECT Disposed FROM Item WHERE Code LIKE ?"), {code});
     if (!rs.eof() && rs.field(0).toBool())
         throw FleetRefusal(QStringLiteral("A disposed vehicle can not be edited."));
 }
@@ -60,7 +60,7 @@ void CheckHirePurchaseAllowed(const clsItem& item)
 MaintenancePlan LoadMaintenancePlan(Context& context, const QString& code)
 {
     MaintenancePlan plan;
-    Recordset rs = fleet::connectionOf(context).OpenRecordset(
+    Recordset rs = context.connection().OpenRecordset(
         QStringLiteral("SELECT MaintPlan, KMCovered, MaintPlanExpiryDate FROM Item WHERE Code = ?"), {code});
     plan.MaintPlanExpiryDate = context.clock().today();
     if (rs.eof())
@@ -73,7 +73,7 @@ MaintenancePlan LoadMaintenancePlan(Context& context, const QString& code)
 
 void SaveMaintenancePlan(Context& context, const QString& code, const MaintenancePlan& plan)
 {
-    Connection& connection = fleet::connectionOf(context);
+    Connection& connection = context.connection();
     if (plan.MaintPlan)
         connection.ExecuteSql(
             QStringLiteral("UPDATE Item SET MaintPlan = TRUE, KMCovered = ?, MaintPlanExpiryDate = ? WHERE Code = ?"),
@@ -87,7 +87,7 @@ void SaveEditedItem(Context& context, clsItem& item, const QString& code, bool i
     clsItem edited = item;
     if (isNew)
         edited.Code.clear();
-    runInTransaction(fleet::connectionOf(context), [&] {
+    runInTransaction(context.connection(), [&] {
         if (isNew)
             CheckItemCodeFree(context, code);
         else
@@ -109,7 +109,7 @@ void SaveEditedItem(Context& context, clsItem& item, const QString& code, bool i
 
 bool IsItemHiddenForUser(Context& context, const QString& code, int userId)
 {
-    return !fleet::connectionOf(context)
+    return !context.connection()
                 .OpenRecordset(
                     QStringLiteral("SELECT VehicleCode FROM ItemsHiddenForUser WHERE VehicleCode = ? AND UserID = ?"),
                     {code, userId})
@@ -118,7 +118,7 @@ bool IsItemHiddenForUser(Context& context, const QString& code, int userId)
 
 void SetItemHiddenForUser(Context& context, const QString& code, int userId, bool hidden)
 {
-    Connection& connection = fleet::connectionOf(context);
+    Connection& connection = context.connection();
     runInTransaction(connection, [&] {
         connection.ExecuteSql(QStringLiteral("DELETE * FROM ItemsHiddenForUser WHERE VehicleCode = ? AND UserID = ?"),
                               {code, userId});
@@ -131,7 +131,7 @@ void SetItemHiddenForUser(Context& context, const QString& code, int userId, boo
 std::vector<SeasonCategory> SeasonCategoriesOf(Context& context, const QString& code)
 {
     std::vector<SeasonCategory> rows;
-    Recordset rs = fleet::connectionOf(context).OpenRecordset(
+    Recordset rs = context.connection().OpenRecordset(
         QStringLiteral("SELECT sp.Season, s.Description, sp.Category FROM SeasonalPrices sp "
                        "LEFT JOIN Seasons s ON s.Code = sp.Season WHERE sp.Item LIKE ? ORDER BY s.DateStart, sp.Season"),
         {code});
@@ -144,7 +144,7 @@ void SetSeasonCategory(Context& context, const QString& code, int season, const 
 {
     if (season <= 0)
         throw FleetRefusal(QStringLiteral("Select a season to add the category to."), QStringLiteral("Season Category"));
-    Connection& connection = fleet::connectionOf(context);
+    Connection& connection = context.connection();
     runInTransaction(connection, [&] {
         if (connection.ExecuteSql(QStringLiteral("UPDATE SeasonalPrices SET Category = ? WHERE Item LIKE ? AND Season = ?"),
                                   {category, code, season}) == 0)
@@ -155,7 +155,7 @@ void SetSeasonCategory(Context& context, const QString& code, int season, const 
 
 void RemoveSeasonCategory(Context& context, const QString& code, int season)
 {
-    fleet::connectionOf(context).ExecuteSql(QStringLiteral("DELETE FROM SeasonalPrices WHERE Item LIKE ? AND Season = ?"),
+    context.connection().ExecuteSql(QStringLiteral("DELETE FROM SeasonalPrices WHERE Item LIKE ? AND Season = ?"),
                                             {code, season});
 }
 

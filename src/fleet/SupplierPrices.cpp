@@ -18,13 +18,6 @@ clsSupplierPrice priceFrom(const Recordset& rs)
     return p;
 }
 
-Connection& connectionOf(const Context& context)
-{
-    if (!context.gConnection)
-        throw Error(QStringLiteral("No database is open."));
-    return *context.gConnection;
-}
-
 }  // namespace
 
 void SaveSupplierPrice(Connection& connection, const clsSupplierPrice& price)
@@ -81,7 +74,7 @@ void collSupplierPrices::Load(const QString& supplier)
     m_removed.clear();
     m_dirty = false;
     Recordset rs =
-        connectionOf(*m_context)
+        m_context->connection()
             .OpenRecordset(QStringLiteral("SELECT * FROM SupplierPrices WHERE Supplier = ? ORDER BY Category"),
                            {supplier});
     for (; !rs.eof(); rs.moveNext())
@@ -108,7 +101,7 @@ clsSupplierPrice& collSupplierPrices::Add(const QString& category)
     clsSupplierPrice price;
     price.Category = category.trimmed();
     price.Supplier = m_supplier;
-    price.RatePerDay = CategoryRentalPrice(connectionOf(*m_context), price.Category);
+    price.RatePerDay = CategoryRentalPrice(m_context->connection(), price.Category);
     price.Profit = price.RatePerDay - price.SuppCost;
     m_rows.append({price, false});
     m_dirty = true;
@@ -164,7 +157,7 @@ void collSupplierPrices::Remove(int row)
 
 void collSupplierPrices::Save()
 {
-    Connection& db = connectionOf(*m_context);
+    Connection& db = m_context->connection();
     runInTransaction(db, [&] {
         for (const QString& category : m_removed)
             db.ExecuteSql(QStringLiteral("DELETE FROM SupplierPrices WHERE Supplier = ? AND Category = ?"),

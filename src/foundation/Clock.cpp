@@ -7,11 +7,9 @@
 
 namespace rvh {
 
-QDateTime Clock::now() const
+QDateTime Clock::current() const
 {
-    // Stored timestamps have one-second resolution.
-    QDateTime t = QDateTime::currentDateTime();
-    return t.addMSecs(-t.time().msec());
+    return QDateTime::currentDateTime();
 }
 
 void Clock::setDate(const QDate& date)

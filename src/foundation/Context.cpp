@@ -27,6 +27,13 @@ void Context::openDatabase(const QString& location)
     gConnection = std::move(connection);
 }
 
+Connection& Context::connection() const
+{
+    if (!gConnection)
+        throw DatabaseError(QStringLiteral("The database connection is not open."));
+    return *gConnection;
+}
+
 Interaction& Context::interaction() const
 {
     if (!m_interaction)

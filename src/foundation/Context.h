@@ -38,6 +38,8 @@ public:
     void loadCaptionsAndParameters(Connection& connection);
 
     Clock& clock() const { return *m_clock; }
+    // gConnection; throws DatabaseError when no database is open.
+    Connection& connection() const;
 
     // How the core asks and tells the user; set by the program or the test.
     Interaction& interaction() const;

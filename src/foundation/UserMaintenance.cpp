@@ -18,13 +18,6 @@ void requireUsersSetup(Context& context)
         throw UserRefusal(QStringLiteral("You do not have the rights to set up users."));
 }
 
-Connection& connectionOf(Context& context)
-{
-    if (!context.gConnection)
-        throw DatabaseError(QStringLiteral("The database connection is not open."));
-    return *context.gConnection;
-}
-
 void checkRemovable(Context& context, Connection& c, const clsUser& user)
 {
     const clsUser& current = *context.gUser;
@@ -61,7 +54,7 @@ void SaveUser(Context& context, clsUser& user)
 bool DeleteUser(Context& context, qint64 userId)
 {
     requireUsersSetup(context);
-    Connection& c = connectionOf(context);
+    Connection& c = context.connection();
     clsUser user(context);
     if (!user.LoadFromId(userId))
         return false;
@@ -79,7 +72,7 @@ bool DeleteUser(Context& context, qint64 userId)
 
 bool HasAdministrator(Context& context)
 {
-    Recordset rs = connectionOf(context).OpenRecordset(QStringLiteral("SELECT UserId FROM Users WHERE [Permission] = ?"),
+    Recordset rs = context.connection().OpenRecordset(QStringLiteral("SELECT UserId FROM Users WHERE [Permission] = ?"),
                                                        {ToBin(kAdministratorMask)});
     return !rs.eof();
 }

@@ -10,13 +10,6 @@ namespace rvh {
 
 namespace {
 
-Connection& connectionOf(Context& context)
-{
-    if (!context.gConnection)
-        throw DatabaseError(QStringLiteral("The database connection is not open."));
-    return *context.gConnection;
-}
-
 // A lookup column holds NULL when there is nothing to find, so that the unique index allows many.
 QVariant lookupValue(const QString& lookup)
 {
@@ -38,12 +31,6 @@ bool hasShiftUnderOpenSupervisorShift(Connection& c, qint64 userId)
                                                   "WHERE ts.UserID = ? AND tss.Status = FALSE"),
                                    {userId});
     return !rs.eof();
-}
-
-QDateTime nowToSeconds(const Context& context)
-{
-    const QDateTime now = context.clock().now();
-    return now.addMSecs(-now.time().msec());
 }
 
 }  // namespace
@@ -117,7 +104,7 @@ QString clsUser::MYOBPassword() const
     if (!CredentialKey::isSealed(m_storedMYOBPassword))
         return m_storedMYOBPassword;
     CredentialKey& key = m_context->credentialKey();
-    PrepareCredentialKey(connectionOf(*m_context), key);
+    PrepareCredentialKey(m_context->connection(), key);
     return key.unseal(m_storedMYOBPassword);
 }
 
@@ -137,7 +124,7 @@ void clsUser::LoadFromRs(const Recordset& rs)
 
 bool clsUser::LoadFromId(qint64 userId)
 {
-    Recordset rs = connectionOf(*m_context).OpenRecordset(QStringLiteral("SELECT * FROM Users WHERE UserId = ?"),
+    Recordset rs = m_context->connection().OpenRecordset(QStringLiteral("SELECT * FROM Users WHERE UserId = ?"),
                                                           {userId});
     if (rs.eof())
         return false;
@@ -147,7 +134,7 @@ bool clsUser::LoadFromId(qint64 userId)
 
 void clsUser::Save()
 {
-    Connection& c = connectionOf(*m_context);
+    Connection& c = m_context->connection();
     UserName = UserName.trimmed();
     if (UserName.isEmpty())
         throw UserRefusal(QStringLiteral("Please enter a user name."));
@@ -232,7 +219,7 @@ void clsUser::Save()
 
 bool clsUser::Authenticate(LoginPrompt& prompt, const LoginHooks& hooks)
 {
-    Connection& c = connectionOf(*m_context);
+    Connection& c = m_context->connection();
     // A new login starts signed out, without the rights of whoever was here before.
     *this = clsUser(*m_context);
     Recordset rs = c.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM Users"));
@@ -268,7 +255,7 @@ void clsUser::becomeDefaultUser(const LoginHooks& hooks)
 
 LoginOutcome clsUser::TryLogin(const LoginAttempt& attempt)
 {
-    Connection& c = connectionOf(*m_context);
+    Connection& c = m_context->connection();
     CredentialKey& key = m_context->credentialKey();
     if (!key.isLoaded())
         PrepareCredentialKey(c, key);
@@ -297,7 +284,7 @@ bool clsUser::CheckPermission(qint64 mask, qint64 permission) const
 
 void clsUser::LogAction(qint64 bookingNumber, int actionCode, const QString& notes)
 {
-    WriteAuditRow(connectionOf(*m_context), m_context->clock(), bookingNumber, UserId, actionCode, notes);
+    WriteAuditRow(m_context->connection(), m_context->clock(), bookingNumber, UserId, actionCode, notes);
 }
 
 int clsUser::GetActionPerformed(const QString& text) const
@@ -317,7 +304,7 @@ void collUsers::Load(const QString& where, const QString& orderBy, const QVarian
         sql += QStringLiteral(" WHERE ") + where;
     if (!orderBy.isEmpty())
         sql += QStringLiteral(" ORDER BY ") + orderBy;
-    Recordset rs = connectionOf(*m_context).OpenRecordset(sql, params);
+    Recordset rs = m_context->connection().OpenRecordset(sql, params);
     Clear();
     FillFromRS(rs);
 }
@@ -356,7 +343,7 @@ void collUsers::Remove(int index)
 
 void collUsers::Save()
 {
-    runInTransaction(connectionOf(*m_context), [&] {
+    runInTransaction(m_context->connection(), [&] {
         for (clsUser& u : m_users)
             u.Save();
     });
@@ -388,7 +375,7 @@ SupervisorConfirmation ConfirmSupervisor(Context& context, const QString& passwo
         result.icon = Interaction::Icon::Exclamation;
         return result;
     }
-    Connection& c = connectionOf(context);
+    Connection& c = context.connection();
     CredentialKey& key = context.credentialKey();
     PrepareCredentialKey(c, key);
     Recordset rs = c.OpenRecordset(QStringLiteral("SELECT UserId, Username, PasswordHash FROM Users "
@@ -406,7 +393,7 @@ SupervisorConfirmation ConfirmSupervisor(Context& context, const QString& passwo
 
 QString clsUser::ShiftNumber()
 {
-    Connection& c = connectionOf(*m_context);
+    Connection& c = m_context->connection();
     QString opened;
     const QString number = runInTransaction(c, [&]() -> QString {
         opened.clear();
@@ -433,7 +420,7 @@ QString clsUser::ShiftNumber()
         const QString next = IncrementCode(highest);
         c.ExecuteSql(QStringLiteral("INSERT INTO TransactionShift (ShiftNumber, UserId, Status, ShiftStart, "
                                     "SupervisorShiftNumber) VALUES (?, ?, TRUE, ?, ?)"),
-                     {next, UserId, nowToSeconds(*m_context), supervisorShift});
+                     {next, UserId, m_context->clock().now(), supervisorShift});
         c.ExecuteSql(QStringLiteral("UPDATE Parameter SET NextShiftNum = ?"), {next});
         opened = next;
         return next;
@@ -445,16 +432,16 @@ QString clsUser::ShiftNumber()
 
 bool clsUser::ActiveShift() const
 {
-    Recordset rs = connectionOf(*m_context).OpenRecordset(
+    Recordset rs = m_context->connection().OpenRecordset(
         QStringLiteral("SELECT ShiftNumber FROM TransactionShift WHERE UserId = ? AND Status = TRUE"), {UserId});
     return !rs.eof();
 }
 
 void clsUser::CloseShift(const QString& shiftNumber, Money shiftTotal)
 {
-    connectionOf(*m_context).ExecuteSql(
+    m_context->connection().ExecuteSql(
         QStringLiteral("UPDATE TransactionShift SET Status = FALSE, ShiftEnd = ?, ShiftTotal = ? WHERE ShiftNumber LIKE ?"),
-        {nowToSeconds(*m_context), QVariant::fromValue(shiftTotal), shiftNumber});
+        {m_context->clock().now(), QVariant::fromValue(shiftTotal), shiftNumber});
 }
 
 void clsUser::Kick(CashDrawerPort& port) const

@@ -141,7 +141,7 @@ void clsHirePrice::SetRentalFee(const QString& text)
 
 void clsHirePrice::ApplyCategoryPrices(const QString& categoryName, const QString& customerCode)
 {
-    Connection& connection = pricing::connectionOf(m_context);
+    Connection& connection = m_context.connection();
     Recordset rs = connection.OpenRecordset(
         QStringLiteral("SELECT CategoryName, RentalPrice, InsurancePrice, ContractPrice, FreeKM, InsStandardPremium, "
                        "InsStandardAmount, InsSuperPremium, InsSuperAmount FROM Categories "

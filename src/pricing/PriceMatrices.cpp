@@ -48,7 +48,7 @@ template <class Key>
 void RatePriceMatrix<Key>::Load()
 {
     Recordset rs =
-        pricing::connectionOf(*m_context)
+        m_context->connection()
             .OpenRecordset(QStringLiteral("SELECT * FROM %1 ORDER BY %2, RateCode").arg(m_table, m_keyColumn));
     m_entries.clear();
     for (; !rs.eof(); rs.moveNext()) {
@@ -142,7 +142,7 @@ std::vector<clsRatePrice> RatePriceMatrix<Key>::pricesFor(const Key& key) const
 template <class Key>
 void RatePriceMatrix<Key>::Save()
 {
-    Connection& connection = pricing::connectionOf(*m_context);
+    Connection& connection = m_context->connection();
     const QString where = QStringLiteral(" WHERE %1 = ? AND RateCode LIKE ?").arg(m_keyColumn);
     runInTransaction(connection, [&] {
         for (const auto& [sort, e] : m_entries)
@@ -232,7 +232,7 @@ void clsPriceMatricesMaster::Load()
 
 void clsPriceMatricesMaster::Save()
 {
-    runInTransaction(pricing::connectionOf(*m_context), [this] {
+    runInTransaction(m_context->connection(), [this] {
         m_special.Save();
         m_customer.Save();
         m_customerCategory.Save();
@@ -241,7 +241,7 @@ void clsPriceMatricesMaster::Save()
 
 std::vector<CustomerVehCatPrice> LoadCustomerVehCatPrices(Context& context, const QString& customerCode)
 {
-    Recordset rs = pricing::connectionOf(context).OpenRecordset(
+    Recordset rs = context.connection().OpenRecordset(
         QStringLiteral("SELECT c.* FROM CustomerVehCatPrices c WHERE c.CustCode = ? ORDER BY c.RateCode"),
         {customerCode});
     std::vector<CustomerVehCatPrice> discounts;
@@ -267,7 +267,7 @@ void SaveCustomerVehCatPrices(Context& context, const QString& customerCode,
         if (d.DiscountPerc < 0 || d.DiscountPerc > 100)
             throw PricingRefusal(QStringLiteral("A discount must lie between 0 and 100 percent."));
     }
-    Connection& connection = pricing::connectionOf(context);
+    Connection& connection = context.connection();
     runInTransaction(connection, [&] {
         connection.ExecuteSql(QStringLiteral("DELETE FROM CustomerVehCatPrices WHERE CustCode = ?"), {customerCode});
         for (const CustomerVehCatPrice& d : discounts)

@@ -21,7 +21,6 @@ private:
 namespace pricing {
 
 using fleet::captionsOf;
-using fleet::connectionOf;
 using fleet::parametersOf;
 
 }  // namespace pricing

@@ -113,7 +113,7 @@ std::span<const ColumnMap<clsRate>> clsRate::columns()
 
 void clsRate::LoadFromId(const QString& code)
 {
-    Recordset rs = pricing::connectionOf(*m_context)
+    Recordset rs = m_context->connection()
                        .OpenRecordset(QStringLiteral("SELECT * FROM Rates WHERE Code LIKE ?"), {code});
     if (rs.eof()) {
         clsRate fresh(*m_context);
@@ -131,14 +131,14 @@ void clsRate::LoadFromRs(const Recordset& rs)
 
 bool clsRate::RateExist(const QString& code) const
 {
-    return !pricing::connectionOf(*m_context)
+    return !m_context->connection()
                 .OpenRecordset(QStringLiteral("SELECT Code FROM Rates WHERE Code LIKE ?"), {code})
                 .eof();
 }
 
 bool clsRate::RateDescExist(const QString& description, const QString& code) const
 {
-    return !pricing::connectionOf(*m_context)
+    return !m_context->connection()
                 .OpenRecordset(QStringLiteral("SELECT Code FROM Rates WHERE Description LIKE ? AND Code NOT LIKE ?"),
                                {description, code})
                 .eof();
@@ -146,7 +146,7 @@ bool clsRate::RateDescExist(const QString& description, const QString& code) con
 
 bool clsRate::RateBarcodeExist(const QString& barcode, const QString& code) const
 {
-    return !pricing::connectionOf(*m_context)
+    return !m_context->connection()
                 .OpenRecordset(QStringLiteral("SELECT Code FROM Rates WHERE Barcode LIKE ? AND Code NOT LIKE ?"),
                                {barcode, code})
                 .eof();
@@ -155,7 +155,7 @@ bool clsRate::RateBarcodeExist(const QString& barcode, const QString& code) cons
 bool clsRate::RateInCashup(const QString& code) const
 {
     // Any line of the rate counts, not only the first one the database happens to return.
-    return !pricing::connectionOf(*m_context)
+    return !m_context->connection()
                 .OpenRecordset(QStringLiteral("SELECT TOP 1 TSS.Status FROM TransactionLines TL, TransactionHeader TH, "
                                               "TransactionShift TS, TransactionSupervisorShift TSS "
                                               "WHERE TL.Rate LIKE ? AND TL.TransID = TH.ID "
@@ -169,7 +169,7 @@ void clsRate::Save()
 {
     if (Code.trimmed().isEmpty())
         throw Error(QStringLiteral("A rate needs a code before it can be saved."));
-    Connection& connection = pricing::connectionOf(*m_context);
+    Connection& connection = m_context->connection();
     clsRate saved = *this;
     saved.DateModified = toTheSecond(m_context->clock().now());
     runInTransaction(connection, [&] {
@@ -208,7 +208,7 @@ void clsRate::CheckRules(bool isNew) const
 void clsRate::SaveChecked(bool isNew)
 {
     requireEditRates(*m_context);
-    runInTransaction(pricing::connectionOf(*m_context), [&] {
+    runInTransaction(m_context->connection(), [&] {
         CheckRules(isNew);
         Save();
     });
@@ -281,7 +281,7 @@ void collRates::Load(const QString& filter, const QString& order, const QVariant
         sql += QStringLiteral(" WHERE ") + filter;
     if (!order.isEmpty())
         sql += QStringLiteral(" ORDER BY ") + order;
-    Recordset rs = pricing::connectionOf(*m_context).OpenRecordset(sql, params);
+    Recordset rs = m_context->connection().OpenRecordset(sql, params);
     m_rates.clear();
     FillFromRS(rs);
 }
@@ -308,7 +308,7 @@ void collRates::Remove(int index)
 
 void collRates::Save()
 {
-    runInTransaction(pricing::connectionOf(*m_context), [this] {
+    runInTransaction(m_context->connection(), [this] {
         for (clsRate& rate : m_rates)
             rate.Save();
     });
@@ -323,7 +323,7 @@ clsRate& collRates::Item(int index)
 
 bool collRates::RateInUse(const QString& code) const
 {
-    Connection& connection = pricing::connectionOf(*m_context);
+    Connection& connection = m_context->connection();
     for (const RateUse& use : kRateUses) {
         const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 LIKE ?")
                                 .arg(QLatin1String(use.table), QLatin1String(use.column));
@@ -352,7 +352,7 @@ bool collRates::DeleteRate(const QString& code)
     if (!m_context->interaction().askYesNo(QStringLiteral("Are you sure you want to delete this entry ?"),
                                            QStringLiteral("Confirm Deletion")))
         return false;
-    Connection& connection = pricing::connectionOf(*m_context);
+    Connection& connection = m_context->connection();
     runInTransaction(connection, [&] {
         // Another workstation may have used the rate while the question was open.
         checkCanDelete(code);

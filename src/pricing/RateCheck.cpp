@@ -58,14 +58,14 @@ QString cell(const QString& text, bool number = false)
 std::vector<IncorrectRate> FindIncorrectRates(Context& context)
 {
     std::vector<IncorrectRate> rates;
-    for (StaleLine& line : staleLines(pricing::connectionOf(context)))
+    for (StaleLine& line : staleLines(context.connection()))
         rates.push_back(std::move(line.rate));
     return rates;
 }
 
 int UpdateIncorrectRates(Context& context, const QList<qint64>& reservations)
 {
-    Connection& connection = pricing::connectionOf(context);
+    Connection& connection = context.connection();
     const bool taxAllow = pricing::parametersOf(context).TaxAllow;
     const QSet<qint64> chosen(reservations.begin(), reservations.end());
     return runInTransaction(connection, [&] {

@@ -24,7 +24,7 @@ struct Placement {
 void clsSeason::LoadFromId(qint64 code)
 {
     Recordset rs =
-        pricing::connectionOf(*m_context).OpenRecordset(QStringLiteral("SELECT * FROM Seasons WHERE Code = ?"), {code});
+        m_context->connection().OpenRecordset(QStringLiteral("SELECT * FROM Seasons WHERE Code = ?"), {code});
     Code = code;
     if (rs.eof()) {
         Description.clear();
@@ -45,7 +45,7 @@ void clsSeason::LoadFromRs(const Recordset& rs)
 
 void clsSeason::SaveSeason()
 {
-    Connection& connection = pricing::connectionOf(*m_context);
+    Connection& connection = m_context->connection();
     qint64 code = Code;
     runInTransaction(connection, [&] {
         code = Code;
@@ -63,7 +63,7 @@ void clsSeason::SaveSeason()
 
 void clsSeason::DeleteSeason()
 {
-    Connection& connection = pricing::connectionOf(*m_context);
+    Connection& connection = m_context->connection();
     runInTransaction(connection, [&] {
         connection.ExecuteSql(QStringLiteral("DELETE FROM Seasons WHERE Code = ?"), {Code});
         connection.ExecuteSql(QStringLiteral("DELETE FROM SeasonalPrices WHERE Season = ?"), {Code});
@@ -92,7 +92,7 @@ Money clsSeason::SeasonIncl(const QString& itemCode, const QDate& startDate, boo
     if (nights <= 0)
         return OverAllIncl;
 
-    Connection& connection = pricing::connectionOf(*m_context);
+    Connection& connection = m_context->connection();
     clsItem item(*m_context);
     item.LoadFromId(itemCode);
     const bool taxOn = pricing::parametersOf(*m_context).TaxAllow && item.AllowTax;
@@ -185,7 +185,7 @@ Money clsSeason::SeasonIncl(const QString& itemCode, const QDate& startDate, boo
 
 void collSeasons::LoadAll()
 {
-    Recordset rs = pricing::connectionOf(*m_context)
+    Recordset rs = m_context->connection()
                        .OpenRecordset(QStringLiteral("SELECT * FROM Seasons ORDER BY DateStart, Code"));
     m_seasons.clear();
     for (; !rs.eof(); rs.moveNext()) {
@@ -205,7 +205,7 @@ const clsSeason& collSeasons::Item(int index) const
 QDate collSeasons::NextSeasonStart() const
 {
     Recordset rs =
-        pricing::connectionOf(*m_context).OpenRecordset(QStringLiteral("SELECT MAX(DateEnd) as LastDate FROM Seasons"));
+        m_context->connection().OpenRecordset(QStringLiteral("SELECT MAX(DateEnd) as LastDate FROM Seasons"));
     if (rs.eof() || rs.field(0).isNull())
         return m_context->clock().today();
     return rs.field(0).toDate().addDays(1);
@@ -222,9 +222,9 @@ void collSeasons::checkSeason(const clsSeason& season) const
 
 void collSeasons::AddSeason(clsSeason& season)
 {
-    runInTransaction(pricing::connectionOf(*m_context), [&] {
+    runInTransaction(m_context->connection(), [&] {
         // Seasons follow each other; only the very first one chooses its start.
-        if (!pricing::connectionOf(*m_context).OpenRecordset(QStringLiteral("SELECT TOP 1 Code FROM Seasons")).eof())
+        if (!m_context->connection().OpenRecordset(QStringLiteral("SELECT TOP 1 Code FROM Seasons")).eof())
             season.dateStart = NextSeasonStart();
         checkSeason(season);
         season.Code = 0;
@@ -235,7 +235,7 @@ void collSeasons::AddSeason(clsSeason& season)
 
 void collSeasons::EditSeason(clsSeason& season)
 {
-    Connection& connection = pricing::connectionOf(*m_context);
+    Connection& connection = m_context->connection();
     runInTransaction(connection, [&] {
         clsSeason stored(*m_context);
         stored.LoadFromId(season.Code);

@@ -107,7 +107,7 @@ void clsSpecial::LoadFromRs(const Recordset& rs)
     Description = rs.field(QStringLiteral("Description")).toString();
     ScheduleItems.clear();
     Recordset lines =
-        pricing::connectionOf(*m_context)
+        m_context->connection()
             .OpenRecordset(QStringLiteral("SELECT * FROM SpecialScheduleItems WHERE SpecialId = ?"), {ID});
     for (; !lines.eof(); lines.moveNext()) {
         clsScheduleItem line;
@@ -131,7 +131,7 @@ bool clsSpecial::InEffectAt(const QDateTime& now) const
 
 bool clsSpecial::IsDescriptionUnique() const
 {
-    return pricing::connectionOf(*m_context)
+    return m_context->connection()
         .OpenRecordset(QStringLiteral("SELECT Id FROM Specials WHERE Description LIKE ? AND Id <> ?"),
                        {Description, ID})
         .eof();
@@ -139,7 +139,7 @@ bool clsSpecial::IsDescriptionUnique() const
 
 void clsSpecial::Save()
 {
-    Connection& connection = pricing::connectionOf(*m_context);
+    Connection& connection = m_context->connection();
     qint64 id = ID;
     runInTransaction(connection, [&] {
         id = ID;
@@ -167,7 +167,7 @@ void clsSpecial::Save()
 
 void collSpecials::LoadAll()
 {
-    Recordset rs = pricing::connectionOf(*m_context)
+    Recordset rs = m_context->connection()
                        .OpenRecordset(QStringLiteral("SELECT * FROM Specials ORDER BY Id"), {}, adOpenStatic);
     m_specials.clear();
     for (; !rs.eof(); rs.moveNext()) {
@@ -185,7 +185,7 @@ clsSpecial& collSpecials::Add(const clsSpecial& special)
 
 void collSpecials::Remove(qint64 id)
 {
-    Connection& connection = pricing::connectionOf(*m_context);
+    Connection& connection = m_context->connection();
     runInTransaction(connection, [&] {
         // Left behind, the schedule and prices would attach to nothing or to a later special.
         connection.ExecuteSql(QStringLiteral("DELETE FROM SpecialScheduleItems WHERE SpecialId = ?"), {id});
@@ -197,7 +197,7 @@ void collSpecials::Remove(qint64 id)
 
 void collSpecials::RevertSpecial(qint64 id)
 {
-    Recordset rs = pricing::connectionOf(*m_context)
+    Recordset rs = m_context->connection()
                        .OpenRecordset(QStringLiteral("SELECT * FROM Specials WHERE Id = ?"), {id}, adOpenStatic);
     clsSpecial* special = ItemById(id);
     if (rs.eof()) {

@@ -67,7 +67,7 @@ void SaveTaxTypes(Context& context, const std::vector<clsRavlonTaxType>& types, 
     if (!codes.contains(defaultTaxType))
         throw PricingRefusal(QStringLiteral("Please choose the default tax type from the list."));
 
-    Connection& connection = pricing::connectionOf(context);
+    Connection& connection = context.connection();
     clsParameters& parameters = writableParameters(context);
     const clsParameters before = parameters;
     try {
@@ -124,7 +124,7 @@ void SaveTaxTypes(Context& context, const std::vector<clsRavlonTaxType>& types, 
 TaxAdjustmentResult AdjustTaxRate(Context& context, int taxCode, Money newPercentage, bool keepPricesExclTax)
 {
     checkPercentage(newPercentage);
-    Connection& connection = pricing::connectionOf(context);
+    Connection& connection = context.connection();
     clsParameters& parameters = writableParameters(context);
     const clsParameters before = parameters;
     TaxAdjustmentResult result;

@@ -35,7 +35,7 @@ Money ExclOfIncl(Money amountIncl, Money taxPerc)
 
 AddCostRate LoadAddCostRate(Context& context, const QString& code)
 {
-    Recordset rs = fleet::connectionOf(context).OpenRecordset(
+    Recordset rs = context.connection().OpenRecordset(
         QStringLiteral("SELECT Code, Description, Rate, AllowTax, TaxCode, SuppTaxCode FROM Rates WHERE Code LIKE ?"),
         {code});
     if (rs.eof()) {
@@ -48,7 +48,7 @@ AddCostRate LoadAddCostRate(Context& context, const QString& code)
 
 std::vector<AddCostRate> LoadAddCostRates(Context& context)
 {
-    Recordset rs = fleet::connectionOf(context).OpenRecordset(
+    Recordset rs = context.connection().OpenRecordset(
         QStringLiteral("SELECT Code, Description, Rate, AllowTax, TaxCode, SuppTaxCode FROM Rates "
                        "WHERE Blocked = FALSE ORDER BY Code"));
     std::vector<AddCostRate> rates;

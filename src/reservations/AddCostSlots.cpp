@@ -32,7 +32,7 @@ void clsAddCosts::Load(qint64 reservationNumber)
     std::vector<Slot> used;
     {
         Recordset rs =
-            fleet::connectionOf(*m_context)
+            m_context->connection()
                 .OpenRecordset(QStringLiteral("SELECT %1 FROM Bookings WHERE BookingNumber = ?").arg(slotColumns()),
                                {reservationNumber});
         for (int n = 1; !rs.eof() && n <= kSlots; ++n) {
@@ -102,7 +102,7 @@ void clsAddCosts::Save()
         }
     }
     values << ReservationNumber;
-    fleet::connectionOf(*m_context)
+    m_context->connection()
         .ExecuteSql(
             QStringLiteral("UPDATE Bookings SET %1 WHERE BookingNumber = ?").arg(sets.join(QStringLiteral(", "))),
             values);

@@ -40,7 +40,7 @@ std::span<const ColumnMap<clsDeposits>> clsDeposits::columns()
 
 bool clsDeposits::LoadFromResNum(qint64 resNum)
 {
-    Recordset rs = fleet::connectionOf(*m_context)
+    Recordset rs = m_context->connection()
                        .OpenRecordset(QStringLiteral("SELECT * FROM Deposits WHERE ResNum = ?"), {resNum});
     if (rs.eof()) {
         *this = clsDeposits(*m_context);
@@ -64,7 +64,7 @@ void clsDeposits::Save()
 {
     if (!m_stored && !Raised)
         return;
-    Connection& connection = fleet::connectionOf(*m_context);
+    Connection& connection = m_context->connection();
     if (m_stored) {
         QVariantList values = columnValues(*this, columns(), Updated);
         values << ResNum;
@@ -98,7 +98,7 @@ double DepositDefaultPerc(Context& context)
         table = QStringLiteral("DepositParameterEvo");
     else if (context.gAccountingInterface == AccountingInterface::Xero)
         table = QStringLiteral("DepositParameterXero");
-    Recordset rs = fleet::connectionOf(context).OpenRecordset(
+    Recordset rs = context.connection().OpenRecordset(
         QStringLiteral("SELECT TOP 1 DepositDefaultPerc FROM %1").arg(table));
     return rs.eof() ? 0.0 : rs.field(0).toDouble();
 }

@@ -242,7 +242,7 @@ clsReservation::clsReservation(Context& context) : m_context(&context)
 bool clsReservation::LoadFromId(qint64 bookingNumber)
 {
     Recordset rs =
-        fleet::connectionOf(*m_context)
+        m_context->connection()
             .OpenRecordset(QStringLiteral("SELECT * FROM Bookings WHERE BookingNumber = ?"), {bookingNumber});
     if (rs.eof())
         return false;
@@ -308,7 +308,7 @@ clsDeposits& clsReservation::Deposit()
 
 void clsReservation::Save(qint64 NewBookingNumber)
 {
-    Connection& connection = fleet::connectionOf(*m_context);
+    Connection& connection = m_context->connection();
     const bool copying = NewBookingNumber == 0 && BookingNumber != 0;
     if (copying)
         AddCosts();
@@ -327,7 +327,7 @@ void clsReservation::Save(qint64 NewBookingNumber)
 
 void clsReservation::write(qint64 newBookingNumber)
 {
-    Connection& connection = fleet::connectionOf(*m_context);
+    Connection& connection = m_context->connection();
     const clsCaptions& captions = fleet::captionsOf(*m_context);
     if (newBookingNumber != -1)
         BookingNumber = newBookingNumber;
@@ -500,7 +500,7 @@ qint64 clsReservation::CheckOverlap()
 {
     const int tolerance = m_context->gOverlapMode;
     Recordset rs =
-        fleet::connectionOf(*m_context)
+        m_context->connection()
             .OpenRecordset(
                 QStringLiteral("SELECT TOP 1 BookingNumber FROM Bookings WHERE ItemCode = ? AND ArrivalDate <= ? "
                                "AND DepartureDate >= ? AND BookingNumber <> ? AND Status <> 'C'"),
@@ -527,7 +527,7 @@ int clsReservation::GetAvailableStatuses()
     if (!(deposit.AmountPaid > Money()))
         return mask | bit("C") | bit("P");
     const qint64 userId = m_context->gUser ? m_context->gUser->UserId : 0;
-    const bool shiftOpen = !fleet::connectionOf(*m_context)
+    const bool shiftOpen = !m_context->connection()
                                 .OpenRecordset(QStringLiteral("SELECT ShiftNumber FROM TransactionShift "
                                                               "WHERE UserID = ? AND Status = TRUE"),
                                                {userId})
@@ -542,7 +542,7 @@ int clsReservation::GetAvailableStatuses()
 
 Money clsReservation::GetReceiptTotal(const QList<int>& transactionTypes, bool excludeGroupTransactions)
 {
-    Connection& connection = fleet::connectionOf(*m_context);
+    Connection& connection = m_context->connection();
     QVariantList types;
     for (int t : transactionTypes)
         types << t;
@@ -649,7 +649,7 @@ void clsReservation::ApplyHirePrice(IHirePrice& pricing)
 QString clsReservation::itemLink(const char* column)
 {
     Recordset rs =
-        fleet::connectionOf(*m_context)
+        m_context->connection()
             .OpenRecordset(QStringLiteral("SELECT PastelCode, PastelCostCode FROM Item WHERE Code = ?"), {ItemCode});
     return rs.eof() ? QString() : rs.field(QString::fromLatin1(column)).toString();
 }
@@ -668,7 +668,7 @@ qint64 clsReservation::LinkedSubhire()
 {
     if (SubhireNum == 0)
         return 0;
-    Recordset rs = fleet::connectionOf(*m_context)
+    Recordset rs = m_context->connection()
                        .OpenRecordset(QStringLiteral("SELECT Number FROM Subhires WHERE Number = ?"), {SubhireNum});
     return rs.eof() ? 0 : SubhireNum;
 }

@@ -213,7 +213,7 @@ std::vector<clsAddCost> AddCostTable::readLines(qint64 ownerNumber, std::map<qin
     // The rows are read to the end before the rates are: a second query would cut a forward-only read short.
     std::vector<Row> rows;
     {
-        Recordset rs = fleet::connectionOf(*m_context)
+        Recordset rs = m_context->connection()
                            .OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY Id")
                                               .arg(name(m_layout->table), name(m_layout->ownerColumn)),
                                           {ownerNumber});
@@ -294,7 +294,7 @@ void AddCostTable::Save(qint64 ownerNumber)
         return v;
     };
 
-    Connection& connection = fleet::connectionOf(*m_context);
+    Connection& connection = m_context->connection();
     std::map<qint64, StoredLine> stored;
     std::vector<clsAddCost> lines;
     runInTransaction(connection, [&] {

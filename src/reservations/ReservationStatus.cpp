@@ -28,7 +28,7 @@ bool supervisorRuleHolds(Context& context)
 // The Termed checks, in order; false when the user was told why not.
 bool mayBeTermed(Context& context, clsReservation& reservation)
 {
-    Connection& connection = fleet::connectionOf(context);
+    Connection& connection = context.connection();
     const clsCaptions& captions = fleet::captionsOf(context);
     Interaction& ui = context.interaction();
     qint64 kmIn = 0;
@@ -171,7 +171,7 @@ bool ChangeReservationStatus(Context& context, clsReservation& reservation, int 
     work.setStatus(target);
     work.StatusNotes = statusNotes;
 
-    Connection& connection = fleet::connectionOf(context);
+    Connection& connection = context.connection();
     std::optional<clsReservation> saved;
     runInTransaction(connection, [&] {
         saved.emplace(work);

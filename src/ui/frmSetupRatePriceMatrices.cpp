@@ -99,12 +99,12 @@ void frmSetupRatePriceMatrices::matrixChosen()
             for (const clsSpecial& s : m_matrices->Specials())
                 m_key->addItem(s.Description, s.ID);
         } else if (matrix == CustomerPrices) {
-            Recordset rs = pricing::connectionOf(m_context).OpenRecordset(
+            Recordset rs = m_context.connection().OpenRecordset(
                 QStringLiteral("SELECT Number FROM CustomerMaster ORDER BY Number"));
             for (; !rs.eof(); rs.moveNext())
                 m_key->addItem(rs.field(0).toString());
         } else {
-            Recordset rs = pricing::connectionOf(m_context).OpenRecordset(
+            Recordset rs = m_context.connection().OpenRecordset(
                 QStringLiteral("SELECT DISTINCT Category FROM CustomerMaster ORDER BY Category"));
             for (; !rs.eof(); rs.moveNext())
                 m_key->addItem(QString::number(rs.field(0).toInt()));
