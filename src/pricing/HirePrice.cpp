@@ -80,9 +80,9 @@ void clsHirePrice::Load(const HirePriceValues& v)
     KMOut = QString::number(v.KMOut);
     KMIn = QString::number(v.KMIn);
     KMFree = QString::number(v.KMFree);
-    PriceExcl = taxApplies() ? ExclFromIncl(TaxTypesOf(m_context), PriceIncl, taxCode()).rounded(2) : PriceIncl;
+    PriceExcl = taxApplies() ? ExclFromIncl(TaxTypesOf(m_context), PriceIncl, TaxCode()).rounded(2) : PriceIncl;
     Tax = PriceIncl - PriceExcl;
-    RentalFeeExcl = FormatFee(taxApplies() ? ExclFromIncl(TaxTypesOf(m_context), v.ARRental, taxCode()) : v.ARRental);
+    RentalFeeExcl = FormatFee(taxApplies() ? ExclFromIncl(TaxTypesOf(m_context), v.ARRental, TaxCode()) : v.ARRental);
     KMUsed = v.KMOut > v.KMIn ? 0 : v.KMIn - v.KMOut;
     KMCharged = KMUsed >= v.KMFree ? KMUsed - v.KMFree : 0;
 }
@@ -188,7 +188,7 @@ void clsHirePrice::RecalculateRental()
         // A hire of 0 days is charged as one day.
         if (fee)
             PriceIncl = (*fee * double(std::max<qint64>(*days, 1))).rounded(2);
-        PriceExcl = taxTypes ? ExclFromIncl(*taxTypes, PriceIncl, taxCode()).rounded(2) : PriceIncl;
+        PriceExcl = taxTypes ? ExclFromIncl(*taxTypes, PriceIncl, TaxCode()).rounded(2) : PriceIncl;
         Tax = PriceIncl - PriceExcl;
     }
     if (!Invoiced && !m_rateInsurance.isEmpty()) {
@@ -199,7 +199,7 @@ void clsHirePrice::RecalculateRental()
                 m_addCosts.SetLineQty(i, qty);
     }
     if (fee)
-        RentalFeeExcl = FormatFee(taxTypes ? ExclFromIncl(*taxTypes, *fee, taxCode()) : *fee);
+        RentalFeeExcl = FormatFee(taxTypes ? ExclFromIncl(*taxTypes, *fee, TaxCode()) : *fee);
 }
 
 void clsHirePrice::SetKMOut(const QString& text)
@@ -266,9 +266,14 @@ QString clsHirePrice::FormatFee(Money amount) const
     return amount.format(pricing::parametersOf(m_context).Use4Decimals);
 }
 
-int clsHirePrice::taxCode() const
+int clsHirePrice::TaxCode() const
 {
     return ReservationTaxCode.value_or(pricing::parametersOf(m_context).DefaultTaxType);
+}
+
+Money clsHirePrice::TaxPercentage() const
+{
+    return taxApplies() ? TaxPercentageOf(TaxTypesOf(m_context), TaxCode()) : Money();
 }
 
 bool clsHirePrice::taxApplies() const

@@ -93,6 +93,9 @@ public:
     static QString CategoryCodeOf(const QString& categoryText);
     // An amount as the fee fields show it: four decimals with Use4Decimals, else two.
     QString FormatFee(Money amount) const;
+    // The tax code of the price, and its percentage (0 when the hire carries no tax).
+    int TaxCode() const;
+    Money TaxPercentage() const;
 
     // --- Fields, as shown ---
     QString CategoryText;  // name, "  -  ", description
@@ -118,7 +121,6 @@ public:
     qint64 KMCharged = 0;
 
 private:
-    int taxCode() const;
     bool taxApplies() const;
     qint64 freeKilometresFor(qint64 days) const;
     void setFreeKilometres(qint64 km);

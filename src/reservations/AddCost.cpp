@@ -1,22 +1,22 @@
 #include "AddCost.h"
 
-#include "DataAccess.h"
 #include "fleet/FleetRefusal.h"
+#include "pricing/Rate.h"
 #include "pricing/Tax.h"
 
 namespace rvh {
 
 namespace {
 
-AddCostRate rateFromRow(const Recordset& rs)
+AddCostRate rateOf(const clsRate& stored)
 {
     AddCostRate rate;
-    rate.Code = rs.field(QStringLiteral("Code")).toString();
-    rate.Description = rs.field(QStringLiteral("Description")).toString();
-    rate.RateIncl = rs.field(QStringLiteral("Rate")).toMoney();
-    rate.AllowTax = rs.field(QStringLiteral("AllowTax")).toBool();
-    rate.TaxCode = rs.field(QStringLiteral("TaxCode")).toInt();
-    rate.SuppTaxCode = rs.field(QStringLiteral("SuppTaxCode")).toInt();
+    rate.Code = stored.Code;
+    rate.Description = stored.Description;
+    rate.RateIncl = stored.RateIncl;
+    rate.AllowTax = stored.AllowTax;
+    rate.TaxCode = stored.TaxCode;
+    rate.SuppTaxCode = stored.SuppTaxCode;
     rate.Found = true;
     return rate;
 }
@@ -35,26 +35,25 @@ Money ExclOfIncl(Money amountIncl, Money taxPerc)
 
 AddCostRate LoadAddCostRate(Context& context, const QString& code)
 {
-    Recordset rs = context.connection().OpenRecordset(
-        QStringLiteral("SELECT Code, Description, Rate, AllowTax, TaxCode, SuppTaxCode FROM Rates WHERE Code LIKE ?"),
-        {code});
-    if (rs.eof()) {
+    collRates rates(context);
+    rates.Load(QStringLiteral("Code LIKE ?"), {}, {code});
+    if (rates.Count() == 0) {
         AddCostRate unknown;
         unknown.Code = code;
         return unknown;
     }
-    return rateFromRow(rs);
+    return rateOf(rates.Item(0));
 }
 
 std::vector<AddCostRate> LoadAddCostRates(Context& context)
 {
-    Recordset rs = context.connection().OpenRecordset(
-        QStringLiteral("SELECT Code, Description, Rate, AllowTax, TaxCode, SuppTaxCode FROM Rates "
-                       "WHERE Blocked = FALSE ORDER BY Code"));
-    std::vector<AddCostRate> rates;
-    for (; !rs.eof(); rs.moveNext())
-        rates.push_back(rateFromRow(rs));
-    return rates;
+    collRates rates(context);
+    rates.Load(QStringLiteral("Blocked = FALSE"), QStringLiteral("Code"));
+    std::vector<AddCostRate> result;
+    result.reserve(size_t(rates.Count()));
+    for (int i = 0; i < rates.Count(); ++i)
+        result.push_back(rateOf(rates.Item(i)));
+    return result;
 }
 
 clsAddCost::clsAddCost(Context& context) : m_context(&context) {}
@@ -67,6 +66,7 @@ void clsAddCost::setRateCode(const QString& code)
 void clsAddCost::setRate(const AddCostRate& rate)
 {
     m_rate = rate;
+    m_unitPrice.reset();
     if (m_rate.Found)
         m_taxCode = UseRateSuppTaxCode ? m_rate.SuppTaxCode : m_rate.TaxCode;
     price();
@@ -81,6 +81,12 @@ void clsAddCost::setIsRemarkLine(bool remarkOnly)
 void clsAddCost::setQty(double qty)
 {
     m_qty = qty;
+    price();
+}
+
+void clsAddCost::setUnitPrice(Money inclUnitPrice)
+{
+    m_unitPrice = inclUnitPrice;
     price();
 }
 
@@ -105,6 +111,11 @@ void clsAddCost::setStored(const AddCostRate& rate, double qty, Money excl, Mone
     m_taxPerc = taxPerc;
     m_taxCode = taxCode;
     m_isRemarkLine = incl.isZero() && m_rate.RateIncl.isZero();
+    // A new quantity keeps the price the line was charged at.
+    if (qty != 0)
+        m_unitPrice = incl / qty;
+    else
+        m_unitPrice.reset();
 }
 
 bool clsAddCost::taxApplies() const
@@ -117,7 +128,7 @@ void clsAddCost::price()
     if (m_isRemarkLine)
         m_amount = Money();
     else if (m_rate.Found)
-        m_amount = m_rate.RateIncl * m_qty;
+        m_amount = UnitPrice() * m_qty;
     else
         return;  // an unknown rate: the stored amounts stand
     followTax();

@@ -7,6 +7,7 @@
 #include "Money.h"
 
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace rvh {
@@ -70,8 +71,12 @@ public:
     void setIsRemarkLine(bool remarkOnly);
 
     double Qty() const override { return m_qty; }
-    // Prices the line at the rate; a line whose rate is unknown keeps its amounts.
+    // Prices the line at its unit price; a line whose rate is unknown keeps its amounts.
     void setQty(double qty);
+    // The price of one unit with tax: the rate's, unless the line was given its own (a
+    // best price, or the price a stored line was charged at). Setting the rate drops it.
+    Money UnitPrice() const { return m_unitPrice.value_or(m_rate.RateIncl); }
+    void setUnitPrice(Money inclUnitPrice);
 
     // The amount with tax; the amount without tax and the tax follow.
     Money Amount() const { return m_amount; }
@@ -100,6 +105,7 @@ private:
     AddCostRate m_rate;
     bool m_isRemarkLine = false;
     double m_qty = 0;
+    std::optional<Money> m_unitPrice;
     Money m_amount;
     Money m_excl;
     Money m_taxPerc;

@@ -1,9 +1,9 @@
 #include "Reservation.h"
 
 #include "DataAccess.h"
-#include "HirePrice.h"
 #include "Users.h"
 #include "fleet/Branch.h"
+#include "fleet/Category.h"
 #include "fleet/FleetRefusal.h"
 #include "pricing/Tax.h"
 
@@ -594,6 +594,11 @@ Money clsReservation::ExclItemPrice()
 {
     if (!fleet::parametersOf(*m_context).TaxAllow || !ItemAllowTax())
         return ItemPrice;
+    // A category outside sales tax is priced without it, whatever the tax code.
+    clsCategory category(*m_context);
+    category.LoadFromId(Category);
+    if (category.NonVATAble)
+        return ItemPrice;
     // The percentage the price was fixed with; the tax code's when none was kept.
     const Money percentage = TaxPerc.isZero() ? TaxPercentageOf(TaxTypesOf(*m_context), int(TaxCode)) : TaxPerc;
     return ExclOfIncl(ItemPrice, percentage);
@@ -616,34 +621,6 @@ void clsReservation::UpdateKMCharge()
     } else if (line) {
         AddCosts().RemoveAddCost(*line);
     }
-}
-
-void clsReservation::ApplyHirePrice(IHirePrice& pricing)
-{
-    HirePriceRequest request;
-    request.ItemCode = ItemCode;
-    request.Category = Category;
-    request.ClientCode = ClientCode;
-    request.ArrivalDate = ArrivalDate;
-    request.ArrivalTime = ArrivalTime;
-    request.DepartureDate = DepartureDate;
-    request.DepartureTime = DepartureTime;
-    request.KMOut = KMOut;
-    request.KMIn = KMIn;
-    request.DurationCharged = DurationCharged;
-    request.TaxCode = int(TaxCode);
-    request.Invoiced = Invoiced;
-    const HirePriceResult price = pricing.PriceHire(request, AddCosts());
-    ItemPrice = price.ItemPrice;
-    DurationCharged = price.DurationCharged;
-    ARRental = price.ARRental;
-    ARInsurance = price.ARInsurance;
-    ARContract = price.ARContract;
-    KMOut = price.KMOut;
-    KMIn = price.KMIn;
-    KMFree = price.KMFree;
-    TaxCode = price.TaxCode;
-    TaxPerc = price.TaxPerc;
 }
 
 QString clsReservation::itemLink(const char* column)

@@ -24,7 +24,6 @@ namespace rvh {
 
 class Connection;
 class Context;
-class IHirePrice;
 
 // A save or status change the business rules refuse: the message, its icon and title.
 class ReservationRefusal : public Error {
@@ -84,8 +83,6 @@ public:
     void UpdateKMCharge();
     // Contract billing's status change: "L" first takes KMOut from the odometer.
     void ChangeStatusRecurringBilling(const QString& newStatus);
-    // Asks pricing for the price of the hire and stores it with its priced lines.
-    void ApplyHirePrice(IHirePrice& pricing);
 
     const QString& Status() const { return m_Status; }
     // "L" takes KMOut from the item's odometer, unless the item is a daily-hire item.

@@ -2,6 +2,7 @@
 
 #include "Context.h"
 #include "Errors.h"
+#include "pricing/PriceMatrices.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -110,14 +111,17 @@ void ctlAddCosts::setList(ICollAddCosts* list)
     refresh();
 }
 
-void ctlAddCosts::setBestPrice(std::function<Money(const QString&)> bestPrice)
+ctlAddCosts::~ctlAddCosts() = default;
+
+void ctlAddCosts::setCustomer(const QString& customerCode)
 {
-    m_bestPrice = std::move(bestPrice);
+    m_customerCode = customerCode;
 }
 
 void ctlAddCosts::reloadRates()
 {
     m_rate->clear();
+    m_matrices.reset();
     try {
         m_rates = LoadAddCostRates(m_context);
     } catch (const Error& e) {
@@ -135,11 +139,10 @@ void ctlAddCosts::refresh()
     m_grid->setRowCount(count);
     for (int row = 0; row < count; ++row) {
         const clsAddCost& line = m_list->Item(row);
-        const Money unit = line.Qty() != 0 ? line.Amount() / line.Qty() : line.RateAmount();
         const QStringList cells{line.RateCode(),
                                 line.Description(),
                                 QString::number(line.Qty()),
-                                unit.format(fourDecimals),
+                                line.UnitPrice().format(fourDecimals),
                                 line.Excl().format(fourDecimals),
                                 line.Tax().format(fourDecimals),
                                 line.Amount().format(fourDecimals),
@@ -194,9 +197,12 @@ bool ctlAddCosts::lineFromEditors(clsAddCost& line)
     line.Remarks = m_remarks->text().trimmed();
     line.setRate(rate);
     line.setQty(m_qty->value());
-    const Money best = m_bestPrice ? m_bestPrice(rate.Code) : Money::fromUnits(-10000);
-    if (best >= Money())
-        line.setAmount(best * line.Qty());
+    // The matrices are read once, on the first line priced.
+    if (!m_matrices)
+        m_matrices = std::make_unique<clsPriceMatricesMaster>(m_context);
+    const Money best = m_matrices->GetBestPrice(rate.Code, m_customerCode);
+    if (best != kNoPrice && best < line.UnitPrice())
+        line.setUnitPrice(best);
     return true;
 }
 

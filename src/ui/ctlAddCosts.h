@@ -4,7 +4,7 @@
 #include "reservations/AddCost.h"
 
 #include <QWidget>
-#include <functional>
+#include <memory>
 #include <vector>
 
 class QComboBox;
@@ -17,6 +17,7 @@ class QTableWidget;
 namespace rvh {
 
 class Context;
+class clsPriceMatricesMaster;
 
 // Adds, changes and removes the lines of any list of charge lines. A line is
 // priced at the best price of the price matrices when there is one, else at its
@@ -25,11 +26,13 @@ class ctlAddCosts : public QWidget {
     Q_OBJECT
 public:
     explicit ctlAddCosts(Context& context, QWidget* parent = nullptr);
+    ~ctlAddCosts() override;
 
     // The list to edit; null shows nothing. The list must outlive the control's use of it.
     void setList(ICollAddCosts* list);
-    // The best unit price (with tax) of a rate for the customer at hand, or -1 for none.
-    void setBestPrice(std::function<Money(const QString& rateCode)> bestPrice);
+    // Lines are priced at the customer's best price of the price matrices (or the
+    // specials in effect), when it is lower than the rate's price.
+    void setCustomer(const QString& customerCode);
     // Reads the rates again (after the rates were edited).
     void reloadRates();
 
@@ -53,7 +56,8 @@ private:
 
     Context& m_context;
     ICollAddCosts* m_list = nullptr;
-    std::function<Money(const QString&)> m_bestPrice;
+    QString m_customerCode;
+    std::unique_ptr<clsPriceMatricesMaster> m_matrices;
     std::vector<AddCostRate> m_rates;
 
     QTableWidget* m_grid;

@@ -80,6 +80,23 @@ TEST_P(AddCosts, ALineOfAnUnknownRateKeepsItsStoredAmounts)
     EXPECT_EQ(line.Excl(), money("100"));
 }
 
+TEST_P(AddCosts, AStoredLineKeepsThePriceItWasChargedAt)
+{
+    db().ExecuteSql(
+        QStringLiteral("INSERT INTO ReservationAdditionalCosts (ReservationNum, Type, RateCode, Qty, "
+                       "ExclCharge, InclCharge, Remarks, OldTaxSystem, TaxPerc, TaxCode) "
+                       "VALUES (4, 1, 'SEAT', 2, 26.087, 30, '', FALSE, 15, 1)"));
+    collReservationAddCosts list(*context);
+    list.LoadForReservation(4);
+    clsAddCost& line = list.Item(0);
+    EXPECT_EQ(line.UnitPrice(), money("15"));
+    line.setQty(3);
+    EXPECT_EQ(line.Amount(), money("45"));
+    // Choosing the rate again prices the line at the rate.
+    line.setRateCode(QStringLiteral("SEAT"));
+    EXPECT_EQ(line.Amount(), money("345"));
+}
+
 TEST_P(AddCosts, SavingWritesOnlyNewChangedAndRemovedLines)
 {
     collReservationAddCosts list(*context);

@@ -1,6 +1,6 @@
 #include "ColumnMapTesting.h"
 #include "ReservationTestSupport.h"
-#include "reservations/HirePrice.h"
+#include "reservations/ReservationPrice.h"
 
 #include <gtest/gtest.h>
 #include <set>
@@ -438,54 +438,70 @@ TEST_P(ReservationRecord, ReceiptsCountMatchedPaymentsAndLeaveVoidedOnesOut)
     EXPECT_EQ(r.GetReceiptTotal({}), *Money::parse(QStringLiteral("5.5")));
 }
 
-// Prices every hire at 450.00 a day for two days, with one insurance line a day.
-class FakeHirePrice : public IHirePrice {
-public:
-    HirePriceResult PriceHire(const HirePriceRequest& request, ICollAddCosts& addCosts) override
-    {
-        seen = request;
-        addCosts.Add(QStringLiteral("INS"), 2);
-        HirePriceResult result;
-        result.DurationCharged = 2;
-        result.ARRental = *Money::parse(QStringLiteral("450"));
-        result.ItemPrice = result.ARRental * 2.0;
-        result.ARInsurance = *Money::parse(QStringLiteral("35"));
-        result.KMOut = request.KMOut;
-        result.KMIn = request.KMIn;
-        result.KMFree = 400;
-        result.TaxCode = 1;
-        result.TaxPerc = *Money::parse(QStringLiteral("15"));
-        return result;
-    }
-    HirePriceRequest seen;
-};
-
+// The hire priced by pricing's hire-price object over the reservation's own lines, saved
+// and read back: rental with the customer's discount, insurance per day, excess distance.
 TEST_P(ReservationRecord, APricedReservationIsSavedAndReadBackWithItsPrice)
 {
     context->gParameters->TaxAllow = true;
+    context->gParameters->DefaultTaxType = 1;
     addTaxType(1, QStringLiteral("15"));
     addRate(QStringLiteral("INS"), QStringLiteral("35"));
-    addItem(QStringLiteral("CAR1"), 1000);
+    addRate(QStringLiteral("KMX"), QStringLiteral("2.5"));
+    for (const auto& [name, nonVatable] : {std::pair{"GROUP A", false}, std::pair{"EXEMPT", true}})
+        db().ExecuteSql(QStringLiteral("INSERT INTO Categories (CategoryName, Description, RentalPrice, FreeKM, "
+                                       "NonVATAble) VALUES (?, 'Cars', 450, 200, ?)"),
+                        {QString::fromLatin1(name), nonVatable});
+    db().ExecuteSql(QStringLiteral("INSERT INTO CustomerVehCatPrices (CustCode, RateCode, DiscountPerc) "
+                                   "VALUES ('ACME', 'GROUP A', 10)"));
+    addItem(QStringLiteral("CAR1"), 1000, [](clsItem& item) {
+        item.RateInsurance = QStringLiteral("INS");
+        item.RateKM = QStringLiteral("KMX");
+    });
     clsReservation r = reservation(QStringLiteral("CAR1"), QDate(2024, 4, 1), QDate(2024, 4, 3));
+    r.DepartureTime = QTime(7, 0);
     r.ClientCode = QStringLiteral("ACME");
     r.Category = QStringLiteral("GROUP A");
     r.KMOut = 1000;
-    FakeHirePrice pricing;
-    r.ApplyHirePrice(pricing);
-    EXPECT_EQ(pricing.seen.ClientCode, QStringLiteral("ACME"));
-    EXPECT_EQ(pricing.seen.Category, QStringLiteral("GROUP A"));
-    EXPECT_EQ(pricing.seen.DepartureDate, QDate(2024, 4, 3));
+    r.KMIn = 1500;
+    r.AddCosts().Add(QStringLiteral("INS"), 1);
+    clsReservationPrice price(*context, r);
+    price.Recalculate();
+    price.Store();
     r.Save();
 
     clsReservation loaded(*context);
     ASSERT_TRUE(loaded.LoadFromId(r.BookingNumber));
-    EXPECT_EQ(loaded.ItemPrice, *Money::parse(QStringLiteral("900")));
     EXPECT_EQ(loaded.DurationCharged, 2);
+    EXPECT_EQ(loaded.ARRental, *Money::parse(QStringLiteral("405")));
+    EXPECT_EQ(loaded.ItemPrice, *Money::parse(QStringLiteral("810")));
     EXPECT_EQ(loaded.KMFree, 400);
-    EXPECT_EQ(loaded.ExclItemPrice(), *Money::parse(QStringLiteral("782.6087")));
-    EXPECT_EQ(loaded.GetInvoiceInclTotal(), *Money::parse(QStringLiteral("970")));
-    EXPECT_EQ(loaded.GetInvoiceExclTotal(), *Money::parse(QStringLiteral("843.4783")));
-    EXPECT_EQ(loaded.GetInvoiceTaxTotal(), *Money::parse(QStringLiteral("126.5217")));
+    EXPECT_EQ(loaded.TaxCode, 1);
+    EXPECT_EQ(loaded.TaxPerc, *Money::parse(QStringLiteral("15")));
+    ASSERT_EQ(loaded.AddCosts().Count(), 2);
+    EXPECT_EQ(loaded.AddCosts().Item(0).Qty(), 2);  // insurance per day
+    EXPECT_EQ(loaded.AddCosts().Item(1).RateCode(), QStringLiteral("KMX"));
+    EXPECT_EQ(loaded.AddCosts().Item(1).Qty(), 100);
+    EXPECT_EQ(loaded.GetInvoiceInclTotal(), *Money::parse(QStringLiteral("1130")));
+    EXPECT_EQ(loaded.ExclItemPrice(), *Money::parse(QStringLiteral("704.3478")));
+
+    // Reloaded and moved a day on, the stored price is the starting point: the days,
+    // the insurance and the free distance follow; no distance is left to charge.
+    loaded.DepartureDate = QDate(2024, 4, 4);
+    clsReservationPrice again(*context, loaded);
+    again.Recalculate();
+    again.Store();
+    EXPECT_EQ(loaded.ItemPrice, *Money::parse(QStringLiteral("1215")));
+    EXPECT_EQ(loaded.AddCosts().Count(), 2);
+    EXPECT_EQ(loaded.AddCosts().Item(0).Qty(), 3);
+    EXPECT_EQ(loaded.AddCosts().Item(1).Qty(), 0);
+
+    // A category outside sales tax carries none on the item price.
+    loaded.Category = QStringLiteral("EXEMPT");
+    clsReservationPrice exempt(*context, loaded);
+    exempt.Recalculate();
+    exempt.Store();
+    EXPECT_EQ(loaded.ItemPrice, *Money::parse(QStringLiteral("1350")));
+    EXPECT_EQ(loaded.ExclItemPrice(), loaded.ItemPrice);
 }
 
 RVH_INSTANTIATE_DATABASE_TEST(ReservationRecord);

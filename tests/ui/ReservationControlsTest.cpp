@@ -41,6 +41,10 @@ protected:
         db.ExecuteSql(
             QStringLiteral("INSERT INTO Rates (Code, Description, Rate, AllowTax, TaxCode) VALUES "
                            "('FUEL', 'Fuel refill', 50, FALSE, 0), ('SEAT', 'Baby seat', 115, TRUE, 1)"));
+        // ACME's matrix price for the seat is below the rate's; its fuel price above it.
+        db.ExecuteSql(
+            QStringLiteral("INSERT INTO CustomerRatePrices (CustomerCode, RateCode, ExclUnitPrice, InclUnitPrice) "
+                           "VALUES ('ACME', 'SEAT', 86.9565, 100), ('ACME', 'FUEL', 60, 60)"));
     }
     void TearDown() override
     {
@@ -74,10 +78,7 @@ TEST_P(ReservationControls, TheChargeLinesControlEditsAnyList)
     for (ICollAddCosts* list : std::initializer_list<ICollAddCosts*>{&additional, &refundable}) {
         ctlAddCosts control(*context);
         control.setList(list);
-        // The matrices give the seat at 100.00.
-        control.setBestPrice([](const QString& code) {
-            return code == QLatin1String("SEAT") ? Money::fromUnits(1000000) : Money::fromUnits(-10000);
-        });
+        control.setCustomer(QStringLiteral("ACME"));
         control.show();
         QSignalSpy changed(&control, &ctlAddCosts::changed);
         auto* grid = child<QTableWidget>(control, "grdAddCosts");
