@@ -1,0 +1,124 @@
+#include "Availability.h"
+
+#include "Captions.h"
+#include "DataAccess.h"
+
+#include <QHash>
+#include <QLocale>
+
+namespace rvh {
+
+namespace {
+
+// The items the list considers, as a condition on Item I, with its bound values.
+QString candidateFilter(const std::optional<QStringList>& categories, QVariantList& params)
+{
+    QString filter = QStringLiteral("I.SubHireItem = FALSE AND I.ShowOnGrid = TRUE");
+    if (!categories)
+        return filter;
+    QStringList placeholders;
+    for (const QString& category : *categories) {
+        placeholders << QStringLiteral("?");
+        params << category;
+    }
+    return filter + QStringLiteral(" AND I.Category IN (") + placeholders.join(QStringLiteral(", ")) +
+           QStringLiteral(")");
+}
+
+QString cell(const QString& text)
+{
+    return QStringLiteral("<td>") + text.toHtmlEscaped() + QStringLiteral("</td>");
+}
+
+}  // namespace
+
+std::vector<AvailableItem> ListAvailability(Connection& connection, const AvailabilityPeriod& period,
+                                            const std::optional<QStringList>& categories)
+{
+    if (categories && categories->isEmpty())
+        return {};
+    // A reservation holds the item when it spans a whole day of the period, starts on
+    // the last day before the end time or ends on the first day after the start time.
+    QVariantList params;
+    const QString candidates = candidateFilter(categories, params);
+    params << period.EndDate << period.StartDate << period.EndDate << period.EndTime << period.StartDate
+           << period.StartTime;
+    std::vector<AvailableItem> items;
+    Recordset rs = connection.OpenRecordset(
+        QStringLiteral("SELECT I.Code, I.Description, I.Registration, I.Manufacturer FROM Item I WHERE ") + candidates +
+            QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM Bookings B WHERE B.ItemCode = I.Code "
+                           "AND ((B.ArrivalDate < ? AND B.DepartureDate > ?) "
+                           "OR (B.ArrivalDate = ? AND B.ArrivalTime < ?) "
+                           "OR (B.DepartureDate = ? AND B.DepartureTime > ?)) "
+                           "AND B.Status NOT IN ('C', 'O')) "
+                           "ORDER BY I.Code"),
+        params);
+    for (; !rs.eof(); rs.moveNext()) {
+        AvailableItem item;
+        item.Code = rs.field(0).toString();
+        item.Description = rs.field(1).toString();
+        item.Registration = rs.field(2).toString();
+        item.Manufacturer = rs.field(3).toString();
+        items.push_back(item);
+    }
+    if (items.empty())
+        return items;
+
+    // The first later start of every candidate at once: the earliest date, then the
+    // earliest time on that date. Every status counts here.
+    params.clear();
+    params << period.EndDate;
+    const QString sameCandidates = candidateFilter(categories, params);
+    Recordset next = connection.OpenRecordset(
+        QStringLiteral("SELECT I.Code, N.FirstDate, MIN(B.ArrivalTime) AS FirstTime "
+                       "FROM (Item I INNER JOIN (SELECT ItemCode, MIN(ArrivalDate) AS FirstDate FROM Bookings "
+                       "WHERE ArrivalDate > ? GROUP BY ItemCode) N ON I.Code = N.ItemCode) "
+                       "INNER JOIN Bookings B ON B.ItemCode = I.Code AND B.ArrivalDate = N.FirstDate WHERE ") +
+            sameCandidates + QStringLiteral(" GROUP BY I.Code, N.FirstDate"),
+        params);
+    QHash<QString, qsizetype> byCode;
+    for (qsizetype i = 0; i < qsizetype(items.size()); ++i)
+        byCode.insert(items[size_t(i)].Code, i);
+    for (; !next.eof(); next.moveNext()) {
+        const auto found = byCode.constFind(next.field(0).toString());
+        if (found == byCode.constEnd())
+            continue;
+        AvailableItem& item = items[size_t(*found)];
+        item.NextArrivalDate = next.field(1).toDate();
+        item.NextArrivalTime = next.field(2).toTime();
+    }
+    return items;
+}
+
+QString AvailabilityReport(const clsCaptions& captions, const AvailabilityPeriod& period,
+                           const std::vector<AvailableItem>& items)
+{
+    const QLocale locale;
+    const QString dateFormat = QStringLiteral("dd MMMM yyyy");
+    const QString title = kAvailabilityTitle.toHtmlEscaped();
+    QString html = QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>") + title +
+                   QStringLiteral("</title>\n</head>\n<body>\n<h2>") + title + QStringLiteral("</h2>\n<h3>") +
+                   (QStringLiteral("From ") + locale.toString(period.StartDate, dateFormat) + QStringLiteral(" To  ") +
+                    locale.toString(period.EndDate, dateFormat))
+                       .toHtmlEscaped() +
+                   QStringLiteral("</h3>\n<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">\n<tr>");
+    const QString nextReservation = QStringLiteral("Next ") + captions.ReservationCaption();
+    for (const QString& heading : {captions.ItemCaption(), QStringLiteral("Description"), captions.serialNumber(),
+                                   QStringLiteral("Manufacturer"), nextReservation, QStringLiteral("Time")})
+        html += QStringLiteral("<th>") + heading.toHtmlEscaped() + QStringLiteral("</th>");
+    html += QStringLiteral("</tr>\n");
+    for (const AvailableItem& item : items) {
+        html += QStringLiteral("<tr>") + cell(item.Code) + cell(item.Description) + cell(item.Registration) +
+                cell(item.Manufacturer);
+        if (item.HasNextReservation())
+            html += cell(locale.toString(item.NextArrivalDate, dateFormat)) +
+                    cell(locale.toString(item.NextArrivalTime, QStringLiteral("hh:mm:ss AP")));
+        else
+            html += cell(QString()) + cell(QString());
+        html += QStringLiteral("</tr>\n");
+    }
+    html += QStringLiteral("</table>\n</body>\n</html>\n");
+    return html;
+}
+
+}  // namespace rvh
