@@ -1,0 +1,98 @@
+#include "ChangeOver.h"
+
+#include "Context.h"
+#include "DataAccess.h"
+#include "Reservation.h"
+#include "Users.h"
+#include "fleet/FleetRefusal.h"
+#include "pricing/HirePrice.h"
+
+#include <algorithm>
+
+namespace rvh {
+
+std::vector<clsItemMinimal> ChangeOverCandidates(Context& context, const clsReservation& reservation,
+                                                 const QDate& changeOverDate, const QTime& changeOverTime,
+                                                 ChangeOverView view)
+{
+    QString filter = QStringLiteral("Disposed = FALSE AND SubhireItem = FALSE AND Code NOT LIKE ?");
+    QVariantList params{reservation.ItemCode};
+    if (view == ChangeOverView::AvailableItems) {
+        // Busy: a live reservation still out at the change-over moment, or starting
+        // before the reservation's end. One that ends on the change-over day is out
+        // only while its end time is later than the change-over time.
+        filter += QStringLiteral(
+            " AND NOT EXISTS (SELECT B.BookingNumber FROM Bookings B WHERE B.ItemCode = Item.Code "
+            "AND B.ArrivalDate < ? AND (B.DepartureDate > ? OR (B.DepartureDate = ? AND B.DepartureTime > ?)) "
+            "AND B.Status <> 'C')");
+        params << reservation.DepartureDate << changeOverDate << changeOverDate << changeOverTime;
+    }
+    return clsItemMinimal::Load(context, filter, QStringLiteral("Code"), params);
+}
+
+qint64 ChangeOver(Context& context, const ChangeOverRequest& request)
+{
+    Connection& connection = context.connection();
+    const clsCaptions& captions = fleet::captionsOf(context);
+    return runInTransaction(connection, [&] {
+        clsReservation replaced(context);
+        if (!replaced.LoadFromId(request.BookingNumber))
+            throw Error(QStringLiteral("There is no %1 %2.")
+                            .arg(captions.ReservationCaption().toLower())
+                            .arg(request.BookingNumber));
+        // A second change-over would lose the link that cancelling the first replacement undoes.
+        if (replaced.ReplacedBy != 0)
+            throw ReservationRefusal(QStringLiteral("The selected reservation cannot be changed over as it was "
+                                                    "replaced by another reservation."),
+                                     Interaction::Icon::Information);
+        if (replaced.KMOut > request.KMIn)
+            throw ReservationRefusal(QStringLiteral("The ") + captions.OdometerUnit() + QStringLiteral(" Out of the ") +
+                                     captions.ItemCaption() + QStringLiteral(" is ") + QString::number(replaced.KMOut) +
+                                     QStringLiteral(". It cannot be greater than the ") + captions.OdometerUnit() +
+                                     QStringLiteral(" In."));
+        clsItem item(context);
+        item.LoadFromId(request.ReplacementItem);
+        if (item.Code.isEmpty())
+            throw Error(
+                QStringLiteral("There is no %1 '%2'.").arg(captions.ItemCaption().toLower(), request.ReplacementItem));
+
+        clsReservation replacement = replaced;
+        replacement.ItemCode = item.Code;
+        replacement.ArrivalDate = request.ChangeOverDate;
+        replacement.ArrivalTime = request.ChangeOverTime;
+        replacement.DurationCharged =
+            std::max(0, HireDays(request.ChangeOverDate, request.ChangeOverTime, replaced.DepartureDate,
+                                 replaced.DepartureTime, context.gGracePeriod));
+        replacement.StaffCode = QString::number(context.gUser ? context.gUser->UserId : 0);
+        replacement.KMOut = item.Details().CurrentKM;
+        replacement.CommissionType = item.CommissionType;
+        replacement.FixedCommAmount = item.CommCalcAmount;
+        replacement.FixedCommPerc = item.CommCalcPerc;
+        replacement.Save(0);
+
+        replaced.DepartureDate = request.ChangeOverDate;
+        replaced.DepartureTime = request.ChangeOverTime;
+        // The days after the change-over are charged on the replacement; an invoiced hire keeps what it billed.
+        if (!replaced.Invoiced)
+            replaced.DurationCharged =
+                std::max(0, HireDays(replaced.ArrivalDate, replaced.ArrivalTime, replaced.DepartureDate,
+                                     replaced.DepartureTime, context.gGracePeriod));
+        replaced.ReplacedBy = replacement.BookingNumber;
+        replaced.KMIn = request.KMIn;
+        // The item came back: its hire is termed and can be billed like any other.
+        if (replaced.Status() == QLatin1String("L"))
+            replaced.setStatus(QStringLiteral("A"));
+        replaced.Save(-1);
+
+        connection.ExecuteSql(
+            QStringLiteral("INSERT INTO ChangeOvers (ResNum, ReplacementResNum, DateOfChangeOver) VALUES (?, ?, ?)"),
+            {replaced.BookingNumber, replacement.BookingNumber, request.ChangeOverDate});
+        // Odometers only go forward.
+        connection.ExecuteSql(QStringLiteral("UPDATE ItemDetailsVehicle SET CurrentKM = ? WHERE Code LIKE ? AND "
+                                             "(CurrentKM < ? OR CurrentKM IS NULL)"),
+                              {request.KMIn, replaced.ItemCode, request.KMIn});
+        return replacement.BookingNumber;
+    });
+}
+
+}  // namespace rvh

@@ -1,0 +1,287 @@
+#include "ReservationTestSupport.h"
+#include "reservations/ChangeOver.h"
+#include "reservations/ReservationStatus.h"
+
+#include <gtest/gtest.h>
+
+namespace rvh {
+namespace {
+
+Money money(const char* text)
+{
+    return *Money::parse(QString::fromLatin1(text));
+}
+
+class ChangeOvers : public ReservationTest {
+protected:
+    static inline const QDate kChangeOverDate{2024, 3, 16};
+    static inline const QTime kChangeOverTime{12, 30};
+
+    void SetUp() override
+    {
+        ReservationTest::SetUp();
+        if (IsSkipped() || HasFailure())
+            return;
+        addItem(QStringLiteral("CAR1"), 4200);
+        addItem(QStringLiteral("CAR2"), 8000, [](clsItem& item) {
+            item.CommissionType = 2;
+            item.CommCalcAmount = money("100");
+            item.CommCalcPerc = money("5");
+        });
+    }
+
+    // CAR1 hired from the 14th at 08:00 to the 20th at 17:00 with the status.
+    qint64 hire(const QString& status = QStringLiteral("L"))
+    {
+        clsReservation r = reservation(QStringLiteral("CAR1"), QDate(2024, 3, 14), QDate(2024, 3, 20));
+        r.DepartureTime = QTime(17, 0);
+        r.StaffCode = QStringLiteral("3");
+        r.ClientCode = QStringLiteral("ACME");
+        r.ClientDescription = QStringLiteral("Acme Ltd");
+        r.GeneralNotes = QStringLiteral("airport delivery");
+        r.DurationCharged = 7;
+        r.setStatus(status);
+        r.Save();
+        return r.BookingNumber;
+    }
+
+    qint64 changeOver(qint64 bookingNumber, qint64 kmIn, const QString& item = QStringLiteral("CAR2"),
+                      const QDate& date = kChangeOverDate)
+    {
+        ChangeOverRequest request;
+        request.BookingNumber = bookingNumber;
+        request.ReplacementItem = item;
+        request.ChangeOverDate = date;
+        request.ChangeOverTime = kChangeOverTime;
+        request.KMIn = kmIn;
+        return ChangeOver(*context, request);
+    }
+
+    clsReservation load(qint64 bookingNumber)
+    {
+        clsReservation r(*context);
+        EXPECT_TRUE(r.LoadFromId(bookingNumber));
+        return r;
+    }
+
+    QStringList candidates(ChangeOverView view)
+    {
+        QStringList codes;
+        for (const clsItemMinimal& item :
+             ChangeOverCandidates(*context, load(1), kChangeOverDate, kChangeOverTime, view))
+            codes << item.Code;
+        return codes;
+    }
+
+    // Everything a change-over writes, to show that nothing was.
+    QStringList state()
+    {
+        QStringList rows;
+        Recordset rs = db().OpenRecordset(
+            QStringLiteral("SELECT BookingNumber, ItemCode, Status, DepartureDate, DepartureTime, ReplacedBy, KMIn "
+                           "FROM Bookings ORDER BY BookingNumber"));
+        for (; !rs.eof(); rs.moveNext()) {
+            QStringList cells;
+            for (int i = 0; i < rs.fieldCount(); ++i)
+                cells << rs.field(i).toString();
+            rows << cells.join(QLatin1Char('|'));
+        }
+        for (const char* table : {"ChangeOvers", "UpdateLog", "AuditLog"})
+            rows << QStringLiteral("%1:%2")
+                        .arg(QString::fromLatin1(table))
+                        .arg(count(QStringLiteral("SELECT COUNT(*) FROM ") + QString::fromLatin1(table)));
+        rows << QStringLiteral("km:%1").arg(currentKM(QStringLiteral("CAR1")));
+        return rows;
+    }
+};
+
+TEST_P(ChangeOvers, TheHireContinuesOnTheReplacementItem)
+{
+    context->gGracePeriod = 5;
+    const qint64 original = hire();
+    const qint64 number = changeOver(original, 4650);
+    EXPECT_EQ(number, 2);
+
+    const clsReservation r2 = load(number);
+    EXPECT_EQ(r2.ItemCode, QStringLiteral("CAR2"));
+    EXPECT_EQ(r2.ArrivalDate, kChangeOverDate);
+    EXPECT_EQ(r2.ArrivalTime, kChangeOverTime);
+    EXPECT_EQ(r2.DepartureDate, QDate(2024, 3, 20));
+    EXPECT_EQ(r2.DepartureTime, QTime(17, 0));
+    EXPECT_EQ(r2.DurationCharged, 4);  // 17:00 less five hours of grace is before 12:30
+    EXPECT_EQ(r2.StaffCode, QString::number(kUserId));
+    EXPECT_EQ(r2.KMOut, 8000);
+    EXPECT_EQ(r2.CommissionType, 2);
+    EXPECT_EQ(r2.FixedCommAmount, money("100"));
+    EXPECT_EQ(r2.FixedCommPerc, money("5"));
+    EXPECT_EQ(r2.Status(), QStringLiteral("L"));
+    EXPECT_EQ(r2.ClientCode, QStringLiteral("ACME"));
+    EXPECT_EQ(r2.GeneralNotes, QStringLiteral("airport delivery"));
+    EXPECT_EQ(r2.ReplacedBy, 0);
+
+    const clsReservation r = load(original);
+    EXPECT_EQ(r.ItemCode, QStringLiteral("CAR1"));
+    EXPECT_EQ(r.DepartureDate, kChangeOverDate);
+    EXPECT_EQ(r.DepartureTime, kChangeOverTime);
+    EXPECT_EQ(r.DurationCharged, 2);
+    EXPECT_EQ(r.ReplacedBy, number);
+    EXPECT_EQ(r.KMIn, 4650);
+    EXPECT_EQ(r.Status(), QStringLiteral("A"));
+
+    Recordset link =
+        db().OpenRecordset(QStringLiteral("SELECT ResNum, ReplacementResNum, DateOfChangeOver "
+                                          "FROM ChangeOvers"));
+    ASSERT_FALSE(link.eof());
+    EXPECT_EQ(link.field(0).toLong(), original);
+    EXPECT_EQ(link.field(1).toLong(), number);
+    EXPECT_EQ(link.field(2).toDate(), kChangeOverDate);
+    link.moveNext();
+    EXPECT_TRUE(link.eof());
+    EXPECT_EQ(currentKM(QStringLiteral("CAR1")), 4650);
+    EXPECT_EQ(currentKM(QStringLiteral("CAR2")), 8000);
+    EXPECT_TRUE(interaction.log().isEmpty());
+}
+
+// Only a hire on the road is termed; the odometer never goes back.
+TEST_P(ChangeOvers, TheReplacedReservationIsTermedFromOnRentAndTheOdometerGoesForward)
+{
+    struct Case {
+        const char* name;
+        const char* status;
+        int currentKM;  // of the replaced item at the change-over
+        const char* statusAfter;
+        int currentKMAfter;
+    };
+    const Case cases[] = {
+        {"on rent", "L", 4200, "A", 4650},
+        {"confirmed", "D", 4200, "D", 4650},
+        {"on rent, odometer already ahead", "L", 9000, "A", 9000},
+        {"confirmed, odometer already ahead", "D", 9000, "D", 9000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db().ExecuteSql(QStringLiteral("DELETE FROM Bookings"));
+        db().ExecuteSql(QStringLiteral("DELETE FROM ChangeOvers"));
+        db().ExecuteSql(QStringLiteral("UPDATE ItemDetailsVehicle SET CurrentKM = 4200 WHERE Code = 'CAR1'"));
+        const qint64 original = hire(QString::fromLatin1(c.status));
+        db().ExecuteSql(QStringLiteral("UPDATE ItemDetailsVehicle SET CurrentKM = ? WHERE Code = 'CAR1'"),
+                        {c.currentKM});
+        changeOver(original, 4650);
+        EXPECT_EQ(load(original).Status(), QString::fromLatin1(c.statusAfter));
+        EXPECT_EQ(currentKM(QStringLiteral("CAR1")), c.currentKMAfter);
+    }
+}
+
+TEST_P(ChangeOvers, RefusalsChangeNothing)
+{
+    const qint64 original = hire();  // KMOut 4200
+    const QStringList before = state();
+
+    try {
+        changeOver(original, 4199);
+        FAIL() << "a reading in below the reading out was accepted";
+    } catch (const ReservationRefusal& e) {
+        EXPECT_EQ(e.message(),
+                  QStringLiteral("The km Out of the Vehicle is 4200. It cannot be greater than the km In."));
+    }
+    EXPECT_EQ(state(), before);
+
+    // A change-over after the end of the hire would start the replacement after its end.
+    EXPECT_THROW(changeOver(original, 4650, QStringLiteral("CAR2"), QDate(2024, 3, 21)), ReservationRefusal);
+    EXPECT_EQ(state(), before);
+
+    const qint64 number = changeOver(original, 4200);  // equal readings are a change-over on the spot
+    try {
+        changeOver(original, 4300);
+        FAIL() << "a replaced reservation was changed over again";
+    } catch (const ReservationRefusal& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("The selected reservation cannot be changed over as it was replaced by "
+                                              "another reservation."));
+    }
+    EXPECT_EQ(load(original).ReplacedBy, number);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Bookings")), 2);
+}
+
+TEST_P(ChangeOvers, AFailureOnTheWayLeavesNothingChanged)
+{
+    const qint64 original = hire();
+    const QStringList before = state();
+    failInsertsInto(QStringLiteral("ChangeOvers"));
+    EXPECT_THROW(changeOver(original, 4650), DatabaseError);
+    EXPECT_EQ(state(), before);
+
+    stopFailingInsertsInto(QStringLiteral("ChangeOvers"));
+    EXPECT_EQ(changeOver(original, 4650), 2);
+}
+
+TEST_P(ChangeOvers, CancellingTheReplacementUndoesTheLink)
+{
+    const qint64 original = hire();
+    clsReservation replacement = load(changeOver(original, 4650));
+    interaction.answer(QStringLiteral("wrong vehicle"));
+    EXPECT_TRUE(ChangeReservationStatus(*context, replacement, StatusCancelled));
+    EXPECT_EQ(load(original).ReplacedBy, 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ChangeOvers")), 0);
+}
+
+TEST_P(ChangeOvers, TheCandidatesAreLiveHireItemsOtherThanTheReservations)
+{
+    hire();
+    addItem(QStringLiteral("CAR0"));
+    addItem(QStringLiteral("OLD"), 0, [](clsItem& item) { item.Disposed = true; });
+    addItem(QStringLiteral("SUB"), 0, [](clsItem& item) { item.SubhireItem = true; });
+    saved(QStringLiteral("CAR0"), QDate(2024, 3, 15), QDate(2024, 3, 18), QStringLiteral("L"));
+    const QStringList all{QStringLiteral("CAR0"), QStringLiteral("CAR2")};
+    EXPECT_EQ(candidates(ChangeOverView::AllItems), all);
+    EXPECT_EQ(candidates(ChangeOverView::AvailableItems), QStringList{QStringLiteral("CAR2")});
+
+    // The reservation's own item is left out whatever the case of its code.
+    clsReservation r = load(1);
+    r.ItemCode = QStringLiteral("car1");
+    QStringList codes;
+    for (const clsItemMinimal& item :
+         ChangeOverCandidates(*context, r, kChangeOverDate, kChangeOverTime, ChangeOverView::AllItems))
+        codes << item.Code;
+    EXPECT_EQ(codes, all);
+}
+
+// Another live reservation of CAR2 around a change-over on the 16th at 12:30 of a
+// hire ending on the 20th.
+TEST_P(ChangeOvers, AnItemStillOutAtTheChangeOverIsNotOffered)
+{
+    struct Case {
+        const char* name;
+        int fromDay;
+        int toDay;
+        QTime toTime;
+        const char* status;
+        bool busy;
+    };
+    const Case cases[] = {
+        {"ends that day before the time", 14, 16, QTime(11, 0), "L", false},
+        {"ends that day at the time", 14, 16, QTime(12, 30), "L", false},
+        {"ends that day after the time", 14, 16, QTime(14, 0), "L", true},
+        {"ends the day after", 14, 17, QTime(8, 0), "L", true},
+        {"ended the day before", 14, 15, QTime(18, 0), "A", false},
+        {"cancelled while it would still run", 14, 18, QTime(8, 0), "C", false},
+        {"starts later within the hire", 18, 25, QTime(8, 0), "P", true},
+        {"starts on the hire's last day", 20, 25, QTime(8, 0), "P", false},
+    };
+    hire();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clsReservation other = reservation(QStringLiteral("CAR2"), QDate(2024, 3, c.fromDay), QDate(2024, 3, c.toDay));
+        other.DepartureTime = c.toTime;
+        other.setStatus(QString::fromLatin1(c.status));
+        other.Save();
+        const QStringList available = candidates(ChangeOverView::AvailableItems);
+        EXPECT_EQ(available.contains(QStringLiteral("CAR2")), !c.busy);
+        EXPECT_EQ(candidates(ChangeOverView::AllItems), QStringList{QStringLiteral("CAR2")});
+        db().ExecuteSql(QStringLiteral("DELETE FROM Bookings WHERE BookingNumber = ?"), {other.BookingNumber});
+    }
+}
+
+RVH_INSTANTIATE_DATABASE_TEST(ChangeOvers);
+
+}  // namespace
+}  // namespace rvh
