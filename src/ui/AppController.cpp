@@ -3,6 +3,7 @@
 #include "CashieringMenu.h"
 #include "DataFolders.h"
 #include "Errors.h"
+#include "ReservationsMenu.h"
 #include "frmAuth.h"
 #include "frmBackUp.h"
 #include "frmCheckRates.h"
@@ -95,6 +96,7 @@ bool AppController::start()
         frmSetupUsers window(m_context, m_window.get());
         window.exec();
     });
+    new ReservationsMenu(m_context, m_window->menuBar(), m_window.get());
     new CashieringMenu(m_context, m_window->menuBar(), m_window.get());
     showDatabase();
     m_window->show();

@@ -1,5 +1,6 @@
 #include "CashieringMenu.h"
 
+#include "AskReservation.h"
 #include "CashieringWidgets.h"
 #include "Context.h"
 #include "Users.h"
@@ -39,23 +40,6 @@ CashieringMenu::CashieringMenu(Context& context, QMenuBar* menuBar, QWidget* win
     });
 }
 
-qint64 CashieringMenu::askReservation()
-{
-    const QString caption = m_context.userCaptions.ReservationCaption;
-    const std::optional<QString> text =
-        m_context.interaction().askText(caption + QStringLiteral(" number :"), caption);
-    if (!text)
-        return 0;
-    bool ok = false;
-    const qint64 number = text->trimmed().toLongLong(&ok);
-    if (!ok || number <= 0) {
-        m_context.interaction().inform(QStringLiteral("Please enter a valid %1 number.").arg(caption.toLower()),
-                                       kAppTitle, Interaction::Icon::Exclamation);
-        return 0;
-    }
-    return number;
-}
-
 QString CashieringMenu::openShiftOrTell()
 {
     const QString shift = clsTransactionShift(m_context).GetUserShiftNumber(m_context.gUser->UserId);
@@ -77,7 +61,7 @@ bool CashieringMenu::supervisorOrTell()
 void CashieringMenu::OutstandingPayments()
 {
     try {
-        if (const qint64 number = askReservation()) {
+        if (const qint64 number = AskReservationNumber(m_context)) {
             frmOutstandingPayments window(m_context, number, m_window);
             window.exec();
         }
@@ -89,7 +73,7 @@ void CashieringMenu::OutstandingPayments()
 void CashieringMenu::ReservationTransactions()
 {
     try {
-        if (const qint64 number = askReservation())
+        if (const qint64 number = AskReservationNumber(m_context))
             frmTransactionList::forReservation(m_context, number, m_window)->exec();
     } catch (const Error& e) {
         showCashieringError(m_context.interaction(), e);

@@ -30,8 +30,6 @@ public:
     void SupervisorCashUp();
 
 private:
-    // Asks for a reservation number; 0 when cancelled or not a number.
-    qint64 askReservation();
     // The user's open shift without opening one; empty after telling the user.
     QString openShiftOrTell();
     // The supervisor's right, or tells the user and gives false.

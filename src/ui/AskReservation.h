@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QtGlobal>
+
+namespace rvh {
+
+class Context;
+
+// Asks for a reservation number; 0 when cancelled or not a number (the user is told).
+qint64 AskReservationNumber(Context& context);
+
+}  // namespace rvh

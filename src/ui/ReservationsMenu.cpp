@@ -1,0 +1,78 @@
+#include "ReservationsMenu.h"
+
+#include "AskReservation.h"
+#include "Context.h"
+#include "Users.h"
+#include "frmAvailable.h"
+#include "frmChangeOver.h"
+#include "reservations/Reservation.h"
+
+#include <QMenu>
+#include <QMenuBar>
+
+namespace rvh {
+
+ReservationsMenu::ReservationsMenu(Context& context, QMenuBar* menuBar, QWidget* window)
+    : QObject(window),
+      m_context(context),
+      m_window(window),
+      m_menu(menuBar->addMenu(QStringLiteral("&") + context.gCaptions->ReservationCaptionPlural()))
+{
+    m_menu->setObjectName(QStringLiteral("mnuReservations"));
+    const auto add = [this](const char* name, const QString& text, void (ReservationsMenu::*command)()) {
+        QAction* action = m_menu->addAction(text);
+        action->setObjectName(QString::fromLatin1(name));
+        connect(action, &QAction::triggered, this, command);
+    };
+    add("mnuAvailability", QStringLiteral("List Of &Availability..."), &ReservationsMenu::ListOfAvailability);
+    add("mnuChangeOver", QStringLiteral("Record &Change-Over..."), &ReservationsMenu::RecordChangeOver);
+    connect(m_menu, &QMenu::aboutToShow, this, [this] {
+        for (QAction* action : m_menu->actions())
+            action->setEnabled(m_context.gUser->ActiveSession);
+    });
+}
+
+void ReservationsMenu::ListOfAvailability()
+{
+    frmAvailable(m_context, m_window).exec();
+}
+
+void ReservationsMenu::RecordChangeOver()
+{
+    if (!chartRightOrTell())
+        return;
+    if (const qint64 number = askStoredReservation())
+        frmChangeOver(m_context, number, m_window).exec();
+}
+
+qint64 ReservationsMenu::askStoredReservation()
+{
+    const qint64 number = AskReservationNumber(m_context);
+    if (number == 0)
+        return 0;
+    try {
+        clsReservation reservation(m_context);
+        if (reservation.LoadFromId(number))
+            return number;
+        m_context.interaction().inform(QStringLiteral("There is no %1 number %2.")
+                                           .arg(m_context.userCaptions.ReservationCaption.toLower())
+                                           .arg(number),
+                                       kAppTitle, Interaction::Icon::Exclamation);
+    } catch (const Error& e) {
+        m_context.interaction().inform(QStringLiteral("The following error occurred: ") + e.message(), kAppTitle,
+                                       Interaction::Icon::Critical);
+    }
+    return 0;
+}
+
+bool ReservationsMenu::chartRightOrTell()
+{
+    if (m_context.gUser->CheckPermission(kItemGrid))
+        return true;
+    m_context.interaction().inform(QStringLiteral("You do not have the rights to make or change %1.")
+                                       .arg(m_context.gCaptions->ReservationCaptionPlural().toLower()),
+                                   kAppTitle, Interaction::Icon::Exclamation);
+    return false;
+}
+
+}  // namespace rvh
