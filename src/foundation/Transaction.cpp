@@ -41,4 +41,13 @@ void backOffBeforeRetry(int attempt)
     QThread::msleep(1 + QRandomGenerator::global()->bounded(ceiling));
 }
 
+void takeTurnOn(Connection& connection, const QString& key)
+{
+    if (connection.transactionDepth() == 0)
+        throw Error(QStringLiteral("A turn on \"%1\" is taken only inside a transaction.").arg(key));
+    if (connection.engine() == Engine::PostgreSQL)
+        connection.OpenRecordset(
+            QStringLiteral("SELECT pg_advisory_xact_lock(hashtextextended(lower(CAST(? AS text)), 0))"), {key});
+}
+
 }  // namespace rvh

@@ -30,6 +30,13 @@ private:
 // that collided do not collide again at once.
 void backOffBeforeRetry(int attempt);
 
+// From here to the end of the enclosing transaction, other transactions that
+// take a turn on the same key (compared without regard to case) wait for this
+// one. SQLite's writers take turns anyway (BEGIN IMMEDIATE); on PostgreSQL this
+// queues savers of one key without holding up savers of others. Throws Error
+// outside a transaction.
+void takeTurnOn(Connection& connection, const QString& key);
+
 // Runs a business operation in one transaction. On PostgreSQL the whole
 // operation runs again after a serialization failure or deadlock, a few times.
 template <typename F>

@@ -1,6 +1,7 @@
 #include "Reservation.h"
 
 #include "DataAccess.h"
+#include "Overlap.h"
 #include "Users.h"
 #include "fleet/Branch.h"
 #include "fleet/Category.h"
@@ -365,9 +366,13 @@ void clsReservation::write(qint64 newBookingNumber)
     CVVNum.clear();
 
     const bool statusChanged = m_Status != LoadedStatus;
-    bool inserted = false;
-    if (BookingNumber == 0 || newBookingNumber == 0) {
+    const bool inserting = BookingNumber == 0 || newBookingNumber == 0;
+    if (inserting)
         BookingNumber = GetLastBookingNumber(connection) + 1;
+    refuseOverlap(connection, inserting);
+
+    bool inserted = false;
+    if (inserting) {
         insertRow(connection);
         inserted = true;
     } else {
@@ -402,6 +407,36 @@ void clsReservation::write(qint64 newBookingNumber)
     LoadedStatus = m_Status;
     // The item may have been saved with a new reading or branch: read it again when next needed.
     m_item.reset();
+}
+
+bool clsReservation::claimsDaysNotStored(Connection& connection)
+{
+    Recordset rs = connection.OpenRecordset(
+        QStringLiteral("SELECT ItemCode, ArrivalDate, DepartureDate, Status FROM Bookings WHERE BookingNumber = ?"),
+        {BookingNumber});
+    if (rs.eof() || rs.field(1).isNull() || rs.field(2).isNull())
+        return true;
+    return rs.field(3).toString() == QLatin1String("C") ||
+           rs.field(0).toString().compare(ItemCode, Qt::CaseInsensitive) != 0 ||
+           ArrivalDate < rs.field(1).toDate() || DepartureDate > rs.field(2).toDate();
+}
+
+void clsReservation::refuseOverlap(Connection& connection, bool inserting)
+{
+    // A reservation without an item holds nothing. A save that claims no day the
+    // stored row did not already hold cannot make a collision, so rows that
+    // collided before this check existed can still be confirmed, termed or cancelled.
+    if (m_Status == QLatin1String("C") || ItemCode.isEmpty() || (!inserting && !claimsDaysNotStored(connection)))
+        return;
+    // Savers of one item take turns, so the later one's check sees the earlier
+    // one's row (on PostgreSQL a saver whose view is older fails serialization and
+    // is run again by runInTransaction).
+    takeTurnOn(connection, QStringLiteral("Bookings.ItemCode ") + ItemCode);
+    if (CheckOverlap() == 0)
+        return;
+    const QString reservation = fleet::captionsOf(*m_context).ReservationCaption().toLower();
+    throw ReservationRefusal(QStringLiteral("This ") + reservation + QStringLiteral(" overlaps another ") +
+                             reservation + QStringLiteral(" that has recently been added or altered."));
 }
 
 void clsReservation::insertRow(Connection& connection)
@@ -498,13 +533,10 @@ void clsReservation::moveItemToEndBranch()
 
 qint64 clsReservation::CheckOverlap()
 {
-    const int tolerance = m_context->gOverlapMode;
-    Recordset rs =
-        m_context->connection()
-            .OpenRecordset(
-                QStringLiteral("SELECT TOP 1 BookingNumber FROM Bookings WHERE ItemCode = ? AND ArrivalDate <= ? "
-                               "AND DepartureDate >= ? AND BookingNumber <> ? AND Status <> 'C'"),
-                {ItemCode, DepartureDate.addDays(-tolerance), ArrivalDate.addDays(tolerance), BookingNumber});
+    const BookingsFilter overlap =
+        OverlapFilter(m_context->gOverlapMode, BookingNumber, ArrivalDate, DepartureDate, ItemCode);
+    Recordset rs = m_context->connection().OpenRecordset(
+        QStringLiteral("SELECT TOP 1 BookingNumber FROM Bookings WHERE ") + overlap.filter, overlap.values);
     return rs.eof() ? 0 : rs.field(0).toLong();
 }
 

@@ -62,11 +62,13 @@ public:
     // Writes the reservation, its lines and its deposit in one transaction: -1 under
     // its own number, 0 as a new row under a newly drawn number (a loaded reservation
     // is copied, its lines with it; the copy starts without a deposit), a positive
-    // number under that number. Refusals throw ReservationRefusal; on any failure
-    // the object keeps the values it had before the call.
+    // number under that number. Refusals throw ReservationRefusal, among them a live
+    // reservation that would take days of its item that another live one holds
+    // (CheckOverlap); on any failure the object keeps the values it had before the call.
     void Save(qint64 NewBookingNumber = -1);
 
-    // The number of another live reservation of the item whose dates collide, or 0.
+    // The number of another live reservation of the item whose dates collide, or 0
+    // (the rule of OverlapFilter with the workstation's tolerance).
     qint64 CheckOverlap();
     // Bit i set: the status of index i may be chosen now.
     int GetAvailableStatuses();
@@ -224,6 +226,8 @@ private:
     friend struct ReservationIndexed;
     void write(qint64 newBookingNumber);
     void insertRow(Connection& connection);
+    bool claimsDaysNotStored(Connection& connection);
+    void refuseOverlap(Connection& connection, bool inserting);
     void takeDistanceFromDailyHire(Connection& connection);
     void passDistanceToMainReservations(Connection& connection);
     void bringOdometerInLine();

@@ -285,7 +285,9 @@ TEST_P(StatusChanges, CancellingWithAPaidDepositRefundsItFirst)
 
 TEST_P(StatusChanges, CancellingAReplacementUndoesTheChangeOver)
 {
-    clsReservation replacement = stored(QStringLiteral("L"));
+    // The replacement carries on the hire on another item.
+    clsReservation replacement =
+        stored(QStringLiteral("L"), [](clsReservation& x) { x.ItemCode = QStringLiteral("CAR2"); });
     clsReservation replaced =
         stored(QStringLiteral("A"), [&](clsReservation& x) { x.ReplacedBy = replacement.BookingNumber; });
     db().ExecuteSql(QStringLiteral("INSERT INTO ChangeOvers (ResNum, ReplacementResNum, DateOfChangeOver) "

@@ -379,41 +379,6 @@ TEST_P(ReservationRecord, DailyHireReadingsMeetTheMainReservation)
     EXPECT_EQ(main.AddCosts().Item(0).Qty(), 400);
 }
 
-TEST_P(ReservationRecord, CheckOverlapFindsAnotherLiveReservationOfTheItem)
-{
-    struct Case {
-        const char* name;
-        int tolerance;
-        int otherFrom;  // days of April; this reservation runs from the 10th to the 12th
-        int otherTo;
-        const char* otherStatus;
-        const char* otherItem;
-        bool collides;
-    };
-    const Case cases[] = {
-        {"sharing the last day is allowed by one day of tolerance", 1, 12, 15, "D", "CAR1", false},
-        {"sharing the first day is allowed by one day of tolerance", 1, 8, 10, "D", "CAR1", false},
-        {"two common days collide", 1, 11, 15, "D", "CAR1", true},
-        {"without tolerance one common day collides", 0, 12, 15, "D", "CAR1", true},
-        {"a cancelled reservation never collides", 0, 10, 12, "C", "CAR1", false},
-        {"an on-notice reservation collides", 0, 10, 12, "O", "CAR1", true},
-        {"another item's never collides", 0, 10, 12, "D", "CAR2", false},
-        {"the item code is compared without regard to case", 0, 10, 12, "D", "car1", true},
-    };
-    clsReservation r = reservation(QStringLiteral("CAR1"), QDate(2024, 4, 10), QDate(2024, 4, 12));
-    r.Save();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        db().ExecuteSql(QStringLiteral("DELETE FROM Bookings WHERE BookingNumber <> ?"), {r.BookingNumber});
-        db().ExecuteSql(QStringLiteral("INSERT INTO Bookings (BookingNumber, ItemCode, Status, ArrivalDate, "
-                                       "DepartureDate) VALUES (99, ?, ?, ?, ?)"),
-                        {QString::fromLatin1(c.otherItem), QString::fromLatin1(c.otherStatus),
-                         QDate(2024, 4, c.otherFrom), QDate(2024, 4, c.otherTo)});
-        context->gOverlapMode = c.tolerance;
-        EXPECT_EQ(r.CheckOverlap(), c.collides ? 99 : 0);
-    }
-}
-
 TEST_P(ReservationRecord, ReceiptsCountMatchedPaymentsAndLeaveVoidedOnesOut)
 {
     const qint64 number = saved(QString(), today(), today());

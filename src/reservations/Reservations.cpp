@@ -1,0 +1,68 @@
+#include "Reservations.h"
+
+#include "Context.h"
+#include "DataAccess.h"
+
+namespace rvh {
+
+clsReservation& collReservations::Add(const clsReservation& reservation)
+{
+    m_items.push_back(reservation);
+    return m_items.back();
+}
+
+void collReservations::FillFromRS(Recordset& rs)
+{
+    for (; !rs.eof(); rs.moveNext()) {
+        clsReservation reservation(*m_context);
+        reservation.LoadFromRs(rs);
+        m_items.push_back(std::move(reservation));
+    }
+}
+
+void collReservations::Find(const QString& filter, const QString& orderBy, const QVariantList& values)
+{
+    QString sql = QStringLiteral("SELECT * FROM Bookings");
+    if (!filter.isEmpty())
+        sql += QStringLiteral(" WHERE ") + filter;
+    if (!orderBy.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + orderBy;
+    Recordset rs = m_context->connection().OpenRecordset(sql, values);
+    m_items.clear();
+    FillFromRS(rs);
+}
+
+clsReservation* collReservations::FindId(qint64 bookingNumber)
+{
+    for (clsReservation& r : m_items)
+        if (r.BookingNumber == bookingNumber)
+            return &r;
+    return nullptr;
+}
+
+void collReservations::Remove(int index)
+{
+    Item(index);
+    m_items.erase(m_items.begin() + index);
+}
+
+void collReservations::Save()
+{
+    std::vector<clsReservation> saved;
+    runInTransaction(m_context->connection(), [&] {
+        // Each attempt starts again from the members as they were.
+        saved = m_items;
+        for (clsReservation& r : saved)
+            r.Save();
+    });
+    m_items = std::move(saved);
+}
+
+clsReservation& collReservations::Item(int index)
+{
+    if (index < 0 || index >= Count())
+        throw Error(QStringLiteral("Subscript out of range"));
+    return m_items[size_t(index)];
+}
+
+}  // namespace rvh

@@ -1,0 +1,46 @@
+#pragma once
+
+// A list of reservations loaded by a filter over Bookings.
+
+#include "Reservation.h"
+
+#include <QString>
+#include <QVariantList>
+#include <vector>
+
+namespace rvh {
+
+class collReservations {
+public:
+    explicit collReservations(Context& context) : m_context(&context) {}
+
+    clsReservation& Add(const clsReservation& reservation);
+    void Clear() { m_items.clear(); }
+    // One reservation per remaining row of the recordset.
+    void FillFromRS(Recordset& rs);
+    // Replaces the contents with "SELECT * FROM Bookings", the filter (WHERE) and
+    // order (ORDER BY) when given. The filter's ? take the values: the texts are
+    // SQL, never a value typed by a user.
+    void Find(const QString& filter = {}, const QString& orderBy = {}, const QVariantList& values = {});
+    // Null when the list holds no reservation with the number.
+    clsReservation* FindId(qint64 bookingNumber);
+    // Throws Error outside 0..Count()-1.
+    void Remove(int index);
+    // Every reservation under its own number, in one transaction; when one is
+    // refused nothing is written and every member keeps its values.
+    void Save();
+    int Count() const { return int(m_items.size()); }
+    // Throws Error outside 0..Count()-1.
+    clsReservation& Item(int index);
+
+    auto begin() { return m_items.begin(); }
+    auto end() { return m_items.end(); }
+    auto begin() const { return m_items.begin(); }
+    auto end() const { return m_items.end(); }
+
+private:
+    Context* m_context;
+    std::vector<clsReservation> m_items;
+};
+
+}  // namespace rvh
