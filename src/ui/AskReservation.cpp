@@ -1,5 +1,6 @@
 #include "AskReservation.h"
 
+#include "Captions.h"
 #include "Context.h"
 #include "Interaction.h"
 
@@ -19,6 +20,14 @@ qint64 AskReservationNumber(Context& context)
         return 0;
     }
     return number;
+}
+
+void TellReservationNotFound(Context& context)
+{
+    const QString word = context.gCaptions->ReservationCaption();
+    context.interaction().inform(
+        word + QStringLiteral(" not found. Invalid number entered or ") + word + QStringLiteral(" out of date."),
+        kAppTitle, Interaction::Icon::Exclamation);
 }
 
 }  // namespace rvh

@@ -5,6 +5,7 @@
 #include "Users.h"
 #include "frmAvailable.h"
 #include "frmChangeOver.h"
+#include "frmDetailsVehicle.h"
 #include "reservations/Reservation.h"
 
 #include <QMenu>
@@ -24,12 +25,29 @@ ReservationsMenu::ReservationsMenu(Context& context, QMenuBar* menuBar, QWidget*
         action->setObjectName(QString::fromLatin1(name));
         connect(action, &QAction::triggered, this, command);
     };
+    add("mnuNewReservation", QStringLiteral("&New ") + context.gCaptions->ReservationCaption() + QStringLiteral("..."),
+        &ReservationsMenu::NewReservation);
+    add("mnuOpenReservation", QStringLiteral("&Open ") + context.gCaptions->ReservationCaption() + QStringLiteral("..."),
+        &ReservationsMenu::OpenReservation);
+    m_menu->addSeparator();
     add("mnuAvailability", QStringLiteral("List Of &Availability..."), &ReservationsMenu::ListOfAvailability);
     add("mnuChangeOver", QStringLiteral("Record &Change-Over..."), &ReservationsMenu::RecordChangeOver);
     connect(m_menu, &QMenu::aboutToShow, this, [this] {
         for (QAction* action : m_menu->actions())
             action->setEnabled(m_context.gUser->ActiveSession);
     });
+}
+
+void ReservationsMenu::NewReservation()
+{
+    if (chartRightOrTell())
+        frmDetailsVehicle::NewReservation(m_context, m_window);
+}
+
+void ReservationsMenu::OpenReservation()
+{
+    if (chartRightOrTell())
+        frmDetailsVehicle::OpenReservation(m_context, m_window);
 }
 
 void ReservationsMenu::ListOfAvailability()
@@ -54,10 +72,7 @@ qint64 ReservationsMenu::askStoredReservation()
         clsReservation reservation(m_context);
         if (reservation.LoadFromId(number))
             return number;
-        m_context.interaction().inform(QStringLiteral("There is no %1 number %2.")
-                                           .arg(m_context.userCaptions.ReservationCaption.toLower())
-                                           .arg(number),
-                                       kAppTitle, Interaction::Icon::Exclamation);
+        TellReservationNotFound(m_context);
     } catch (const Error& e) {
         m_context.interaction().inform(QStringLiteral("The following error occurred: ") + e.message(), kAppTitle,
                                        Interaction::Icon::Critical);

@@ -10,8 +10,9 @@ namespace rvh {
 
 class Context;
 
-// The Reservations menu of the main window: the list of free items for a period,
-// and the change-over of a running hire to another item.
+// The Reservations menu of the main window: a new or stored reservation in its
+// window, the list of free items for a period, and the change-over of a running
+// hire to another item.
 class ReservationsMenu : public QObject {
     Q_OBJECT
 public:
@@ -19,6 +20,8 @@ public:
 
     QMenu* menu() const { return m_menu; }
 
+    void NewReservation();
+    void OpenReservation();
     void ListOfAvailability();
     void RecordChangeOver();
 

@@ -1,5 +1,6 @@
 #include "frmDetailsVehicle.h"
 
+#include "AskReservation.h"
 #include "Context.h"
 #include "FleetForms.h"
 #include "ReservationAuditLog.h"
@@ -480,10 +481,7 @@ qint64 frmDetailsVehicle::OpenReservation(Context& context, qint64 bookingNumber
     frmDetailsVehicle window(context, parent);
     try {
         if (!window.LoadReservation(bookingNumber)) {
-            const QString word = context.gCaptions->ReservationCaption();
-            context.interaction().inform(word + QStringLiteral(" not found. Invalid number entered or ") + word +
-                                             QStringLiteral(" out of date."),
-                                         kAppTitle, Icon::Exclamation);
+            TellReservationNotFound(context);
             return 0;
         }
     } catch (const std::exception& e) {
@@ -495,19 +493,8 @@ qint64 frmDetailsVehicle::OpenReservation(Context& context, qint64 bookingNumber
 
 qint64 frmDetailsVehicle::OpenReservation(Context& context, QWidget* parent)
 {
-    const std::optional<QString> typed =
-        context.interaction().askText(context.gCaptions->ReservationCaption() + QStringLiteral(" number :"));
-    if (!typed)
-        return 0;
-    bool number = false;
-    const qint64 bookingNumber = typed->trimmed().toLongLong(&number);
-    if (!number || bookingNumber <= 0) {
-        context.interaction().inform(
-            QStringLiteral("Please enter a valid %1 number.").arg(context.gCaptions->ReservationCaption().toLower()),
-            kAppTitle, Icon::Exclamation);
-        return 0;
-    }
-    return OpenReservation(context, bookingNumber, parent);
+    const qint64 bookingNumber = AskReservationNumber(context);
+    return bookingNumber == 0 ? 0 : OpenReservation(context, bookingNumber, parent);
 }
 
 void frmDetailsVehicle::NewForItem(const QString& itemCode, const QDate& start, const QDate& end)
