@@ -5,11 +5,31 @@
 #include "Reservation.h"
 #include "Users.h"
 #include "fleet/FleetRefusal.h"
-#include "pricing/HirePrice.h"
+#include "ReservationPrice.h"
 
 #include <algorithm>
 
 namespace rvh {
+
+namespace {
+
+// Each part of the hire is charged for its own days at the daily fee the hire was
+// taken at, and for its own distance. An invoiced part, or a price not made of a
+// daily fee, only has its days counted again.
+void chargeForItsDays(Context& context, clsReservation& leg)
+{
+    if (leg.Invoiced || leg.ARRental.isZero()) {
+        leg.DurationCharged = std::max(0, HireDays(leg.ArrivalDate, leg.ArrivalTime, leg.DepartureDate,
+                                                   leg.DepartureTime, context.gGracePeriod));
+        return;
+    }
+    clsReservationPrice price(context, leg);
+    price.Price().SetHireDates(leg.ArrivalDate, leg.ArrivalTime, leg.DepartureDate, leg.DepartureTime);
+    price.Price().RecalculateKilometres();
+    price.Store();
+}
+
+}  // namespace
 
 std::vector<clsItemMinimal> ChangeOverCandidates(Context& context, const clsReservation& reservation,
                                                  const QDate& changeOverDate, const QTime& changeOverTime,
@@ -60,25 +80,28 @@ qint64 ChangeOver(Context& context, const ChangeOverRequest& request)
         replacement.ItemCode = item.Code;
         replacement.ArrivalDate = request.ChangeOverDate;
         replacement.ArrivalTime = request.ChangeOverTime;
-        replacement.DurationCharged =
-            std::max(0, HireDays(request.ChangeOverDate, request.ChangeOverTime, replaced.DepartureDate,
-                                 replaced.DepartureTime, context.gGracePeriod));
         replacement.StaffCode = QString::number(context.gUser ? context.gUser->UserId : 0);
         replacement.KMOut = item.Details().CurrentKM;
         replacement.CommissionType = item.CommissionType;
         replacement.FixedCommAmount = item.CommCalcAmount;
         replacement.FixedCommPerc = item.CommCalcPerc;
+        // The other charges stay on the reservation that took them, so that nothing is
+        // billed twice; only the insurance per day goes on, at the new item's rate.
+        const QString insurance = replaced.Item().RateInsurance;
+        const bool insured = !insurance.isEmpty() && replaced.AddCosts().FindAddCostWithCode(insurance);
+        replacement.AddCosts().Clear();
+        if (insured && !item.RateInsurance.isEmpty())
+            replacement.AddCosts().Add(item.RateInsurance, 0);
+        chargeForItsDays(context, replacement);
         replacement.Save(0);
 
         replaced.DepartureDate = request.ChangeOverDate;
         replaced.DepartureTime = request.ChangeOverTime;
-        // The days after the change-over are charged on the replacement; an invoiced hire keeps what it billed.
-        if (!replaced.Invoiced)
-            replaced.DurationCharged =
-                std::max(0, HireDays(replaced.ArrivalDate, replaced.ArrivalTime, replaced.DepartureDate,
-                                     replaced.DepartureTime, context.gGracePeriod));
-        replaced.ReplacedBy = replacement.BookingNumber;
         replaced.KMIn = request.KMIn;
+        // An invoiced hire keeps what it billed.
+        if (!replaced.Invoiced)
+            chargeForItsDays(context, replaced);
+        replaced.ReplacedBy = replacement.BookingNumber;
         // The item came back: its hire is termed and can be billed like any other.
         if (replaced.Status() == QLatin1String("L"))
             replaced.setStatus(QStringLiteral("A"));

@@ -22,15 +22,21 @@ protected:
         ReservationTest::SetUp();
         if (IsSkipped() || HasFailure())
             return;
-        addItem(QStringLiteral("CAR1"), 4200);
+        addTaxType(1, QStringLiteral("15"));
+        addRate(QStringLiteral("INS"), QStringLiteral("10"));
+        addRate(QStringLiteral("INS2"), QStringLiteral("12"));
+        addRate(QStringLiteral("SEAT"), QStringLiteral("50"));
+        addItem(QStringLiteral("CAR1"), 4200, [](clsItem& item) { item.RateInsurance = QStringLiteral("INS"); });
         addItem(QStringLiteral("CAR2"), 8000, [](clsItem& item) {
+            item.RateInsurance = QStringLiteral("INS2");
             item.CommissionType = 2;
             item.CommCalcAmount = money("100");
             item.CommCalcPerc = money("5");
         });
     }
 
-    // CAR1 hired from the 14th at 08:00 to the 20th at 17:00 with the status.
+    // CAR1 hired from the 14th at 08:00 to the 20th at 17:00 with the status, at 100.00 a
+    // day with insurance per day and a baby seat.
     qint64 hire(const QString& status = QStringLiteral("L"))
     {
         clsReservation r = reservation(QStringLiteral("CAR1"), QDate(2024, 3, 14), QDate(2024, 3, 20));
@@ -40,6 +46,10 @@ protected:
         r.ClientDescription = QStringLiteral("Acme Ltd");
         r.GeneralNotes = QStringLiteral("airport delivery");
         r.DurationCharged = 7;
+        r.ARRental = money("100");
+        r.ItemPrice = money("700");
+        r.AddCosts().Add(QStringLiteral("INS"), 7);
+        r.AddCosts().Add(QStringLiteral("SEAT"), 1);
         r.setStatus(status);
         r.Save();
         return r.BookingNumber;
@@ -118,6 +128,12 @@ TEST_P(ChangeOvers, TheHireContinuesOnTheReplacementItem)
     EXPECT_EQ(r2.ClientCode, QStringLiteral("ACME"));
     EXPECT_EQ(r2.GeneralNotes, QStringLiteral("airport delivery"));
     EXPECT_EQ(r2.ReplacedBy, 0);
+    // Each part is charged for its own days; the seat was charged once, on the first.
+    EXPECT_EQ(r2.ItemPrice, money("400"));
+    clsReservation r2Lines = load(number);
+    ASSERT_EQ(r2Lines.AddCosts().Count(), 1);
+    EXPECT_EQ(r2Lines.AddCosts().Item(0).RateCode(), QStringLiteral("INS2"));
+    EXPECT_EQ(r2Lines.AddCosts().Item(0).Amount(), money("48"));
 
     const clsReservation r = load(original);
     EXPECT_EQ(r.ItemCode, QStringLiteral("CAR1"));
@@ -127,6 +143,11 @@ TEST_P(ChangeOvers, TheHireContinuesOnTheReplacementItem)
     EXPECT_EQ(r.ReplacedBy, number);
     EXPECT_EQ(r.KMIn, 4650);
     EXPECT_EQ(r.Status(), QStringLiteral("A"));
+    EXPECT_EQ(r.ItemPrice, money("200"));
+    clsReservation rLines = load(original);
+    ASSERT_EQ(rLines.AddCosts().Count(), 2);
+    EXPECT_EQ(rLines.AddCosts().Item(0).Qty(), 2);
+    EXPECT_EQ(rLines.AddCosts().Item(1).RateCode(), QStringLiteral("SEAT"));
 
     Recordset link =
         db().OpenRecordset(QStringLiteral("SELECT ResNum, ReplacementResNum, DateOfChangeOver "
