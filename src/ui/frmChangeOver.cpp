@@ -64,6 +64,8 @@ frmChangeOver::frmChangeOver(Context& context, qint64 bookingNumber, QWidget* pa
     m_time->setDisplayFormat(QStringLiteral("HH:mm"));
     m_kmIn = new ctlNumericEdit(ctlNumericEdit::Kind::Whole, context.interaction(), false, this);
     m_kmIn->setObjectName(QStringLiteral("txtKMIn"));
+    // The reading in is never below the reading out.
+    m_kmIn->setWhole(int(r.KMOut));
     auto* when = new QHBoxLayout;
     when->addWidget(m_date);
     when->addWidget(m_time);
