@@ -82,6 +82,8 @@ qint64 ChangeOver(Context& context, const ChangeOverRequest& request)
         replacement.ArrivalTime = request.ChangeOverTime;
         replacement.StaffCode = QString::number(context.gUser ? context.gUser->UserId : 0);
         replacement.KMOut = item.Details().CurrentKM;
+        // Nothing has been driven on the new item yet.
+        replacement.KMIn = 0;
         replacement.CommissionType = item.CommissionType;
         replacement.FixedCommAmount = item.CommCalcAmount;
         replacement.FixedCommPerc = item.CommCalcPerc;

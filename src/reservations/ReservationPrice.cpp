@@ -124,6 +124,12 @@ void clsReservationPrice::Store()
 {
     const HirePriceValues v = m_price.Values();
     clsReservation& r = m_reservation;
+    // The tax belongs to the price it was fixed with: a price that did not change, or
+    // was invoiced, keeps it though the tax settings may have changed since.
+    if (!r.Invoiced && (r.BookingNumber == 0 || v.ItemPrice != r.ItemPrice)) {
+        r.TaxCode = m_price.TaxCode();
+        r.TaxPerc = m_price.TaxPercentage();
+    }
     r.ItemPrice = v.ItemPrice;
     r.DurationCharged = v.DurationCharged;
     r.ARRental = v.ARRental;
@@ -136,8 +142,6 @@ void clsReservationPrice::Store()
     r.KMOut = v.KMOut;
     r.KMIn = v.KMIn;
     r.KMFree = v.KMFree;
-    r.TaxCode = m_price.TaxCode();
-    r.TaxPerc = m_price.TaxPercentage();
 }
 
 }  // namespace rvh

@@ -50,8 +50,9 @@ public:
     // customer's discount, the days charged from the dates and times less the uncharged
     // days, the insurance quantity, and the distance line from the readings.
     void Recalculate(int unchargedDays = 0);
-    // The reservation takes the price: item price, days charged, fees, readings, free
-    // distance, and the tax code and percentage of its item price.
+    // The reservation takes the price: item price, days charged, fees, readings and free
+    // distance; a new or changed item price not yet invoiced takes the tax code and
+    // percentage it is worked out with.
     void Store();
 
 private:

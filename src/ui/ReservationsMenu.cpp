@@ -59,8 +59,15 @@ void ReservationsMenu::RecordChangeOver()
 {
     if (!chartRightOrTell())
         return;
-    if (const qint64 number = askStoredReservation())
+    const qint64 number = askStoredReservation();
+    if (number == 0)
+        return;
+    try {
         frmChangeOver(m_context, number, m_window).exec();
+    } catch (const Error& e) {
+        m_context.interaction().inform(QStringLiteral("The following error occurred: ") + e.message(), kAppTitle,
+                                       Interaction::Icon::Critical);
+    }
 }
 
 qint64 ReservationsMenu::askStoredReservation()

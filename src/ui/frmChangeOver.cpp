@@ -122,18 +122,28 @@ frmChangeOver::frmChangeOver(Context& context, qint64 bookingNumber, QWidget* pa
 
 frmChangeOver::~frmChangeOver() = default;
 
+void frmChangeOver::reportError(const Error& e)
+{
+    m_context.interaction().inform(QStringLiteral("The following error occurred: ") + e.message(), kAppTitle,
+                                   Interaction::Icon::Critical);
+}
+
 void frmChangeOver::fillItems()
 {
     // The choice is kept while it stays on the list.
     const QString chosen = m_items->currentItem() ? m_items->currentItem()->data(Qt::UserRole).toString() : QString();
     m_items->clear();
     const ChangeOverView view = m_available->isChecked() ? ChangeOverView::AvailableItems : ChangeOverView::AllItems;
-    for (const clsItemMinimal& item :
-         ChangeOverCandidates(m_context, *m_reservation, m_date->date(), m_time->time(), view)) {
-        auto* row = new QListWidgetItem(item.Code + QStringLiteral("  -  ") + item.Description, m_items);
-        row->setData(Qt::UserRole, item.Code);
-        if (item.Code == chosen)
-            m_items->setCurrentItem(row);
+    try {
+        for (const clsItemMinimal& item :
+             ChangeOverCandidates(m_context, *m_reservation, m_date->date(), m_time->time(), view)) {
+            auto* row = new QListWidgetItem(item.Code + QStringLiteral("  -  ") + item.Description, m_items);
+            row->setData(Qt::UserRole, item.Code);
+            if (item.Code == chosen)
+                m_items->setCurrentItem(row);
+        }
+    } catch (const Error& e) {
+        reportError(e);
     }
     m_ok->setEnabled(m_items->currentItem() != nullptr);
 }
@@ -155,8 +165,7 @@ void frmChangeOver::recordChangeOver()
         interaction.inform(e.message(), e.title(), e.icon());
         return;
     } catch (const Error& e) {
-        interaction.inform(QStringLiteral("The following error occurred: ") + e.message(), kAppTitle,
-                           Interaction::Icon::Critical);
+        reportError(e);
         return;
     }
     interaction.inform(QStringLiteral("The replacement ") + fleet::captionsOf(m_context).ReservationCaption() +

@@ -12,6 +12,7 @@ class QTimeEdit;
 namespace rvh {
 
 class Context;
+class Error;
 class clsReservation;
 class ctlNumericEdit;
 
@@ -28,6 +29,7 @@ public:
 
 private:
     void fillItems();
+    void reportError(const Error& e);
     void recordChangeOver();
 
     Context& m_context;

@@ -891,8 +891,9 @@ void frmDetailsVehicle::chooseCustomer(const QString& code)
         txtClientDescription->setText(name);
         p.CustomerCode = code;
         ctlCharges->setCustomer(code);
-        // The customer's discount on the category.
-        if (!m_reservation.Category.isEmpty())
+        // A new reservation takes the customer's discount on the category; a stored one
+        // keeps the fees it was taken at.
+        if (m_reservation.BookingNumber == 0 && !m_reservation.Category.isEmpty())
             p.ApplyCategoryPrices(m_reservation.Category, code);
     } catch (const std::exception& e) {
         showRefusal(e);
@@ -1015,6 +1016,17 @@ bool frmDetailsVehicle::Save()
         txtCustomerCode->setFocus();
         return false;
     }
+    // A field that is not a number would be stored as 0 beside a price worked out from
+    // its last number.
+    for (QLineEdit* field : {txtDaysCharged, txtRentalFee, txtInsuranceFee, txtContractFee, txtStandardPremium,
+                             txtStandardAmount, txtSuperPremium, txtSuperAmount, txtKMOut, txtKMIn, txtKMFree})
+        if (!Money::parse(field->text())) {
+            ui.inform(QStringLiteral("Only numeric values can be entered into this field"),
+                      QStringLiteral("Invalid Input"), Icon::Exclamation);
+            field->setFocus();
+            field->selectAll();
+            return false;
+        }
     readReservation();
     const int target =
         cboStatus->currentData().isValid() ? cboStatus->currentData().toInt() : StatusIndexOf(m_reservation.Status());

@@ -46,6 +46,7 @@ protected:
         r.ClientDescription = QStringLiteral("Acme Ltd");
         r.GeneralNotes = QStringLiteral("airport delivery");
         r.DurationCharged = 7;
+        r.KMIn = 4300;  // a reading taken on the way
         r.ARRental = money("100");
         r.ItemPrice = money("700");
         r.AddCosts().Add(QStringLiteral("INS"), 7);
@@ -121,6 +122,7 @@ TEST_P(ChangeOvers, TheHireContinuesOnTheReplacementItem)
     EXPECT_EQ(r2.DurationCharged, 4);  // 17:00 less five hours of grace is before 12:30
     EXPECT_EQ(r2.StaffCode, QString::number(kUserId));
     EXPECT_EQ(r2.KMOut, 8000);
+    EXPECT_EQ(r2.KMIn, 0);
     EXPECT_EQ(r2.CommissionType, 2);
     EXPECT_EQ(r2.FixedCommAmount, money("100"));
     EXPECT_EQ(r2.FixedCommPerc, money("5"));

@@ -449,6 +449,12 @@ TEST_P(ReservationRecord, APricedReservationIsSavedAndReadBackWithItsPrice)
     EXPECT_EQ(loaded.GetInvoiceInclTotal(), *Money::parse(QStringLiteral("1130")));
     EXPECT_EQ(loaded.ExclItemPrice(), *Money::parse(QStringLiteral("704.3478")));
 
+    // Stored again unchanged after the tax rate changed, the price keeps the tax it was fixed with.
+    db().ExecuteSql(QStringLiteral("UPDATE RavlonTaxTypes SET TaxPercentage = 16 WHERE RavlonTaxRateID = 1"));
+    context->gTaxTypes.reset();
+    clsReservationPrice(*context, loaded).Store();
+    EXPECT_EQ(loaded.TaxPerc, *Money::parse(QStringLiteral("15")));
+
     // Reloaded and moved a day on, the stored price is the starting point: the days,
     // the insurance and the free distance follow; no distance is left to charge.
     loaded.DepartureDate = QDate(2024, 4, 4);

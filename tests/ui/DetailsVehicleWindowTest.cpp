@@ -157,6 +157,16 @@ TEST_P(DetailsVehicleWindow, TheHireIsPricedAsItIsTypedSavedAndReadBack)
     EXPECT_EQ(again.txtGeneralNotes->toPlainText(), QStringLiteral("child seat wanted"));
     EXPECT_EQ(child<QTableWidget>(*again.ctlCharges, "grdAddCosts")->rowCount(), 2);
     EXPECT_FALSE(again.isDirty());
+
+    // Another customer on a stored reservation keeps the fees it was taken at.
+    clsCustomer other(*context);
+    other.Description = QStringLiteral("Beta Ltd");
+    ASSERT_EQ(other.Save(QStringLiteral("BETA")), QString());
+    type(again.txtCustomerCode, QStringLiteral("BETA"));
+    QTest::keyClick(again.txtCustomerCode, Qt::Key_Return);
+    EXPECT_EQ(again.txtClientDescription->text(), QStringLiteral("Beta Ltd"));
+    EXPECT_EQ(again.txtRentalFee->text(), QStringLiteral("450.00"));
+    EXPECT_EQ(again.lblTotal->text(), total);
 }
 
 TEST_P(DetailsVehicleWindow, ARefusedSaveIsShownAndKeepsEverythingTyped)
@@ -180,6 +190,14 @@ TEST_P(DetailsVehicleWindow, ARefusedSaveIsShownAndKeepsEverythingTyped)
     EXPECT_EQ(window.txtCustomerCode->text(), QStringLiteral("ACME"));
     EXPECT_EQ(window.dtpStartDate->date(), QDate(2024, 4, 5));
     EXPECT_EQ(window.txtRentalFee->text(), QStringLiteral("450.00"));
+
+    // A priced field that is not a number is not stored as 0 beside the price.
+    window.dtpStartDate->setDate(QDate(2024, 4, 1));
+    window.txtDaysCharged->selectAll();
+    QTest::keyClick(window.txtDaysCharged, Qt::Key_Delete);
+    QTest::mouseClick(window.cmdSave, Qt::LeftButton);
+    EXPECT_EQ(interaction.messages().last(), QStringLiteral("Only numeric values can be entered into this field"));
+    EXPECT_EQ(bookings(), 0);
 
     // Leaving asks first; No stays.
     interaction.answer(false);
