@@ -1,4 +1,5 @@
 #include "../customers/CustomerFixture.h"
+#include "MoneyTesting.h"
 #include "fleet/Supplier.h"
 #include "fleet/SupplierPriceImport.h"
 #include "fleet/SupplierPrices.h"
@@ -7,11 +8,6 @@
 
 namespace rvh {
 namespace {
-
-Money money(const char* text)
-{
-    return *Money::parse(QString::fromLatin1(text));
-}
 
 class SupplierPriceList : public LedgerStoreTest {
 protected:

@@ -2,6 +2,7 @@
 
 #include "Context.h"
 #include "DataAccess.h"
+#include "MoneyTesting.h"
 #include "QtPrinters.h"
 #include "ScriptedInteraction.h"
 #include "TestDatabase.h"
@@ -13,11 +14,6 @@
 #include <vector>
 
 namespace rvh {
-
-inline Money money(const char* text)
-{
-    return *Money::parse(QLatin1String(text));
-}
 
 inline QVariant moneyValue(const char* text)
 {

@@ -1,5 +1,6 @@
 #include "Context.h"
 #include "DataAccess.h"
+#include "MoneyTesting.h"
 #include "QtPrinters.h"
 #include "TestDatabase.h"
 #include "pricing/Tax.h"
@@ -12,11 +13,6 @@ namespace {
 const TaxTypeList kTypes{{{1, Money::fromUnits(150000), QStringLiteral("VAT")},
                           {2, Money::fromUnits(500000), QStringLiteral("Half")},
                           {1, Money::fromUnits(990000), QStringLiteral("Shadowed")}}};
-
-Money money(const char* text)
-{
-    return *Money::parse(QLatin1String(text));
-}
 
 struct ConversionCase {
     const char* name;

@@ -1,3 +1,4 @@
+#include "MoneyTesting.h"
 #include "ReservationTestSupport.h"
 #include "reservations/ChangeOver.h"
 #include "reservations/ReservationStatus.h"
@@ -6,11 +7,6 @@
 
 namespace rvh {
 namespace {
-
-Money money(const char* text)
-{
-    return *Money::parse(QString::fromLatin1(text));
-}
 
 class ChangeOvers : public ReservationTest {
 protected:

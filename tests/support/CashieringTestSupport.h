@@ -3,6 +3,7 @@
 #include "AccessItems.h"
 #include "Context.h"
 #include "DataAccess.h"
+#include "MoneyTesting.h"
 #include "ScriptedInteraction.h"
 #include "TestDatabase.h"
 #include "Users.h"
@@ -96,8 +97,6 @@ protected:
             params);
         return rs.field(0).toLong();
     }
-
-    static Money money(const char* text) { return *Money::parse(QString::fromLatin1(text)); }
 
     ScriptedInteraction interaction;
     std::unique_ptr<Context> context;

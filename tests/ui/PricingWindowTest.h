@@ -2,6 +2,7 @@
 
 #include "Context.h"
 #include "DataAccess.h"
+#include "MoneyTesting.h"
 #include "QtPrinters.h"
 #include "ScriptedInteraction.h"
 #include "TestDatabase.h"
@@ -15,11 +16,6 @@
 #include <memory>
 
 namespace rvh {
-
-inline Money money(const char* text)
-{
-    return *Money::parse(QLatin1String(text));
-}
 
 // A workstation on a fresh database for the pricing windows, with a fixed clock
 // and a scripted user.

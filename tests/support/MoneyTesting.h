@@ -1,0 +1,15 @@
+#pragma once
+
+#include "Money.h"
+
+#include <QLatin1String>
+
+namespace rvh {
+
+// An amount written as the tests write it, "12.50"; the text must be a valid amount.
+inline Money money(const char* text)
+{
+    return *Money::parse(QLatin1String(text));
+}
+
+}  // namespace rvh
