@@ -80,6 +80,10 @@ void clsAddCost::setIsRemarkLine(bool remarkOnly)
 
 void clsAddCost::setQty(double qty)
 {
+    // The same quantity leaves the amounts as they are: a stored line's unit price is
+    // its amount divided by its quantity, and multiplying back need not give the amount.
+    if (qty == m_qty)
+        return;
     m_qty = qty;
     price();
 }

@@ -81,9 +81,13 @@ TEST_P(AddCosts, AStoredLineKeepsThePriceItWasChargedAt)
     db().ExecuteSql(
         QStringLiteral("INSERT INTO ReservationAdditionalCosts (ReservationNum, Type, RateCode, Qty, "
                        "ExclCharge, InclCharge, Remarks, OldTaxSystem, TaxPerc, TaxCode) "
-                       "VALUES (4, 1, 'SEAT', 2, 26.087, 30, '', FALSE, 15, 1)"));
+                       "VALUES (4, 1, 'SEAT', 2, 26.087, 30, '', FALSE, 15, 1), "
+                       "(4, 1, 'SEAT', 3, 86.9565, 100, '', FALSE, 15, 1)"));
     collReservationAddCosts list(*context);
     list.LoadForReservation(4);
+    // A third of 100.00 times three is not 100.00: the same quantity changes nothing.
+    list.Item(1).setQty(3);
+    EXPECT_EQ(list.Item(1).Amount(), money("100"));
     clsAddCost& line = list.Item(0);
     EXPECT_EQ(line.UnitPrice(), money("15"));
     line.setQty(3);
