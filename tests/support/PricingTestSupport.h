@@ -12,12 +12,11 @@ namespace rvh {
 // A workstation for pricing, used by an administrator.
 class PricingTest : public WorkstationTest {
 protected:
-    void SetUp() override
+    std::unique_ptr<Context> makeWorkstation() override
     {
-        WorkstationTest::SetUp();
-        if (IsSkipped() || HasFailure())
-            return;
-        context->gUser->Permission = kAdministratorMask;
+        auto c = WorkstationTest::makeWorkstation();
+        c->gUser->Permission = kAdministratorMask;
+        return c;
     }
 
     void addCategory(const QString& name, const char* rental, int freeKm = 0, bool nonVatable = false)
