@@ -1,4 +1,4 @@
-#include "CustomerFixture.h"
+#include "LedgerStoreTestSupport.h"
 #include "customers/clsCustomer.h"
 #include "customers/collCustomerCategories.h"
 #include "customers/collCustomers.h"
@@ -49,10 +49,7 @@ protected:
 
     clsCustomer saved(const QString& code, const QString& name = QStringLiteral("Smith"))
     {
-        clsCustomer c(context);
-        c.Description = name;
-        EXPECT_EQ(c.Save(code), QString());
-        return c;
+        return savedRecord<clsCustomer>(code, name);
     }
 };
 

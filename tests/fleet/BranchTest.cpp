@@ -1,4 +1,4 @@
-#include "FleetTest.h"
+#include "FleetTestSupport.h"
 #include "fleet/Branch.h"
 #include "fleet/FleetRefusal.h"
 #include "fleet/Item.h"

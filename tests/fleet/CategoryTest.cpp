@@ -1,4 +1,4 @@
-#include "FleetTest.h"
+#include "FleetTestSupport.h"
 #include "fleet/Category.h"
 #include "fleet/FleetRefusal.h"
 #include "fleet/Item.h"

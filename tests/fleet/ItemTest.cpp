@@ -1,5 +1,5 @@
 #include "ColumnMapTesting.h"
-#include "FleetTest.h"
+#include "FleetTestSupport.h"
 #include "fleet/Item.h"
 #include "Parameters.h"
 #include "pricing/Tax.h"
@@ -11,28 +11,15 @@ namespace {
 
 using Column = ColumnMap<clsItem>;
 
-QString textOf(const clsItem& item, const Column& c)
-{
-    return columnText(item, c);
-}
-
-bool writtenBySave(const Column& c)
-{
-    const QLatin1String name(c.column);
-    return name == QLatin1String("Code") || name == QLatin1String("GUID") || name == QLatin1String("DateCreated") ||
-           name == QLatin1String("DateModified");
-}
-
-
 void fill(clsItem& item, int round)
 {
-    fillColumns(item, clsItem::columns(), round, writtenBySave);
+    fillColumns(item, clsItem::columns(), round, writtenBySave<clsItem>);
 }
 
 void expectSameColumns(const clsItem& expected, const clsItem& actual)
 {
     for (const Column& c : clsItem::columns())
-        EXPECT_EQ(textOf(actual, c), textOf(expected, c)) << c.column;
+        EXPECT_EQ(columnText(actual, c), columnText(expected, c)) << c.column;
 }
 
 // A workstation without a database, for the rules that need none.
@@ -60,7 +47,7 @@ TEST(ItemDefaults, ANewItemHasEmptyTextsTaxAndGridOnOtherFlagsOffAndDatesToday)
     for (const Column& c : clsItem::columns()) {
         if (writtenBySave(c))
             continue;
-        const QString text = textOf(item, c);
+        const QString text = columnText(item, c);
         std::visit(
             [&](auto member) {
                 using V = std::remove_cvref_t<decltype(item.*member)>;
@@ -167,7 +154,7 @@ TEST_P(Item, AnUpdateStampsDateModifiedOnlyAndKeepsGuidAndDateCreated)
     EXPECT_EQ(item.DateModified, kNow);
     const QString guid = item.GUID;
 
-    fixedClock->advanceSeconds(3600);
+    clock().advanceSeconds(3600);
     item.GUID = QStringLiteral("{changed}");
     item.DateCreated = QDateTime(QDate(2000, 1, 1), QTime(0, 0));
     item.Description = QStringLiteral("Hatchback");

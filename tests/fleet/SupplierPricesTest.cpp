@@ -1,4 +1,4 @@
-#include "../customers/CustomerFixture.h"
+#include "LedgerStoreTestSupport.h"
 #include "MoneyTesting.h"
 #include "fleet/Supplier.h"
 #include "fleet/SupplierPriceImport.h"

@@ -1,4 +1,4 @@
-#include "../customers/CustomerFixture.h"
+#include "LedgerStoreTestSupport.h"
 #include "fleet/Supplier.h"
 #include "fleet/SupplierList.h"
 
@@ -7,13 +7,7 @@ namespace {
 
 class Suppliers : public LedgerStoreTest {
 protected:
-    clsSupplier saved(const QString& code, const QString& name)
-    {
-        clsSupplier s(context);
-        s.Description = name;
-        EXPECT_EQ(s.Save(code), QString());
-        return s;
-    }
+    clsSupplier saved(const QString& code, const QString& name) { return savedRecord<clsSupplier>(code, name); }
 };
 
 TEST_P(Suppliers, EveryPropertyAndTheDetailsComeBackAfterASave)

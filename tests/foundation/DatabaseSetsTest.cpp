@@ -2,6 +2,7 @@
 #include "Errors.h"
 #include "QtPrinters.h"
 #include "SettingsTestSupport.h"
+#include "TestCases.h"
 
 #include <gtest/gtest.h>
 
@@ -106,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 makeSet(QStringLiteral("Branch"), QStringLiteral("Provider=SQLOLEDB;Data Source=SRV")),
                                 "SQL Server databases are not supported on this platform. "
                                 "Choose a SQLite database file or a PostgreSQL server."}),
-    [](const testing::TestParamInfo<RefusalCase>& p) { return std::string(p.param.name); });
+    caseName<RefusalCase>);
 
 TEST_F(DatabaseSets, EditAndRemove)
 {

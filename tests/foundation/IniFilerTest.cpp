@@ -2,6 +2,7 @@
 #include "IniFiler.h"
 #include "QtPrinters.h"
 #include "SettingsTestSupport.h"
+#include "TestCases.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"WindowsLineEnds", "[General]\r\nTop = 1\r\n", "General", "Top", "1"},
         ReadCase{"MissingSection", "[General]\nTop = 1\n", "ItemGrid", "Top", ""},
         ReadCase{"SingleByteCodePage", "[General]\nLocation = Z\xfcrich\n", "General", "Location", "Z\xc3\xbcrich"}),
-    [](const testing::TestParamInfo<ReadCase>& p) { return std::string(p.param.name); });
+    caseName<ReadCase>);
 
 class IniWrite : public TempWorkstation {
 protected:

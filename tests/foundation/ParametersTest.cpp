@@ -1,4 +1,5 @@
 #include "Captions.h"
+#include "ColumnMapTesting.h"
 #include "Context.h"
 #include "DataAccess.h"
 #include "Parameters.h"
@@ -13,29 +14,6 @@ namespace rvh {
 namespace {
 
 using Column = ColumnMap<clsParameters>;
-
-// A column's member as text, so that every type compares and prints alike.
-QString textOf(const clsParameters& p, const Column& c)
-{
-    return std::visit(
-        [&](auto member) -> QString {
-            using V = std::remove_cvref_t<decltype(p.*member)>;
-            const V& v = p.*member;
-            if constexpr (std::is_same_v<V, QString>)
-                return v;
-            else if constexpr (std::is_same_v<V, bool>)
-                return v ? QStringLiteral("True") : QStringLiteral("False");
-            else if constexpr (std::is_same_v<V, Money>)
-                return v.toSqlText();
-            else if constexpr (std::is_same_v<V, QTime>)
-                return v.toString(QStringLiteral("HH:mm:ss"));
-            else if constexpr (std::is_same_v<V, QDate> || std::is_same_v<V, QDateTime>)
-                return v.toString(Qt::ISODate);
-            else
-                return QString::number(v);
-        },
-        c.member);
-}
 
 // A value per column that differs from its neighbours' and from the defaults
 // (Booleans alternate, so two rounds set each one both ways).
@@ -163,7 +141,7 @@ TEST(ParameterColumns, IndexedPropertiesReachTheirNumberedColumns)
             const QString number = name.mid(qstrlen(property.prefix));
             if (!name.startsWith(QLatin1String(property.prefix)) || number.size() != 1 || !number[0].isDigit())
                 continue;
-            EXPECT_EQ(textOf(p, c), QStringLiteral(" text %1 ").arg(number)) << c.column;
+            EXPECT_EQ(columnText(p, c), QStringLiteral(" text %1 ").arg(number)) << c.column;
             ++checked;
         }
         EXPECT_EQ(checked, property.count);
@@ -189,7 +167,7 @@ TEST_P(Parameters, SaveWritesEverySavedColumnAndLeavesTheOthersAsStored)
 
         const clsParameters stored = storedRow();
         for (const Column& c : clsParameters::columns())
-            EXPECT_EQ(textOf(stored, c), textOf(source, c)) << c.column;
+            EXPECT_EQ(columnText(stored, c), columnText(source, c)) << c.column;
 
         // Loading gives the stored values, except where a load rule changes them.
         clsParameters expected = saved;
@@ -198,7 +176,7 @@ TEST_P(Parameters, SaveWritesEverySavedColumnAndLeavesTheOthersAsStored)
                 c.loadRule(expected, c);
         const clsParameters loaded(connection(), captions);
         for (const Column& c : clsParameters::columns())
-            EXPECT_EQ(textOf(loaded, c), textOf(expected, c)) << c.column;
+            EXPECT_EQ(columnText(loaded, c), columnText(expected, c)) << c.column;
         EXPECT_EQ(rowCount(), 1);
     }
 }
@@ -207,7 +185,7 @@ QString loaded(const clsParameters& p, const char* column)
 {
     for (const Column& c : clsParameters::columns())
         if (qstrcmp(c.column, column) == 0)
-            return textOf(p, c);
+            return columnText(p, c);
     ADD_FAILURE() << column << " is not mapped";
     return {};
 }

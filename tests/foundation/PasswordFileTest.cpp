@@ -2,6 +2,7 @@
 #include "PasswordFile.h"
 #include "QtPrinters.h"
 #include "SettingsTestSupport.h"
+#include "TestCases.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -58,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
                               "host=db port=5432 user=desk", "db:5432:desk:desk:pw"},
                     StripCase{"NoPassword", "host=db dbname=fleet user=desk", "host=db dbname=fleet user=desk", ""},
                     StripCase{"DatabaseFile", "/srv/fleet.db", "/srv/fleet.db", ""}),
-    [](const testing::TestParamInfo<StripCase>& p) { return std::string(p.param.name); });
+    caseName<StripCase>);
 
 class PasswordFile : public TempWorkstation {};
 

@@ -1,4 +1,5 @@
 #include "SettingsTestSupport.h"
+#include "TestCases.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(Settings, SettingsFolderCopy,
                                          FolderCase{"FromOldName", false, true, false, "old name"},
                                          FolderCase{"OldNameFirst", false, true, true, "old name"},
                                          FolderCase{"ExistingKept", true, true, true, "new"}),
-                         [](const testing::TestParamInfo<FolderCase>& p) { return std::string(p.param.name); });
+                         caseName<FolderCase>);
 
 class SettingsFolderSetting : public TempWorkstation {};
 

@@ -1,4 +1,5 @@
 #include "SqlDialect.h"
+#include "TestCases.h"
 
 #include <gtest/gtest.h>
 
@@ -7,12 +8,6 @@
 
 namespace rvh {
 namespace {
-
-template <class Case>
-std::string caseName(const testing::TestParamInfo<Case>& param)
-{
-    return param.param.name;
-}
 
 // Every construct the translators rewrite, inside one literal: none of it may change.
 const char* const kEveryKeywordLiteral =

@@ -1,6 +1,7 @@
 #include "Errors.h"
 #include "QtPrinters.h"
 #include "SettingsTestSupport.h"
+#include "TestCases.h"
 #include "WorkstationSettings.h"
 
 #include <gtest/gtest.h>
@@ -100,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(Settings, OverlapSetting,
                                          OverlapCase{"HalfToEven", "2.5", 2}, OverlapCase{"Negative", "-1", -1},
                                          OverlapCase{"Text", "abc", 7}, OverlapCase{"Empty", "", 7},
                                          OverlapCase{"TooLarge", "1e12", 7}),
-                         [](const testing::TestParamInfo<OverlapCase>& p) { return std::string(p.param.name); });
+                         caseName<OverlapCase>);
 
 TEST_F(Settings, DefaultGridOpenIsRewrittenAsZeroWhenNotNumeric)
 {

@@ -1,4 +1,4 @@
-#include "PricingTest.h"
+#include "PricingTestSupport.h"
 #include "pricing/PriceMatrices.h"
 #include "pricing/PricingRefusal.h"
 
@@ -58,7 +58,7 @@ TEST_P(BestPrice, IsTheLowestMatrixPriceWithEarlierSourcesKeepingTies)
     // A special not in effect does not compete; of those in effect the lowest counts.
     master.SpecialRatePrices().Add(mondayId, QStringLiteral("KM"), money("1"), money("1"));
     EXPECT_EQ(master.GetBestPrice(QStringLiteral("KM"), QString()), money("80"));
-    fixedClock->set(QDateTime(QDate(2024, 3, 18), QTime(9, 0)));
+    clock().set(QDateTime(QDate(2024, 3, 18), QTime(9, 0)));
     EXPECT_EQ(master.GetBestPrice(QStringLiteral("KM"), QString()), money("1"));
     EXPECT_EQ(master.GetBestPrice(QStringLiteral("OTHER"), QStringLiteral("ACME"), 3), kNoPrice);
 }

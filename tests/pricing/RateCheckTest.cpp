@@ -1,4 +1,4 @@
-#include "PricingTest.h"
+#include "PricingTestSupport.h"
 #include "pricing/RateCheck.h"
 
 #include <gtest/gtest.h>

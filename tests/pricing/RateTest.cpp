@@ -1,5 +1,5 @@
 #include "ColumnMapTesting.h"
-#include "PricingTest.h"
+#include "PricingTestSupport.h"
 #include "Schema.h"
 #include "pricing/PricingRefusal.h"
 #include "pricing/Rate.h"
@@ -11,22 +11,9 @@ namespace {
 
 using Column = ColumnMap<clsRate>;
 
-QString textOf(const clsRate& rate, const Column& c)
-{
-    return columnText(rate, c);
-}
-
-bool writtenBySave(const Column& c)
-{
-    const QLatin1String name(c.column);
-    return name == QLatin1String("Code") || name == QLatin1String("GUID") || name == QLatin1String("DateCreated") ||
-           name == QLatin1String("DateModified");
-}
-
-
 void fill(clsRate& rate, int round)
 {
-    fillColumns(rate, clsRate::columns(), round, writtenBySave);
+    fillColumns(rate, clsRate::columns(), round, writtenBySave<clsRate>);
 }
 
 // A row naming the rate in the column, with every other required column filled.
@@ -84,16 +71,16 @@ TEST_P(RateStore, SavesEveryColumnAndUpdatesWithoutTouchingItsCreation)
     clsRate loaded(*context);
     loaded.LoadFromId(QStringLiteral("extra"));
     for (const Column& c : clsRate::columns())
-        EXPECT_EQ(textOf(loaded, c), textOf(rate, c)) << c.column;
+        EXPECT_EQ(columnText(loaded, c), columnText(rate, c)) << c.column;
 
-    fixedClock->advanceSeconds(3600);
+    clock().advanceSeconds(3600);
     fill(loaded, 1);
     loaded.Save();
     clsRate again(*context);
     again.LoadFromId(QStringLiteral("EXTRA"));
     for (const Column& c : clsRate::columns()) {
         if (!writtenBySave(c)) {
-            EXPECT_EQ(textOf(again, c), textOf(loaded, c)) << c.column;
+            EXPECT_EQ(columnText(again, c), columnText(loaded, c)) << c.column;
         }
     }
     EXPECT_EQ(again.GUID, guid);

@@ -1,4 +1,4 @@
-#include "PricingTest.h"
+#include "PricingTestSupport.h"
 #include "pricing/PricingRefusal.h"
 #include "pricing/TaxSetup.h"
 

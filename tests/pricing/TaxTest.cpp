@@ -2,6 +2,7 @@
 #include "DataAccess.h"
 #include "MoneyTesting.h"
 #include "QtPrinters.h"
+#include "TestCases.h"
 #include "TestDatabase.h"
 #include "pricing/Tax.h"
 
@@ -48,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ConversionCase{"HalvesToEvenAbove", "0.0009", 2, "0.0006", "0.0014", "0.0003", "0.0004"},
                     ConversionCase{"Negative", "-115", 1, "-100", "-132.25", "-15", "-17.25"},
                     ConversionCase{"UnknownCodeHasNoTax", "99.99", 4, "99.99", "99.99", "0", "0"}),
-    [](const testing::TestParamInfo<ConversionCase>& param) { return std::string(param.param.name); });
+    caseName<ConversionCase>);
 
 TEST(TaxPercentage, IsThatOfTheFirstTypeWithTheCodeAndZeroForAnUnknownCode)
 {

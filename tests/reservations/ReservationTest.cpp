@@ -11,11 +11,6 @@ namespace {
 
 using Column = ColumnMap<clsReservation>;
 
-QString textOf(const clsReservation& r, const Column& c)
-{
-    return columnText(r, c);
-}
-
 // Columns whose values the save itself decides.
 bool setBySave(const Column& c)
 {
@@ -49,7 +44,7 @@ TEST_P(ReservationRecord, EveryColumnIsStoredAndReadBackByItsUse)
     clsReservation loaded(*context);
     ASSERT_TRUE(loaded.LoadFromId(r.BookingNumber));
     for (const Column& c : clsReservation::columns())
-        EXPECT_EQ(textOf(loaded, c), textOf(r, c)) << c.column;
+        EXPECT_EQ(columnText(loaded, c), columnText(r, c)) << c.column;
     EXPECT_EQ(loaded.DCCCNumber, QStringLiteral("************1234"));
     EXPECT_TRUE(loaded.CVVNum.isEmpty());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Bookings WHERE CVVNum = '987'")), 0);
@@ -63,7 +58,7 @@ TEST_P(ReservationRecord, EveryColumnIsStoredAndReadBackByItsUse)
     ASSERT_TRUE(again.LoadFromId(r.BookingNumber));
     for (const Column& c : clsReservation::columns()) {
         const bool insertOnly = !(c.use & Updated) && (c.use & Inserted) && !setBySave(c);
-        EXPECT_EQ(textOf(again, c), textOf(insertOnly ? first : loaded, c)) << c.column;
+        EXPECT_EQ(columnText(again, c), columnText(insertOnly ? first : loaded, c)) << c.column;
     }
 }
 

@@ -1,12 +1,8 @@
 #pragma once
 
 #include "AccessItems.h"
-#include "Context.h"
-#include "DataAccess.h"
-#include "MoneyTesting.h"
-#include "ScriptedInteraction.h"
-#include "TestDatabase.h"
 #include "Users.h"
+#include "WorkstationTest.h"
 
 #include <QDateTime>
 #include <memory>
@@ -15,34 +11,16 @@ namespace rvh {
 
 // A workstation on the test database with users, a supervisor shift and
 // reservations made by plain inserts, as the other subsystems would leave them.
-class CashieringTest : public DatabaseTest {
+class CashieringTest : public WorkstationTest {
 protected:
-    void SetUp() override
-    {
-        DatabaseTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        context = makeWorkstation();
-    }
-
-    void TearDown() override
-    {
-        context.reset();
-        DatabaseTest::TearDown();
-    }
-
     static QDateTime startTime() { return QDateTime(QDate(2024, 3, 15), QTime(9, 30, 5)); }
 
-    std::unique_ptr<Context> makeWorkstation()
+    std::unique_ptr<Context> makeWorkstation() override
     {
-        auto c = std::make_unique<Context>(std::make_unique<FixedClock>(startTime()));
-        c->openDatabase(database().location());
-        c->loadCaptionsAndParameters(*c->gConnection);
+        auto c = openWorkstation(startTime());
         c->setInteraction(&interaction);
         return c;
     }
-
-    FixedClock& clock() { return static_cast<FixedClock&>(context->clock()); }
 
     qint64 addUser(const QString& name, qint64 mask = kItemGrid)
     {
@@ -97,9 +75,6 @@ protected:
             params);
         return rs.field(0).toLong();
     }
-
-    ScriptedInteraction interaction;
-    std::unique_ptr<Context> context;
 };
 
 }  // namespace rvh

@@ -31,6 +31,15 @@ QString columnText(const T& object, const ColumnMap<T>& c)
         c.member);
 }
 
+// The key and the stamps that a record's save writes itself.
+template <class T>
+bool writtenBySave(const ColumnMap<T>& c)
+{
+    const QLatin1String name(c.column);
+    return name == QLatin1String("Code") || name == QLatin1String("GUID") || name == QLatin1String("DateCreated") ||
+           name == QLatin1String("DateModified");
+}
+
 // Gives every column but the skipped ones a value that differs from its
 // neighbours', from the defaults and from other rounds; Booleans alternate
 // with the round, so two rounds set each both ways.

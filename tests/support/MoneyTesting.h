@@ -3,6 +3,7 @@
 #include "Money.h"
 
 #include <QLatin1String>
+#include <QVariant>
 
 namespace rvh {
 
@@ -10,6 +11,12 @@ namespace rvh {
 inline Money money(const char* text)
 {
     return *Money::parse(QLatin1String(text));
+}
+
+// The same amount as a value to bind.
+inline QVariant moneyValue(const char* text)
+{
+    return QVariant::fromValue(money(text));
 }
 
 }  // namespace rvh

@@ -1,4 +1,4 @@
-#include "../customers/CustomerFixture.h"
+#include "LedgerStoreTestSupport.h"
 #include "customers/clsCustomer.h"
 #include "frmAddCustomer.h"
 #include "frmCustomerNotes.h"

@@ -1,4 +1,4 @@
-#include "../reservations/ReservationTestSupport.h"
+#include "ReservationTestSupport.h"
 #include "WindowTestSupport.h"
 #include "ctlAddCosts.h"
 #include "customers/clsCustomer.h"

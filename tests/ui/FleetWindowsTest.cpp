@@ -1,4 +1,4 @@
-#include "../fleet/FleetTest.h"
+#include "FleetTestSupport.h"
 #include "ctlFilteredList.h"
 #include "ctlNumericEdit.h"
 #include "fleet/Branch.h"

@@ -1,9 +1,7 @@
 #include "AuditLog.h"
-#include "Context.h"
 #include "ReservationAuditLog.h"
-#include "ScriptedInteraction.h"
-#include "TestDatabase.h"
 #include "WindowTestSupport.h"
+#include "WorkstationTest.h"
 #include "ctlAddCosts.h"
 #include "frmAuditLog.h"
 #include "reservations/ReservationAddCosts.h"
@@ -21,35 +19,24 @@
 namespace rvh {
 namespace {
 
-class ReservationControls : public DatabaseTest {
+class ReservationControls : public WorkstationTest {
 protected:
     void SetUp() override
     {
-        DatabaseTest::SetUp();
+        WorkstationTest::SetUp();
         if (IsSkipped() || HasFailure())
             return;
-        context =
-            std::make_unique<Context>(std::make_unique<FixedClock>(QDateTime(QDate(2024, 3, 15), QTime(10, 20, 30))));
-        context->openDatabase(database().location());
-        context->loadCaptionsAndParameters(*context->gConnection);
-        context->setInteraction(&interaction);
         context->gParameters->TaxAllow = true;
-        Connection& db = *context->gConnection;
-        db.ExecuteSql(
+        db().ExecuteSql(
             QStringLiteral("INSERT INTO RavlonTaxTypes (RavlonTaxRateID, TaxPercentage, TaxDescription) "
                            "VALUES (1, 15, 'VAT')"));
-        db.ExecuteSql(
+        db().ExecuteSql(
             QStringLiteral("INSERT INTO Rates (Code, Description, Rate, AllowTax, TaxCode) VALUES "
                            "('FUEL', 'Fuel refill', 50, FALSE, 0), ('SEAT', 'Baby seat', 115, TRUE, 1)"));
         // ACME's matrix price for the seat is below the rate's; its fuel price above it.
-        db.ExecuteSql(
+        db().ExecuteSql(
             QStringLiteral("INSERT INTO CustomerRatePrices (CustomerCode, RateCode, ExclUnitPrice, InclUnitPrice) "
                            "VALUES ('ACME', 'SEAT', 86.9565, 100), ('ACME', 'FUEL', 60, 60)"));
-    }
-    void TearDown() override
-    {
-        context.reset();
-        DatabaseTest::TearDown();
     }
 
     static QStringList row(QTableWidget* grid, int r)
@@ -66,9 +53,6 @@ protected:
         child<QDoubleSpinBox>(control, "txtQty")->setValue(qty);
         child<QLineEdit>(control, "txtRemarks")->setText(remarks);
     }
-
-    ScriptedInteraction interaction;
-    std::unique_ptr<Context> context;
 };
 
 TEST_P(ReservationControls, TheChargeLinesControlEditsAnyList)

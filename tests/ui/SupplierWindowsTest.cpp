@@ -1,4 +1,4 @@
-#include "../customers/CustomerFixture.h"
+#include "LedgerStoreTestSupport.h"
 #include "fleet/Supplier.h"
 #include "frmAddSupplier.h"
 #include "frmSelectBestSuppPrice.h"

@@ -1,4 +1,4 @@
-#include "../reservations/ReservationTestSupport.h"
+#include "ReservationTestSupport.h"
 #include "WindowTestSupport.h"
 #include "frmChangeOver.h"
 

@@ -1,10 +1,7 @@
 #pragma once
 
-#include "Context.h"
-#include "DataAccess.h"
-#include "ScriptedInteraction.h"
-#include "TestDatabase.h"
 #include "Users.h"
+#include "WorkstationTest.h"
 #include "fleet/Item.h"
 #include "reservations/Reservation.h"
 
@@ -16,46 +13,29 @@ namespace rvh {
 
 // A workstation on a fresh database: captions, company settings, a fixed clock,
 // a scripted user interaction and a logged-in user who may use the booking chart.
-class ReservationTest : public DatabaseTest {
+class ReservationTest : public WorkstationTest {
 protected:
-    static inline const QDateTime kNow{QDate(2024, 3, 15), QTime(10, 20, 30)};
     static constexpr qint64 kUserId = 7;
 
     void SetUp() override
     {
-        DatabaseTest::SetUp();
+        WorkstationTest::SetUp();
         if (IsSkipped() || HasFailure())
             return;
-        context = makeWorkstation();
-        context->setInteraction(&interaction);
         context->gUser->UserId = kUserId;
         context->gUser->Permission = kAdministratorMask;
         context->gUser->ActiveSession = true;
     }
-    void TearDown() override
-    {
-        context.reset();
-        DatabaseTest::TearDown();
-    }
 
-    std::unique_ptr<Context> makeWorkstation()
+    std::unique_ptr<Context> makeWorkstation() override
     {
-        auto c = std::make_unique<Context>(std::make_unique<FixedClock>(kNow));
-        c->openDatabase(database().location());
-        c->loadCaptionsAndParameters(*c->gConnection);
+        auto c = openWorkstation(kNow);
         c->gCaptions->setOdometerUnit(QStringLiteral("km"));
         c->credentialKey().setPath(keyDir.filePath(QStringLiteral("credentials.key")));
         return c;
     }
 
-    Connection& db() { return *context->gConnection; }
-    FixedClock& clock() { return static_cast<FixedClock&>(context->clock()); }
     QDate today() const { return kNow.date(); }
-
-    qint64 count(const QString& sql, const QVariantList& params = {})
-    {
-        return db().OpenRecordset(sql, params).field(0).toLong();
-    }
 
     void addItem(const QString& code, int currentKM = 0, const std::function<void(clsItem&)>& adjust = {})
     {
@@ -69,21 +49,6 @@ protected:
     int currentKM(const QString& code)
     {
         return int(count(QStringLiteral("SELECT CurrentKM FROM ItemDetailsVehicle WHERE Code = ?"), {code}));
-    }
-
-    void addTaxType(int code, const QString& percentage)
-    {
-        db().ExecuteSql(QStringLiteral("INSERT INTO RavlonTaxTypes (RavlonTaxRateID, TaxPercentage, TaxDescription) "
-                                       "VALUES (?, ?, ?)"),
-                        {code, QVariant::fromValue(*Money::parse(percentage)), QStringLiteral("VAT")});
-        context->gTaxTypes.reset();
-    }
-    void addRate(const QString& code, const QString& price, bool allowTax = true, int taxCode = 1, int suppTaxCode = 0)
-    {
-        db().ExecuteSql(QStringLiteral("INSERT INTO Rates (Code, Description, Rate, AllowTax, TaxCode, SuppTaxCode) "
-                                       "VALUES (?, ?, ?, ?, ?, ?)"),
-                        {code, code + QStringLiteral(" charge"), QVariant::fromValue(*Money::parse(price)), allowTax,
-                         taxCode, suppTaxCode});
     }
 
     clsReservation reservation(const QString& item, const QDate& from, const QDate& to)
@@ -161,15 +126,6 @@ protected:
     }
 
     QTemporaryDir keyDir;
-    ScriptedInteraction interaction;
-    std::unique_ptr<Context> context;
 };
-
-// Test names from the cases' own name field.
-template <class Case>
-std::string caseName(const ::testing::TestParamInfo<Case>& param)
-{
-    return param.param.name;
-}
 
 }  // namespace rvh

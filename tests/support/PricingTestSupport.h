@@ -1,71 +1,24 @@
 #pragma once
 
-#include "Context.h"
-#include "DataAccess.h"
-#include "MoneyTesting.h"
 #include "QtPrinters.h"
-#include "ScriptedInteraction.h"
-#include "TestDatabase.h"
 #include "Users.h"
+#include "WorkstationTest.h"
 #include "pricing/AddCostList.h"
-#include "pricing/Tax.h"
 
-#include <memory>
 #include <vector>
 
 namespace rvh {
 
-inline QVariant moneyValue(const char* text)
-{
-    return QVariant::fromValue(money(text));
-}
-
-// A workstation on a fresh database: captions, company settings, a fixed clock
-// and a scripted user.
-class PricingTest : public DatabaseTest {
+// A workstation for pricing, used by an administrator.
+class PricingTest : public WorkstationTest {
 protected:
-    static inline const QDateTime kNow{QDate(2024, 3, 15), QTime(10, 20, 30)};
-
-    void SetUp() override
+    std::unique_ptr<Context> makeWorkstation() override
     {
-        DatabaseTest::SetUp();
-        if (IsSkipped() || HasFailure())
-            return;
-        auto clock = std::make_unique<FixedClock>(kNow);
-        fixedClock = clock.get();
-        context = std::make_unique<Context>(std::move(clock));
-        context->openDatabase(database().location());
-        context->loadCaptionsAndParameters(*context->gConnection);
-        context->setInteraction(&interaction);
-        context->gUser->Permission = kAdministratorMask;
-    }
-    void TearDown() override
-    {
-        context.reset();
-        DatabaseTest::TearDown();
+        auto c = WorkstationTest::makeWorkstation();
+        c->gUser->Permission = kAdministratorMask;
+        return c;
     }
 
-    Connection& db() { return *context->gConnection; }
-    qint64 count(const QString& sql, const QVariantList& params = {})
-    {
-        return db().OpenRecordset(sql, params).field(0).toLong();
-    }
-    // Tax on, with 15 % under code 1 as the default.
-    void taxOn()
-    {
-        db().ExecuteSql(QStringLiteral("INSERT INTO RavlonTaxTypes (RavlonTaxRateID, TaxPercentage, TaxDescription) "
-                                       "VALUES (1, ?, 'VAT')"),
-                        {moneyValue("15")});
-        context->gParameters->TaxAllow = true;
-        context->gParameters->DefaultTaxType = 1;
-        RefreshTaxTypes(*context);
-    }
-    void addRate(const QString& code, const char* price, bool allowTax = true, int taxCode = 1)
-    {
-        db().ExecuteSql(QStringLiteral("INSERT INTO Rates (Code, Description, Rate, AllowTax, TaxCode) "
-                                       "VALUES (?, ?, ?, ?, ?)"),
-                        {code, code + QStringLiteral(" charge"), moneyValue(price), allowTax, taxCode});
-    }
     void addCategory(const QString& name, const char* rental, int freeKm = 0, bool nonVatable = false)
     {
         db().ExecuteSql(QStringLiteral("INSERT INTO Categories (CategoryName, Description, RentalPrice, FreeKM, "
@@ -79,10 +32,6 @@ protected:
                                        "AllowTax, TaxCode) VALUES (?, ?, ?, ?, ?, ?, 1)"),
                         {code, code, category, rateInsurance, rateKm, allowTax});
     }
-
-    ScriptedInteraction interaction;
-    FixedClock* fixedClock = nullptr;
-    std::unique_ptr<Context> context;
 };
 
 // Charge lines in memory, priced without tax unless a percentage is given.
@@ -155,12 +104,5 @@ private:
     Money m_rateUnitPrice;
     double m_taxPercent;
 };
-
-// Test names from the cases' own name field.
-template <class Case>
-std::string caseName(const ::testing::TestParamInfo<Case>& param)
-{
-    return param.param.name;
-}
 
 }  // namespace rvh

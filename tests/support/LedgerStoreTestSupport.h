@@ -59,6 +59,15 @@ protected:
     }
 
     Store store() const { return std::get<1>(GetParam()); }
+    // A customer or supplier saved under the code with only its name filled in.
+    template <class Record>
+    Record savedRecord(const QString& code, const QString& name)
+    {
+        Record r(context);
+        r.Description = name;
+        EXPECT_EQ(r.Save(code), QString());
+        return r;
+    }
     Connection& db() { return *context.gConnection; }
     int count(const QString& sql, const QVariantList& params = {})
     {
