@@ -113,57 +113,44 @@ std::span<const ColumnMap<clsCustomer>> clsCustomer::detailsColumns()
     return map;
 }
 
-clsCustomer::TextMember clsCustomer::indexed(const TextMember (&members)[5], int index)
-{
-    if (index < 0 || index > 4)
-        throw Error(QStringLiteral("Line %1 does not exist: the lines are numbered 0 to 4.").arg(index));
-    return members[index];
-}
-
-namespace {
-using M = QString clsCustomer::*;
-}
+const FiveLines<clsCustomer> clsCustomer::kAddressLines{&clsCustomer::m_Address1, &clsCustomer::m_Address2,
+                                                        &clsCustomer::m_Address3, &clsCustomer::m_Address4,
+                                                        &clsCustomer::m_Address5};
+const FiveLines<clsCustomer> clsCustomer::kDelivAddressLines{
+    &clsCustomer::m_DelivAddress1, &clsCustomer::m_DelivAddress2, &clsCustomer::m_DelivAddress3,
+    &clsCustomer::m_DelivAddress4, &clsCustomer::m_DelivAddress5};
+const FiveLines<clsCustomer> clsCustomer::kUserDefinedLines{&clsCustomer::m_UserDefined1, &clsCustomer::m_UserDefined2,
+                                                            &clsCustomer::m_UserDefined3, &clsCustomer::m_UserDefined4,
+                                                            &clsCustomer::m_UserDefined5};
 
 QString clsCustomer::Address(int index) const
 {
-    static const M m[5] = {&clsCustomer::m_Address1, &clsCustomer::m_Address2, &clsCustomer::m_Address3,
-                           &clsCustomer::m_Address4, &clsCustomer::m_Address5};
-    return this->*indexed(m, index);
+    return this->*numberedLine(kAddressLines, index);
 }
 
 void clsCustomer::setAddress(int index, const QString& text)
 {
-    static const M m[5] = {&clsCustomer::m_Address1, &clsCustomer::m_Address2, &clsCustomer::m_Address3,
-                           &clsCustomer::m_Address4, &clsCustomer::m_Address5};
-    this->*indexed(m, index) = text;
+    this->*numberedLine(kAddressLines, index) = text;
 }
 
 QString clsCustomer::DelivAddress(int index) const
 {
-    static const M m[5] = {&clsCustomer::m_DelivAddress1, &clsCustomer::m_DelivAddress2, &clsCustomer::m_DelivAddress3,
-                           &clsCustomer::m_DelivAddress4, &clsCustomer::m_DelivAddress5};
-    return this->*indexed(m, index);
+    return this->*numberedLine(kDelivAddressLines, index);
 }
 
 void clsCustomer::setDelivAddress(int index, const QString& text)
 {
-    static const M m[5] = {&clsCustomer::m_DelivAddress1, &clsCustomer::m_DelivAddress2, &clsCustomer::m_DelivAddress3,
-                           &clsCustomer::m_DelivAddress4, &clsCustomer::m_DelivAddress5};
-    this->*indexed(m, index) = text;
+    this->*numberedLine(kDelivAddressLines, index) = text;
 }
 
 QString clsCustomer::UserDefined(int index) const
 {
-    static const M m[5] = {&clsCustomer::m_UserDefined1, &clsCustomer::m_UserDefined2, &clsCustomer::m_UserDefined3,
-                           &clsCustomer::m_UserDefined4, &clsCustomer::m_UserDefined5};
-    return this->*indexed(m, index);
+    return this->*numberedLine(kUserDefinedLines, index);
 }
 
 void clsCustomer::setUserDefined(int index, const QString& text)
 {
-    static const M m[5] = {&clsCustomer::m_UserDefined1, &clsCustomer::m_UserDefined2, &clsCustomer::m_UserDefined3,
-                           &clsCustomer::m_UserDefined4, &clsCustomer::m_UserDefined5};
-    this->*indexed(m, index) = text;
+    this->*numberedLine(kUserDefinedLines, index) = text;
 }
 
 void clsCustomer::setEmail(const QString& email)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Money.h"
+#include "NumberedLines.h"
 #include "RecordMapping.h"
 #include "customers/clsCustomerStore.h"
 
@@ -93,8 +94,7 @@ private:
     void LoadDetails();
 
     friend class clsCustomerStore;
-    using TextMember = QString clsCustomer::*;
-    static TextMember indexed(const TextMember (&members)[5], int index);
+    static const FiveLines<clsCustomer> kAddressLines, kDelivAddressLines, kUserDefinedLines;
 
     Context* m_context;
     std::shared_ptr<clsCustomerStore> m_store;

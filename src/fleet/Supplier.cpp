@@ -258,59 +258,44 @@ std::span<const ColumnMap<clsSupplier>> clsSupplier::packageFields()
     return map;
 }
 
-clsSupplier::TextMember clsSupplier::indexed(const TextMember (&members)[5], int index)
-{
-    if (index < 0 || index > 4)
-        throw Error(QStringLiteral("Line %1 does not exist: the lines are numbered 0 to 4.").arg(index));
-    return members[index];
-}
-
-namespace {
-using M = QString clsSupplier::*;
-}
+const FiveLines<clsSupplier> clsSupplier::kAddressLines{&clsSupplier::m_Address1, &clsSupplier::m_Address2,
+                                                        &clsSupplier::m_Address3, &clsSupplier::m_Address4,
+                                                        &clsSupplier::m_Address5};
+const FiveLines<clsSupplier> clsSupplier::kDeliveryAddressLines{
+    &clsSupplier::m_DeliveryAddress1, &clsSupplier::m_DeliveryAddress2, &clsSupplier::m_DeliveryAddress3,
+    &clsSupplier::m_DeliveryAddress4, &clsSupplier::m_DeliveryAddress5};
+const FiveLines<clsSupplier> clsSupplier::kUserDefinedLines{&clsSupplier::m_UserDefined1, &clsSupplier::m_UserDefined2,
+                                                            &clsSupplier::m_UserDefined3, &clsSupplier::m_UserDefined4,
+                                                            &clsSupplier::m_UserDefined5};
 
 QString clsSupplier::Address(int index) const
 {
-    static const M m[5] = {&clsSupplier::m_Address1, &clsSupplier::m_Address2, &clsSupplier::m_Address3,
-                           &clsSupplier::m_Address4, &clsSupplier::m_Address5};
-    return this->*indexed(m, index);
+    return this->*numberedLine(kAddressLines, index);
 }
 
 void clsSupplier::setAddress(int index, const QString& text)
 {
-    static const M m[5] = {&clsSupplier::m_Address1, &clsSupplier::m_Address2, &clsSupplier::m_Address3,
-                           &clsSupplier::m_Address4, &clsSupplier::m_Address5};
-    this->*indexed(m, index) = text;
+    this->*numberedLine(kAddressLines, index) = text;
 }
 
 QString clsSupplier::DeliveryAddress(int index) const
 {
-    static const M m[5] = {&clsSupplier::m_DeliveryAddress1, &clsSupplier::m_DeliveryAddress2,
-                           &clsSupplier::m_DeliveryAddress3, &clsSupplier::m_DeliveryAddress4,
-                           &clsSupplier::m_DeliveryAddress5};
-    return this->*indexed(m, index);
+    return this->*numberedLine(kDeliveryAddressLines, index);
 }
 
 void clsSupplier::setDeliveryAddress(int index, const QString& text)
 {
-    static const M m[5] = {&clsSupplier::m_DeliveryAddress1, &clsSupplier::m_DeliveryAddress2,
-                           &clsSupplier::m_DeliveryAddress3, &clsSupplier::m_DeliveryAddress4,
-                           &clsSupplier::m_DeliveryAddress5};
-    this->*indexed(m, index) = text;
+    this->*numberedLine(kDeliveryAddressLines, index) = text;
 }
 
 QString clsSupplier::UserDefined(int index) const
 {
-    static const M m[5] = {&clsSupplier::m_UserDefined1, &clsSupplier::m_UserDefined2, &clsSupplier::m_UserDefined3,
-                           &clsSupplier::m_UserDefined4, &clsSupplier::m_UserDefined5};
-    return this->*indexed(m, index);
+    return this->*numberedLine(kUserDefinedLines, index);
 }
 
 void clsSupplier::setUserDefined(int index, const QString& text)
 {
-    static const M m[5] = {&clsSupplier::m_UserDefined1, &clsSupplier::m_UserDefined2, &clsSupplier::m_UserDefined3,
-                           &clsSupplier::m_UserDefined4, &clsSupplier::m_UserDefined5};
-    this->*indexed(m, index) = text;
+    this->*numberedLine(kUserDefinedLines, index) = text;
 }
 
 void clsSupplier::NewSupplier()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "NumberedLines.h"
 #include "RecordMapping.h"
 #include "fleet/SupplierLedger.h"
 
@@ -140,8 +141,7 @@ public:
 
 private:
     friend class clsSupplierStore;
-    using TextMember = QString clsSupplier::*;
-    static TextMember indexed(const TextMember (&members)[5], int index);
+    static const FiveLines<clsSupplier> kAddressLines, kDeliveryAddressLines, kUserDefinedLines;
 
     Context* m_context;
     std::shared_ptr<clsSupplierStore> m_store;

@@ -1,5 +1,6 @@
 #include "frmAddCustomer.h"
 
+#include "AccountWindows.h"
 #include "Context.h"
 #include "Errors.h"
 #include "customers/collCustomerCategories.h"
@@ -8,28 +9,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
-#include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QVBoxLayout>
 
 namespace rvh {
-
-namespace {
-
-QLineEdit* addLine(QFormLayout* form, const QString& label, QWidget* parent)
-{
-    auto* edit = new QLineEdit(parent);
-    form->addRow(label, edit);
-    return edit;
-}
-
-}  // namespace
 
 frmAddCustomer::frmAddCustomer(Context& context, QWidget* parent)
     : QDialog(parent), m_context(context), m_customer(context)
@@ -58,21 +45,7 @@ frmAddCustomer::frmAddCustomer(Context& context, QWidget* parent)
     txtEmail = addLine(generalForm, QStringLiteral("E-&mail:"), general);
     tabs->addTab(general, QStringLiteral("&General"));
 
-    auto* addresses = new QWidget(tabs);
-    auto* addressGrid = new QGridLayout(addresses);
-    addressGrid->addWidget(new QLabel(QStringLiteral("Physical address"), addresses), 0, 0);
-    addressGrid->addWidget(new QLabel(QStringLiteral("Delivery address"), addresses), 0, 1);
-    for (int i = 0; i < 5; ++i) {
-        txtAddress[i] = new QLineEdit(addresses);
-        txtDelivAddress[i] = new QLineEdit(addresses);
-        addressGrid->addWidget(txtAddress[i], i + 1, 0);
-        addressGrid->addWidget(txtDelivAddress[i], i + 1, 1);
-    }
-    for (int i = 0; i < 5; ++i)
-        setTabOrder(i == 0 ? txtDelivAddress[4] : txtAddress[i - 1], txtAddress[i]);
-    for (int i = 0; i < 5; ++i)
-        setTabOrder(i == 0 ? txtAddress[4] : txtDelivAddress[i - 1], txtDelivAddress[i]);
-    tabs->addTab(addresses, QStringLiteral("A&ddresses"));
+    addAddressPage(tabs, txtAddress, txtDelivAddress);
 
     auto* details = new QWidget(tabs);
     auto* detailsForm = new QFormLayout(details);
@@ -90,14 +63,7 @@ frmAddCustomer::frmAddCustomer(Context& context, QWidget* parent)
     detailsForm->addRow(QString(), chkAccessSuspended);
     tabs->addTab(details, QStringLiteral("De&tails"));
 
-    auto* userDefined = new QWidget(tabs);
-    auto* udfForm = new QFormLayout(userDefined);
-    for (int i = 0; i < 5; ++i) {
-        const QString label = m_context.gParameters ? m_context.gParameters->UDFDesc(i)
-                                                    : QStringLiteral("User Defined Field %1").arg(i + 1);
-        txtUserDefined[i] = addLine(udfForm, label + QStringLiteral(":"), userDefined);
-    }
-    tabs->addTab(userDefined, QStringLiteral("&User Defined"));
+    addUserDefinedPage(tabs, txtUserDefined, context, &clsParameters::UDFDesc);
 
     m_accountPage = new QWidget(tabs);
     auto* accountForm = new QFormLayout(m_accountPage);
@@ -115,18 +81,11 @@ frmAddCustomer::frmAddCustomer(Context& context, QWidget* parent)
     else
         m_accountPage->hide();
 
-    btnNotes = new QPushButton(QStringLiteral("N&otes..."), this);
-    btnSave = new QPushButton(QStringLiteral("&Save"), this);
-    btnClose = new QPushButton(QStringLiteral("Close"), this);
-    btnSave->setDefault(true);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(btnNotes);
-    buttons->addStretch();
-    buttons->addWidget(btnSave);
-    buttons->addWidget(btnClose);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(tabs);
-    layout->addLayout(buttons);
+    const AccountButtons buttons =
+        addAccountButtons(this, tabs, QStringLiteral("N&otes..."), [this] { return SaveCustomer(); });
+    btnNotes = buttons.extra;
+    btnSave = buttons.save;
+    btnClose = buttons.close;
 
     collCustomerCategories categories(context);
     categories.GetCustomerCategoryList();
@@ -134,11 +93,6 @@ frmAddCustomer::frmAddCustomer(Context& context, QWidget* parent)
         cboCategory->addItem(c.Description, c.Code);
 
     connect(txtCode, &QLineEdit::editingFinished, this, &frmAddCustomer::CheckCode);
-    connect(btnSave, &QPushButton::clicked, this, [this] {
-        if (SaveCustomer())
-            accept();
-    });
-    connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnNotes, &QPushButton::clicked, this, &frmAddCustomer::openNotes);
     NewCustomer();
 }
@@ -151,18 +105,8 @@ void frmAddCustomer::NewCustomer()
 
 bool frmAddCustomer::LoadCustomer(const QString& code)
 {
-    try {
-        if (!m_customer.LoadFromId(code)) {
-            m_context.interaction().inform(QStringLiteral("There is no ") + customerCaption(m_context).toLower() +
-                                               QStringLiteral(" with the code ") + code + QStringLiteral("."),
-                                           kAppTitle, Interaction::Icon::Exclamation);
-            return false;
-        }
-    } catch (const Error& e) {
-        m_context.interaction().inform(QStringLiteral("The following error occurred: ") + e.message(), kAppTitle,
-                                       Interaction::Icon::Critical);
+    if (!loadAccount(m_context, customerCaption(m_context), code, [&] { return m_customer.LoadFromId(code); }))
         return false;
-    }
     showCustomer();
     return true;
 }
@@ -225,8 +169,7 @@ void frmAddCustomer::CheckCode()
         if (!nearest.isEmpty())
             txtCode->setText(nearest);
     } catch (const Error& e) {
-        m_context.interaction().inform(QStringLiteral("The following error occurred: ") + e.message(), kAppTitle,
-                                       Interaction::Icon::Critical);
+        showAccountError(m_context, e);
     }
 }
 

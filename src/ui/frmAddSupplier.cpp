@@ -1,31 +1,16 @@
 #include "frmAddSupplier.h"
 
+#include "AccountWindows.h"
 #include "Context.h"
-#include "Errors.h"
 #include "frmSetupSupplierPrices.h"
 
 #include <QFormLayout>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QVBoxLayout>
 
 namespace rvh {
-
-namespace {
-
-QLineEdit* addLine(QFormLayout* form, const QString& label, QWidget* parent)
-{
-    auto* edit = new QLineEdit(parent);
-    form->addRow(label, edit);
-    return edit;
-}
-
-}  // namespace
 
 frmAddSupplier::frmAddSupplier(Context& context, QWidget* parent)
     : QDialog(parent), m_context(context), m_supplier(context)
@@ -44,22 +29,7 @@ frmAddSupplier::frmAddSupplier(Context& context, QWidget* parent)
     txtEmail = addLine(generalForm, QStringLiteral("E-&mail:"), general);
     tabs->addTab(general, QStringLiteral("&General"));
 
-    auto* addresses = new QWidget(tabs);
-    auto* addressGrid = new QGridLayout(addresses);
-    addressGrid->addWidget(new QLabel(QStringLiteral("Physical address"), addresses), 0, 0);
-    addressGrid->addWidget(new QLabel(QStringLiteral("Delivery address"), addresses), 0, 1);
-    for (int i = 0; i < 5; ++i) {
-        txtAddress[i] = new QLineEdit(addresses);
-        txtDeliveryAddress[i] = new QLineEdit(addresses);
-        addressGrid->addWidget(txtAddress[i], i + 1, 0);
-        addressGrid->addWidget(txtDeliveryAddress[i], i + 1, 1);
-    }
-    for (int i = 1; i < 5; ++i)
-        setTabOrder(txtAddress[i - 1], txtAddress[i]);
-    setTabOrder(txtAddress[4], txtDeliveryAddress[0]);
-    for (int i = 1; i < 5; ++i)
-        setTabOrder(txtDeliveryAddress[i - 1], txtDeliveryAddress[i]);
-    tabs->addTab(addresses, QStringLiteral("A&ddresses"));
+    addAddressPage(tabs, txtAddress, txtDeliveryAddress);
 
     auto* details = new QWidget(tabs);
     auto* detailsForm = new QFormLayout(details);
@@ -72,33 +42,14 @@ frmAddSupplier::frmAddSupplier(Context& context, QWidget* parent)
     detailsForm->addRow(QStringLiteral("T&ype:"), spnType);
     tabs->addTab(details, QStringLiteral("De&tails"));
 
-    auto* userDefined = new QWidget(tabs);
-    auto* udfForm = new QFormLayout(userDefined);
-    for (int i = 0; i < 5; ++i) {
-        const QString label = context.gParameters ? context.gParameters->SupplierUDFDesc(i)
-                                                  : QStringLiteral("User Defined Field %1").arg(i + 1);
-        txtUserDefined[i] = addLine(udfForm, label + QStringLiteral(":"), userDefined);
-    }
-    tabs->addTab(userDefined, QStringLiteral("&User Defined"));
+    addUserDefinedPage(tabs, txtUserDefined, context, &clsParameters::SupplierUDFDesc);
 
-    btnPrices = new QPushButton(QStringLiteral("&Prices..."), this);
-    btnSave = new QPushButton(QStringLiteral("&Save"), this);
-    btnClose = new QPushButton(QStringLiteral("Close"), this);
-    btnSave->setDefault(true);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(btnPrices);
-    buttons->addStretch();
-    buttons->addWidget(btnSave);
-    buttons->addWidget(btnClose);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(tabs);
-    layout->addLayout(buttons);
+    const AccountButtons buttons =
+        addAccountButtons(this, tabs, QStringLiteral("&Prices..."), [this] { return SaveSupplier(); });
+    btnPrices = buttons.extra;
+    btnSave = buttons.save;
+    btnClose = buttons.close;
 
-    connect(btnSave, &QPushButton::clicked, this, [this] {
-        if (SaveSupplier())
-            accept();
-    });
-    connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnPrices, &QPushButton::clicked, this, [this] {
         frmSetupSupplierPrices prices(m_context, m_supplier.StoredCode(), this);
         prices.exec();
@@ -114,18 +65,8 @@ void frmAddSupplier::NewSupplier()
 
 bool frmAddSupplier::LoadSupplier(const QString& code)
 {
-    try {
-        if (!m_supplier.LoadFromId(code)) {
-            m_context.interaction().inform(QStringLiteral("There is no ") + supplierCaption(m_context).toLower() +
-                                               QStringLiteral(" with the code ") + code + QStringLiteral("."),
-                                           kAppTitle, Interaction::Icon::Exclamation);
-            return false;
-        }
-    } catch (const Error& e) {
-        m_context.interaction().inform(QStringLiteral("The following error occurred: ") + e.message(), kAppTitle,
-                                       Interaction::Icon::Critical);
+    if (!loadAccount(m_context, supplierCaption(m_context), code, [&] { return m_supplier.LoadFromId(code); }))
         return false;
-    }
     showSupplier();
     return true;
 }
