@@ -2,6 +2,7 @@
 
 #include "Errors.h"
 #include "Interaction.h"
+#include "WindowParts.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -22,14 +23,6 @@ void printOn(const QString& html, QPrinter& printer)
     QTextDocument document;
     document.setHtml(html);
     document.print(&printer);
-}
-
-QPushButton* button(QWidget* parent, const char* name, const QString& text)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
 }
 
 }  // namespace

@@ -26,14 +26,6 @@ QCheckBox* checkBox(QWidget* parent, const char* name, const QString& text, bool
     return box;
 }
 
-QPushButton* button(QWidget* parent, const char* name, const QString& text)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
 QTableWidget* grid(QWidget* parent, const char* name, const QStringList& headers)
 {
     auto* g = new QTableWidget(0, int(headers.size()), parent);

@@ -4,6 +4,7 @@
 #include "Context.h"
 #include "Errors.h"
 #include "FleetForms.h"
+#include "WindowParts.h"
 #include "fleet/FleetRefusal.h"
 
 #include <QDateEdit>
@@ -44,13 +45,6 @@ QTimeEdit* timeEdit(QWidget* parent, const char* name, const QTime& time)
     auto* edit = named(new QTimeEdit(time, parent), name);
     edit->setDisplayFormat(QStringLiteral("HH:mm"));
     return edit;
-}
-
-QPushButton* button(QWidget* parent, const char* name, const QString& text)
-{
-    auto* b = named(new QPushButton(text, parent), name);
-    b->setAutoDefault(false);
-    return b;
 }
 
 }  // namespace

@@ -5,11 +5,9 @@
 #include "pricing/PricingRefusal.h"
 
 #include <QFileDialog>
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QTableWidget>
-#include <QVBoxLayout>
 
 namespace rvh {
 
@@ -38,15 +36,7 @@ frmCheckRates::frmCheckRates(Context& context, QWidget* parent) : QDialog(parent
     connect(refresh, &QPushButton::clicked, this, &frmCheckRates::Refresh);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(update);
-    buttons->addWidget(report);
-    buttons->addWidget(refresh);
-    buttons->addStretch();
-    buttons->addWidget(close);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_rates);
-    layout->addLayout(buttons);
+    layOutListWithCommands(this, m_rates, {update, report, refresh}, close, Qt::Horizontal);
     Refresh();
 }
 

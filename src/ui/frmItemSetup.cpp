@@ -6,13 +6,12 @@
 #include "fleet/Branch.h"
 #include "fleet/Item.h"
 #include "frmAddItem.h"
+#include "WindowParts.h"
 
 #include <QCheckBox>
-#include <QHBoxLayout>
 #include <QMap>
 #include <QPushButton>
 #include <QTableView>
-#include <QVBoxLayout>
 
 namespace rvh {
 
@@ -25,21 +24,11 @@ frmItemSetup::frmItemSetup(Context& context, QWidget* parent) : QDialog(parent),
                                     QStringLiteral("Rental Per Day"), QStringLiteral("Disposed")},
                                    this);
     chkShowDisposed = new QCheckBox(QStringLiteral("Show &disposed"), this);
-    cmdAdd = new QPushButton(QStringLiteral("&Add"), this);
-    cmdEdit = new QPushButton(QStringLiteral("&Edit"), this);
+    cmdAdd = button(this, "cmdAdd", QStringLiteral("&Add"));
+    cmdEdit = button(this, "cmdEdit", QStringLiteral("&Edit"));
     cmdClose = new QPushButton(QStringLiteral("&Close"), this);
-    cmdAdd->setAutoDefault(false);
-    cmdEdit->setAutoDefault(false);
 
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(cmdAdd);
-    buttons->addWidget(cmdEdit);
-    buttons->addWidget(chkShowDisposed);
-    buttons->addStretch();
-    buttons->addWidget(cmdClose);
-    auto* layout = new QHBoxLayout(this);
-    layout->addWidget(lstItems, 1);
-    layout->addLayout(buttons);
+    layOutListWithCommands(this, lstItems, {cmdAdd, cmdEdit, chkShowDisposed}, cmdClose, Qt::Vertical);
     resize(900, 500);
 
     connect(cmdAdd, &QPushButton::clicked, this, [this] { edit(QString()); });

@@ -6,12 +6,11 @@
 #include "ctlFilteredList.h"
 #include "fleet/Branch.h"
 #include "frmAddBranch.h"
+#include "WindowParts.h"
 
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QTableView>
 #include <QStandardItem>
-#include <QVBoxLayout>
 
 namespace rvh {
 
@@ -21,23 +20,12 @@ frmSetupBranches::frmSetupBranches(Context& context, QWidget* parent) : QDialog(
     lstBranches = new ctlFilteredList(
         {QStringLiteral("City"), QStringLiteral("Country"), QStringLiteral("Colour"), QStringLiteral("Home Branch")},
         this);
-    cmdAdd = new QPushButton(QStringLiteral("&Add"), this);
-    cmdEdit = new QPushButton(QStringLiteral("&Edit"), this);
-    cmdDelete = new QPushButton(QStringLiteral("&Delete"), this);
+    cmdAdd = button(this, "cmdAdd", QStringLiteral("&Add"));
+    cmdEdit = button(this, "cmdEdit", QStringLiteral("&Edit"));
+    cmdDelete = button(this, "cmdDelete", QStringLiteral("&Delete"));
     cmdClose = new QPushButton(QStringLiteral("&Close"), this);
-    cmdAdd->setAutoDefault(false);
-    cmdEdit->setAutoDefault(false);
-    cmdDelete->setAutoDefault(false);
 
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(cmdAdd);
-    buttons->addWidget(cmdEdit);
-    buttons->addWidget(cmdDelete);
-    buttons->addStretch();
-    buttons->addWidget(cmdClose);
-    auto* layout = new QHBoxLayout(this);
-    layout->addWidget(lstBranches, 1);
-    layout->addLayout(buttons);
+    layOutListWithCommands(this, lstBranches, {cmdAdd, cmdEdit, cmdDelete}, cmdClose, Qt::Vertical);
     resize(640, 400);
 
     connect(cmdAdd, &QPushButton::clicked, this, [this] { edit(0); });

@@ -5,12 +5,11 @@
 #include "ctlFilteredList.h"
 #include "fleet/Category.h"
 #include "frmAddCategory.h"
+#include "WindowParts.h"
 
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QTableView>
 #include <QStandardItem>
-#include <QVBoxLayout>
 
 namespace rvh {
 
@@ -23,23 +22,12 @@ frmSetupCategory::frmSetupCategory(Context& context, QWidget* parent) : QDialog(
                                          QStringLiteral("Contract Fee"), QStringLiteral("Free ") + captions.OdometerUnit(),
                                          QStringLiteral("Sub-hire")},
                                         this);
-    cmdAdd = new QPushButton(QStringLiteral("&Add"), this);
-    cmdEdit = new QPushButton(QStringLiteral("&Edit"), this);
-    cmdDelete = new QPushButton(QStringLiteral("&Delete"), this);
+    cmdAdd = button(this, "cmdAdd", QStringLiteral("&Add"));
+    cmdEdit = button(this, "cmdEdit", QStringLiteral("&Edit"));
+    cmdDelete = button(this, "cmdDelete", QStringLiteral("&Delete"));
     cmdClose = new QPushButton(QStringLiteral("&Close"), this);
-    cmdAdd->setAutoDefault(false);
-    cmdEdit->setAutoDefault(false);
-    cmdDelete->setAutoDefault(false);
 
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(cmdAdd);
-    buttons->addWidget(cmdEdit);
-    buttons->addWidget(cmdDelete);
-    buttons->addStretch();
-    buttons->addWidget(cmdClose);
-    auto* layout = new QHBoxLayout(this);
-    layout->addWidget(lstCategories, 1);
-    layout->addLayout(buttons);
+    layOutListWithCommands(this, lstCategories, {cmdAdd, cmdEdit, cmdDelete}, cmdClose, Qt::Vertical);
     resize(820, 440);
 
     connect(cmdAdd, &QPushButton::clicked, this, [this] { edit(QString()); });

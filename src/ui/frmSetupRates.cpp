@@ -6,10 +6,8 @@
 #include "pricing/PricingRefusal.h"
 #include "pricing/Rate.h"
 
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QVBoxLayout>
 
 namespace rvh {
 
@@ -35,15 +33,7 @@ frmSetupRates::frmSetupRates(Context& context, QWidget* parent) : QDialog(parent
     connect(remove, &QPushButton::clicked, this, &frmSetupRates::deleteRate);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(add);
-    buttons->addWidget(edit);
-    buttons->addWidget(remove);
-    buttons->addStretch();
-    buttons->addWidget(close);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_rates);
-    layout->addLayout(buttons);
+    layOutListWithCommands(this, m_rates, {add, edit, remove}, close, Qt::Horizontal);
     Refresh();
 }
 

@@ -3,27 +3,18 @@
 #include "Context.h"
 #include "UserMaintenance.h"
 #include "Users.h"
+#include "WindowParts.h"
 #include "frmAddUser.h"
 
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QVBoxLayout>
 
 namespace rvh {
 
 namespace {
 
 constexpr int kIdRole = Qt::UserRole;
-
-QPushButton* button(QWidget* parent, const char* name, const QString& text)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
 
 }  // namespace
 
@@ -51,15 +42,7 @@ frmSetupUsers::frmSetupUsers(Context& context, QWidget* parent)
     connect(remove, &QPushButton::clicked, this, &frmSetupUsers::deleteUser);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(add);
-    buttons->addWidget(edit);
-    buttons->addWidget(remove);
-    buttons->addStretch();
-    buttons->addWidget(close);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_users);
-    layout->addLayout(buttons);
+    layOutListWithCommands(this, m_users, {add, edit, remove}, close, Qt::Horizontal);
 
     Refresh();
 }

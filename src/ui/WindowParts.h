@@ -1,0 +1,21 @@
+#pragma once
+
+// Pieces every window builds the same way.
+
+#include <QString>
+#include <initializer_list>
+
+class QPushButton;
+class QWidget;
+
+namespace rvh {
+
+// A named command button that Enter in another field does not press.
+QPushButton* button(QWidget* parent, const char* name, const QString& text);
+
+// The window's list with its commands: beside it in a column (Qt::Vertical) or below
+// it in a row (Qt::Horizontal), Close set apart at the end.
+void layOutListWithCommands(QWidget* window, QWidget* list, std::initializer_list<QWidget*> commands,
+                            QPushButton* close, Qt::Orientation commandsRun);
+
+}  // namespace rvh
