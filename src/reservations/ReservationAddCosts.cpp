@@ -201,14 +201,7 @@ std::vector<clsAddCost> AddCostTable::readLines(qint64 ownerNumber, std::map<qin
 {
     struct Row {
         qint64 id = 0;
-        int type = 0;
-        QString rateCode;
-        double qty = 0;
-        Money excl;
-        Money incl;
-        QString remarks;
-        Money taxPerc;
-        int taxCode = 0;
+        StoredLine values;
     };
     // The rows are read to the end before the rates are: a second query would cut a forward-only read short.
     std::vector<Row> rows;
@@ -220,18 +213,20 @@ std::vector<clsAddCost> AddCostTable::readLines(qint64 ownerNumber, std::map<qin
         for (; !rs.eof(); rs.moveNext()) {
             Row row;
             row.id = rs.field(QStringLiteral("Id")).toLong();
-            row.type = rs.field(QStringLiteral("Type")).toInt();
-            row.rateCode = rs.field(name(m_layout->rateColumn)).toString();
-            row.qty = rs.field(QStringLiteral("Qty")).toDouble();
-            row.taxPerc = rs.field(QStringLiteral("TaxPerc")).toMoney();
-            row.taxCode = rs.field(QStringLiteral("TaxCode")).toInt();
-            row.remarks = rs.field(QStringLiteral("Remarks")).toString();
+            StoredLine& v = row.values;
+            v.owner = ownerNumber;
+            v.type = rs.field(QStringLiteral("Type")).toInt();
+            v.rateCode = rs.field(name(m_layout->rateColumn)).toString();
+            v.qty = rs.field(QStringLiteral("Qty")).toDouble();
+            v.taxPerc = rs.field(QStringLiteral("TaxPerc")).toMoney();
+            v.taxCode = rs.field(QStringLiteral("TaxCode")).toInt();
+            v.remarks = rs.field(QStringLiteral("Remarks")).toString();
             if (m_layout->exclAndIncl) {
-                row.incl = rs.field(QStringLiteral("InclCharge")).toMoney();
-                row.excl = rs.field(QStringLiteral("ExclCharge")).toMoney();
+                v.incl = rs.field(QStringLiteral("InclCharge")).toMoney();
+                v.excl = rs.field(QStringLiteral("ExclCharge")).toMoney();
             } else {
-                row.incl = rs.field(QStringLiteral("Amount")).toMoney();
-                row.excl = ExclOfIncl(row.incl, row.taxPerc);
+                v.incl = rs.field(QStringLiteral("Amount")).toMoney();
+                v.excl = ExclOfIncl(v.incl, v.taxPerc);
             }
             rows.push_back(std::move(row));
         }
@@ -239,19 +234,20 @@ std::vector<clsAddCost> AddCostTable::readLines(qint64 ownerNumber, std::map<qin
     std::map<QString, AddCostRate> rates;
     std::vector<clsAddCost> lines;
     for (const Row& row : rows) {
-        const QString key = row.rateCode.toLower();
+        const StoredLine& v = row.values;
+        const QString key = v.rateCode.toLower();
         if (!rates.contains(key)) {
             AddCostRate unknown;
-            unknown.Code = row.rateCode;
-            rates[key] = row.rateCode.isEmpty() ? unknown : LoadAddCostRate(*m_context, row.rateCode);
+            unknown.Code = v.rateCode;
+            rates[key] = v.rateCode.isEmpty() ? unknown : LoadAddCostRate(*m_context, v.rateCode);
         }
         AddCostRate rate = rates[key];
-        rate.Code = row.rateCode;  // as the line stored it
+        rate.Code = v.rateCode;  // as the line stored it
         clsAddCost line(*m_context);
         line.ID = row.id;
-        line.AddCostType = row.type;
-        line.Remarks = row.remarks;
-        line.setStored(rate, row.qty, row.excl, row.incl, row.taxPerc, row.taxCode);
+        line.AddCostType = v.type;
+        line.Remarks = v.remarks;
+        line.setStored(rate, v.qty, v.excl, v.incl, v.taxPerc, v.taxCode);
         stored[line.ID] = storedForm(line, ownerNumber);
         lines.push_back(std::move(line));
     }
