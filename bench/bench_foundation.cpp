@@ -3,7 +3,6 @@
 #include "Money.h"
 #include "SqlDialect.h"
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -48,11 +47,3 @@ void BM_ReadRows(benchmark::State& state)
 BENCHMARK(BM_ReadRows);
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}

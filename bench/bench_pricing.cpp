@@ -1,10 +1,6 @@
-#include "Context.h"
-#include "DataAccess.h"
-#include "DatabaseUpdater.h"
+#include "BenchWorkstation.h"
 #include "pricing/Season.h"
 
-#include <QCoreApplication>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -12,17 +8,9 @@ namespace {
 // A year of monthly seasons with the item placed in each; the stay's nights as the argument.
 void BM_SeasonIncl(benchmark::State& state)
 {
-    QTemporaryDir dir;
-    const QString location = dir.filePath(QStringLiteral("bench.db"));
-    {
-        rvh::Connection connection(location);
-        connection.open();
-        rvh::updateDatabase(connection);
-    }
-    rvh::Context context;
-    context.openDatabase(location);
-    context.loadCaptionsAndParameters(*context.gConnection);
-    rvh::Connection& db = *context.gConnection;
+    BenchWorkstation workstation;
+    rvh::Context& context = workstation.context;
+    rvh::Connection& db = workstation.db();
     db.ExecuteSql(QStringLiteral("INSERT INTO Item (Code, AllowTax) VALUES ('CAR1', True)"));
     db.ExecuteSql(QStringLiteral("INSERT INTO Categories (CategoryName, BuyingPrice1) VALUES ('ECO', 100)"));
     for (int month = 1; month <= 12; ++month) {
@@ -40,11 +28,3 @@ void BM_SeasonIncl(benchmark::State& state)
 BENCHMARK(BM_SeasonIncl)->Arg(7)->Arg(365);
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}

@@ -1,14 +1,9 @@
-#include "Context.h"
-#include "DataAccess.h"
-#include "DatabaseUpdater.h"
+#include "BenchWorkstation.h"
 #include "Transaction.h"
 #include "reservations/Availability.h"
 #include "reservations/Reservation.h"
 
-#include <QCoreApplication>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <memory>
 
 namespace {
 
@@ -16,42 +11,29 @@ constexpr int kItems = 500;
 constexpr int kHiresPerItem = 40;
 
 // A fleet of kItems vehicles, each hired back to back for a week at a time.
-class Fleet {
+class Fleet : public BenchWorkstation {
 public:
     Fleet()
     {
-        const QString location = m_dir.filePath(QStringLiteral("bench.db"));
-        {
-            rvh::Connection connection(location);
-            connection.open();
-            rvh::updateDatabase(connection);
-        }
-        context.openDatabase(location);
-        context.loadCaptionsAndParameters(*context.gConnection);
-        rvh::Connection& db = *context.gConnection;
-        rvh::runInTransaction(db, [&] {
+        rvh::Connection& connection = db();
+        rvh::runInTransaction(connection, [&] {
             qint64 number = 0;
             for (int i = 0; i < kItems; ++i) {
                 const QString code = QStringLiteral("CAR%1").arg(i, 4, 10, QLatin1Char('0'));
-                db.ExecuteSql(QStringLiteral("INSERT INTO Item (Code, Description, SubhireItem, ShowOnGrid) "
-                                             "VALUES (?, ?, FALSE, TRUE)"),
-                              {code, code});
+                connection.ExecuteSql(QStringLiteral("INSERT INTO Item (Code, Description, SubhireItem, ShowOnGrid) "
+                                                     "VALUES (?, ?, FALSE, TRUE)"),
+                                      {code, code});
                 for (int h = 0; h < kHiresPerItem; ++h) {
                     const QDate from = QDate(2024, 1, 1).addDays(7 * h + i % 7);
-                    db.ExecuteSql(QStringLiteral("INSERT INTO Bookings (BookingNumber, ItemCode, ArrivalDate, "
-                                                 "ArrivalTime, DepartureDate, DepartureTime, Status) "
-                                                 "VALUES (?, ?, ?, ?, ?, ?, 'C')"),
-                                  {++number, code, from, QTime(8, 0), from.addDays(6), QTime(8, 0)});
+                    connection.ExecuteSql(QStringLiteral("INSERT INTO Bookings (BookingNumber, ItemCode, ArrivalDate, "
+                                                         "ArrivalTime, DepartureDate, DepartureTime, Status) "
+                                                         "VALUES (?, ?, ?, ?, ?, ?, 'C')"),
+                                          {++number, code, from, QTime(8, 0), from.addDays(6), QTime(8, 0)});
                 }
             }
-            db.ExecuteSql(QStringLiteral("UPDATE Bookings SET Status = 'P' WHERE BookingNumber % 3 <> 0"));
+            connection.ExecuteSql(QStringLiteral("UPDATE Bookings SET Status = 'P' WHERE BookingNumber % 3 <> 0"));
         });
     }
-
-    rvh::Context context;
-
-private:
-    QTemporaryDir m_dir;
 };
 
 Fleet& fleet()
@@ -75,16 +57,8 @@ void BM_ListAvailability(benchmark::State& state)
 {
     const rvh::AvailabilityPeriod period{QDate(2024, 5, 1), QTime(9, 0), QDate(2024, 5, 2), QTime(9, 0)};
     for (auto _ : state)
-        benchmark::DoNotOptimize(rvh::ListAvailability(*fleet().context.gConnection, period));
+        benchmark::DoNotOptimize(rvh::ListAvailability(fleet().db(), period));
 }
 BENCHMARK(BM_ListAvailability);
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}

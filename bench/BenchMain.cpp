@@ -1,0 +1,11 @@
+#include <QCoreApplication>
+#include <benchmark/benchmark.h>
+
+// The suites need a Qt application for the database drivers.
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}
