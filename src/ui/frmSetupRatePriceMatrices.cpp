@@ -2,6 +2,8 @@
 
 #include "Context.h"
 #include "PricingWindows.h"
+#include "customers/clsCustomer.h"
+#include "customers/clsCustomerStore.h"
 #include "pricing/PricingRefusal.h"
 #include "pricing/Tax.h"
 
@@ -12,6 +14,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <set>
 
 namespace rvh {
 
@@ -99,15 +102,15 @@ void frmSetupRatePriceMatrices::matrixChosen()
             for (const clsSpecial& s : m_matrices->Specials())
                 m_key->addItem(s.Description, s.ID);
         } else if (matrix == CustomerPrices) {
-            Recordset rs = m_context.connection().OpenRecordset(
-                QStringLiteral("SELECT Number FROM CustomerMaster ORDER BY Number"));
-            for (; !rs.eof(); rs.moveNext())
-                m_key->addItem(rs.field(0).toString());
+            // The customers of the workstation's ledger, the package's when one is linked.
+            for (const auto& [code, name] : clsCustomerStore::For(m_context)->Descriptions())
+                m_key->addItem(code);
         } else {
-            Recordset rs = m_context.connection().OpenRecordset(
-                QStringLiteral("SELECT DISTINCT Category FROM CustomerMaster ORDER BY Category"));
-            for (; !rs.eof(); rs.moveNext())
-                m_key->addItem(QString::number(rs.field(0).toInt()));
+            std::set<int> categories;
+            for (const clsCustomer& customer : clsCustomerStore::For(m_context)->ListCustomers())
+                categories.insert(customer.Category);
+            for (int category : categories)
+                m_key->addItem(QString::number(category));
         }
     } catch (const Error& e) {
         showError(m_context, e);

@@ -1,14 +1,38 @@
 #include "PricingWindowTest.h"
+#include "accounting/FilePackageConnector.h"
+#include "customers/clsCustomer.h"
 #include "frmSetupCategoryPiceMatrix.h"
 #include "frmSetupRatePriceMatrices.h"
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTemporaryDir>
 
 namespace rvh {
 namespace {
 
 class PriceMatrixWindows : public PricingWindowTest {};
+
+// With a package linked, the customers and their categories are the package ledger's.
+TEST_P(PriceMatrixWindows, TheCustomersOfferedAreTheLedgersCustomers)
+{
+    QTemporaryDir packageFolder;
+    ASSERT_TRUE(packageFolder.isValid());
+    context->gCustomerLedger = std::make_shared<FilePackageConnector>(packageFolder.path());
+    clsCustomer customer(*context);
+    customer.Description = QStringLiteral("Package customer");
+    customer.Category = 3;
+    ASSERT_EQ(customer.Save(QStringLiteral("PKG1")), QString());
+
+    frmSetupRatePriceMatrices form(*context);
+    auto* key = child<QComboBox>(form, "cboKey");
+    child<QComboBox>(form, "cboMatrix")->setCurrentIndex(frmSetupRatePriceMatrices::CustomerPrices);
+    ASSERT_EQ(key->count(), 1);
+    EXPECT_EQ(key->itemText(0), QStringLiteral("PKG1"));
+    child<QComboBox>(form, "cboMatrix")->setCurrentIndex(frmSetupRatePriceMatrices::CustomerCategoryPrices);
+    ASSERT_EQ(key->count(), 1);
+    EXPECT_EQ(key->itemText(0), QStringLiteral("3"));
+}
 
 TEST_P(PriceMatrixWindows, CustomerPricesAreEnteredWithTaxWorkedOutAndSaved)
 {
