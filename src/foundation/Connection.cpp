@@ -190,6 +190,7 @@ void Connection::close()
     QSqlDatabase::removeDatabase(m_name);
     m_depth = 0;
     m_rollbackOnly = false;
+    m_aborted = false;
 }
 
 bool Connection::isOpen() const
@@ -213,26 +214,43 @@ void bindAll(QSqlQuery& query, const QVariantList& params, Engine engine)
         query.addBindValue(toBindValue(p, engine));
 }
 
-[[noreturn]] void throwQueryError(const QSqlQuery& query, const QString& statement)
+}  // namespace
+
+void Connection::refuseWhileAborted() const
+{
+    if (m_aborted)
+        throw DatabaseError(QStringLiteral("The operation was rolled back because a part of it failed."), {},
+                            m_abortCode);
+}
+
+void Connection::fail(const QSqlQuery& query, const QString& statement)
 {
     const QSqlError e = query.lastError();
+    if (m_depth > 0 && engine() == Engine::PostgreSQL && !m_aborted) {
+        m_aborted = true;
+        m_abortCode = e.nativeErrorCode();
+        QSqlQuery rollback(databaseOf(m_name));
+        rollback.exec(QStringLiteral("ROLLBACK"));
+    }
     throw DatabaseError(e.text(), statement, e.nativeErrorCode());
 }
 
-QSqlQuery prepareAndRun(const QString& name, Engine engine, const QString& accessSql, const QVariantList& params,
-                        bool forwardOnly)
+QSqlQuery Connection::run(const QString& accessSql, const QVariantList& params, bool forwardOnly)
 {
-    const QString sql = translateForEngine(accessSql, engine);
-    QSqlQuery query(databaseOf(name));
+    refuseWhileAborted();
+    const QString sql = translateForEngine(accessSql, engine());
+    QSqlQuery query(databaseOf(m_name));
     query.setForwardOnly(forwardOnly);
     query.setNumericalPrecisionPolicy(QSql::HighPrecision);
     if (!query.prepare(sql))
-        throwQueryError(query, sql);
-    bindAll(query, params, engine);
+        fail(query, sql);
+    bindAll(query, params, engine());
     if (!query.exec())
-        throwQueryError(query, sql);
+        fail(query, sql);
     return query;
 }
+
+namespace {
 
 bool isIdentifier(const QString& name)
 {
@@ -245,13 +263,13 @@ bool isIdentifier(const QString& name)
 Recordset Connection::OpenRecordset(const QString& sql, const QVariantList& params, CursorType cursor)
 {
     const bool forwardOnly = cursor == adOpenForwardOnly;
-    QSqlQuery query = prepareAndRun(m_name, engine(), sql, params, forwardOnly);
+    QSqlQuery query = run(sql, params, forwardOnly);
     return makeRecordset(std::move(query), forwardOnly, m_clock);
 }
 
 int Connection::ExecuteSql(const QString& sql, const QVariantList& params)
 {
-    QSqlQuery query = prepareAndRun(m_name, engine(), sql, params, true);
+    QSqlQuery query = run(sql, params, true);
     return query.numRowsAffected();
 }
 
@@ -268,9 +286,10 @@ qint64 Connection::GetMaxValue(const QString& table, const QString& field)
 
 void Connection::executeNative(const QString& sql)
 {
+    refuseWhileAborted();
     QSqlQuery query(databaseOf(m_name));
     if (!query.exec(sql))
-        throwQueryError(query, sql);
+        fail(query, sql);
 }
 
 bool Connection::tableExists(const QString& table) const
@@ -301,12 +320,14 @@ void Connection::beginTransaction()
     if (m_depth++ > 0)
         return;
     m_rollbackOnly = false;
+    m_aborted = false;
     try {
         // SQLite: take the write lock now, so two workstations never both read then write.
         executeNative(engine() == Engine::SQLite ? QStringLiteral("BEGIN IMMEDIATE")
                                                  : QStringLiteral("BEGIN ISOLATION LEVEL SERIALIZABLE"));
     } catch (...) {
         m_depth = 0;
+        m_aborted = false;
         throw;
     }
 }
@@ -317,6 +338,12 @@ void Connection::commitTransaction()
         throw DatabaseError(QStringLiteral("Commit without a transaction."));
     if (--m_depth > 0)
         return;
+    if (m_aborted) {
+        m_aborted = false;
+        m_rollbackOnly = false;
+        throw DatabaseError(QStringLiteral("The operation was rolled back because a part of it failed."), {},
+                            m_abortCode);
+    }
     if (m_rollbackOnly) {
         ++m_depth;
         rollbackTransaction();
@@ -325,9 +352,12 @@ void Connection::commitTransaction()
     try {
         executeNative(QStringLiteral("COMMIT"));
     } catch (...) {
-        try {
-            executeNative(QStringLiteral("ROLLBACK"));
-        } catch (...) {
+        // A failed COMMIT ends the transaction on PostgreSQL; SQLite keeps it open.
+        if (engine() == Engine::SQLite) {
+            try {
+                executeNative(QStringLiteral("ROLLBACK"));
+            } catch (...) {
+            }
         }
         throw;
     }
@@ -343,6 +373,10 @@ void Connection::rollbackTransaction()
     }
     m_depth = 0;
     m_rollbackOnly = false;
+    if (m_aborted) {
+        m_aborted = false;
+        return;
+    }
     if (isOpen())
         executeNative(QStringLiteral("ROLLBACK"));
 }

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QVariantList>
 
+class QSqlQuery;
+
 namespace rvh {
 
 class Clock;
@@ -71,12 +73,21 @@ public:
     void rollbackTransaction();  // an inner guard only marks the whole for rollback
 
 private:
+    QSqlQuery run(const QString& accessSql, const QVariantList& params, bool forwardOnly);
+    void refuseWhileAborted() const;
+    [[noreturn]] void fail(const QSqlQuery& query, const QString& statement);
+
     QString m_location;
     DatabaseLocation m_parsed;
     QString m_name;  // the driver's connection name
     const Clock* m_clock;
     int m_depth = 0;
     bool m_rollbackOnly = false;
+    // PostgreSQL ends a transaction at its first failed statement: it is rolled
+    // back at once, so that statements released while the error unwinds are
+    // freed, and the rest of the operation is refused until its guard ends it.
+    bool m_aborted = false;
+    QString m_abortCode;
 };
 
 }  // namespace rvh

@@ -3,6 +3,7 @@
 #include "Connection.h"
 #include "Errors.h"
 
+#include <QStringList>
 #include <exception>
 #include <utility>
 
@@ -26,8 +27,8 @@ private:
     bool m_done = false;
 };
 
-// A short random wait that grows with the attempt, so that two workstations
-// that collided do not collide again at once.
+// A random wait that grows with the attempt, so that two workstations that
+// collided do not collide again at once.
 void backOffBeforeRetry(int attempt);
 
 // From here to the end of the enclosing transaction, other transactions that
@@ -37,16 +38,56 @@ void backOffBeforeRetry(int attempt);
 // outside a transaction.
 void takeTurnOn(Connection& connection, const QString& key);
 
-// Runs a business operation in one transaction. On PostgreSQL the whole
-// operation runs again after a serialization failure or deadlock, a few times.
+// What an operation waits its turn on before its transaction begins: the number
+// series it draws from, then the records whose rules it checks. Every operation
+// takes them in this one order, so two of them never wait on each other in a circle.
+struct Turns {
+    QStringList series;
+    QStringList records;
+
+    bool isEmpty() const { return series.isEmpty() && records.isEmpty(); }
+    Turns& operator+=(const Turns& other);
+    // Series, then records, each sorted and without repeats, compared without regard to case.
+    QStringList ordered() const;
+};
+
+// Holds the turns from construction to destruction. On PostgreSQL they are taken
+// before the transaction begins, so that its snapshot already holds what the
+// previous holder wrote (a turn taken inside a serializable transaction comes
+// too late for that).
+class TurnsHeld {
+public:
+    TurnsHeld(Connection& connection, const Turns& turns);
+    ~TurnsHeld();
+    TurnsHeld(const TurnsHeld&) = delete;
+    TurnsHeld& operator=(const TurnsHeld&) = delete;
+
+private:
+    void release();
+
+    Connection& m_connection;
+    bool m_held = false;
+};
+
+// The message of an operation that kept colliding with other workstations.
+DatabaseError busyDatabaseError(const DatabaseError& last);
+
+// Runs a business operation in one transaction, after taking its turns. On
+// PostgreSQL the whole operation runs again after a serialization failure or
+// deadlock, a bounded number of times. Inside a transaction already begun the
+// operation joins it and takes its turns there.
 template <typename F>
-auto runInTransaction(Connection& connection, F&& operation)
+auto runInTransaction(Connection& connection, const Turns& turns, F&& operation)
 {
-    if (connection.transactionDepth() > 0)
+    if (connection.transactionDepth() > 0) {
+        for (const QString& key : turns.ordered())
+            takeTurnOn(connection, key);
         return operation();
-    constexpr int kAttempts = 10;
+    }
+    constexpr int kAttempts = 12;
     for (int attempt = 1;; ++attempt) {
         try {
+            TurnsHeld held(connection, turns);
             TransactionGuard guard(connection);
             if constexpr (std::is_void_v<decltype(operation())>) {
                 operation();
@@ -58,11 +99,19 @@ auto runInTransaction(Connection& connection, F&& operation)
                 return result;
             }
         } catch (const DatabaseError& e) {
-            if (!e.isRetryable() || attempt == kAttempts)
+            if (!e.isRetryable())
                 throw;
+            if (attempt == kAttempts)
+                throw busyDatabaseError(e);
             backOffBeforeRetry(attempt);
         }
     }
+}
+
+template <typename F>
+auto runInTransaction(Connection& connection, F&& operation)
+{
+    return runInTransaction(connection, Turns{}, std::forward<F>(operation));
 }
 
 }  // namespace rvh

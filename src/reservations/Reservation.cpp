@@ -1,6 +1,7 @@
 #include "Reservation.h"
 
 #include "DataAccess.h"
+#include "Dates.h"
 #include "Overlap.h"
 #include "Users.h"
 #include "fleet/Branch.h"
@@ -313,8 +314,9 @@ void clsReservation::Save(qint64 NewBookingNumber)
     const bool copying = NewBookingNumber == 0 && BookingNumber != 0;
     if (copying)
         AddCosts();
+    refuseBadDates();
     std::optional<clsReservation> work;
-    runInTransaction(connection, [&] {
+    runInTransaction(connection, SaveTurns(NewBookingNumber), [&] {
         // Each attempt starts again from the values the caller holds.
         work.emplace(*this);
         if (copying) {
@@ -324,6 +326,74 @@ void clsReservation::Save(qint64 NewBookingNumber)
         work->write(NewBookingNumber);
     });
     *this = std::move(*work);
+}
+
+namespace {
+
+// The booking and agreement numbers are both drawn as the highest plus one.
+const QString kNumbersTurn = QStringLiteral("Bookings numbers");
+
+QString itemTurn(const QString& itemCode)
+{
+    return QStringLiteral("Bookings.ItemCode ") + itemCode;
+}
+
+}  // namespace
+
+Turns clsReservation::SaveTurns(qint64 NewBookingNumber) const
+{
+    Turns turns;
+    const qint64 number = NewBookingNumber != -1 ? NewBookingNumber : BookingNumber;
+    if (number == 0 || drawsAgreementNumber())
+        turns.series << kNumbersTurn;
+    if (m_Status != QLatin1String("C") && !ItemCode.isEmpty())
+        turns.records << itemTurn(ItemCode);
+    return turns;
+}
+
+bool clsReservation::drawsAgreementNumber() const
+{
+    return RANumber == 0 &&
+           (m_Status == QLatin1String("L") || (m_Status == QLatin1String("A") && m_Status != LoadedStatus));
+}
+
+void clsReservation::refuseBadDates() const
+{
+    const clsCaptions& captions = fleet::captionsOf(*m_context);
+    const QString start = captions.ActionStart();
+    const QString end = captions.ActionEnd();
+    struct Dated {
+        QString name;
+        const QDate& date;
+        bool required;
+    };
+    const Dated dates[] = {
+        {start, ArrivalDate, true},
+        {end, DepartureDate, true},
+        {QStringLiteral("Expiry"), ExpiryDate, false},
+        {QStringLiteral("Card Expiry"), DCCExpDate, false},
+        {QStringLiteral("Driver 1 Licence Expiry"), m_Driver1LicenseExpDate, false},
+        {QStringLiteral("Driver 2 Licence Expiry"), m_Driver2LicenseExpDate, false},
+        {QStringLiteral("Driver 3 Licence Expiry"), m_Driver3LicenseExpDate, false},
+    };
+    const QString saving = QStringLiteral("This ") + captions.ReservationCaption().toLower() +
+                           QStringLiteral(" could not be saved because its ");
+    for (const Dated& d : dates) {
+        if (d.date.isNull()) {
+            if (d.required)
+                throw ReservationRefusal(saving + d.name + QStringLiteral(" date is empty."));
+            continue;
+        }
+        if (!isHandledDate(d.date))
+            throw ReservationRefusal(saving + d.name +
+                                     QStringLiteral(" date is not a date between the years %1 and %2.")
+                                         .arg(kFirstHandledYear)
+                                         .arg(kLastHandledYear));
+    }
+    if (ArrivalDate > DepartureDate)
+        throw ReservationRefusal(QStringLiteral("This ") + captions.ReservationCaption().toLower() +
+                                 QStringLiteral(" could not be saved due to the ") + start +
+                                 QStringLiteral(" date being set to a date after the ") + end + QStringLiteral(" date."));
 }
 
 void clsReservation::write(qint64 newBookingNumber)
@@ -340,18 +410,11 @@ void clsReservation::write(qint64 newBookingNumber)
             throw ReservationRefusal(QStringLiteral("This ") + captions.ReservationCaption().toLower() +
                                      QStringLiteral(" could not be saved because its invoice is locked in Xero."));
     }
-    if (ArrivalDate > DepartureDate)
-        throw ReservationRefusal(QStringLiteral("This ") + captions.ReservationCaption().toLower() +
-                                 QStringLiteral(" could not be saved due to the ") + captions.ActionStart() +
-                                 QStringLiteral(" date being set to a date after the ") + captions.ActionEnd() +
-                                 QStringLiteral(" date."));
-
     LastModified = toTheSecond(m_context->clock().now());
     if (m_Status != QLatin1String("C"))
         StatusNotes.clear();
 
-    if (RANumber == 0 &&
-        (m_Status == QLatin1String("L") || (m_Status == QLatin1String("A") && m_Status != LoadedStatus)))
+    if (drawsAgreementNumber())
         RANumber = GetLastRANumber(connection) + 1;
 
     if (!Item().DailyHireItem && !KMCalculated && m_Status != QLatin1String("C") && !Invoiced)
@@ -431,7 +494,7 @@ void clsReservation::refuseOverlap(Connection& connection, bool inserting)
     // Savers of one item take turns, so the later one's check sees the earlier
     // one's row (on PostgreSQL a saver whose view is older fails serialization and
     // is run again by runInTransaction).
-    takeTurnOn(connection, QStringLiteral("Bookings.ItemCode ") + ItemCode);
+    takeTurnOn(connection, itemTurn(ItemCode));
     if (CheckOverlap() == 0)
         return;
     const QString reservation = fleet::captionsOf(*m_context).ReservationCaption().toLower();

@@ -9,6 +9,7 @@
 #include "Interaction.h"
 #include "RecordMapping.h"
 #include "ReservationAddCosts.h"
+#include "Transaction.h"
 #include "fleet/Item.h"
 
 #include <QDate>
@@ -66,6 +67,9 @@ public:
     // reservation that would take days of its item that another live one holds
     // (CheckOverlap); on any failure the object keeps the values it had before the call.
     void Save(qint64 NewBookingNumber = -1);
+    // What a save with that number waits its turn on before it begins: the reservation
+    // numbers when it draws one, and its item when it may claim the item's days.
+    Turns SaveTurns(qint64 NewBookingNumber = -1) const;
 
     // The number of another live reservation of the item whose dates collide, or 0
     // (the rule of OverlapFilter with the workstation's tolerance).
@@ -225,6 +229,8 @@ public:
 private:
     friend struct ReservationIndexed;
     void write(qint64 newBookingNumber);
+    bool drawsAgreementNumber() const;
+    void refuseBadDates() const;
     void insertRow(Connection& connection);
     bool claimsDaysNotStored(Connection& connection);
     void refuseOverlap(Connection& connection, bool inserting);

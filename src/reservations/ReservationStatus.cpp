@@ -173,7 +173,7 @@ bool ChangeReservationStatus(Context& context, clsReservation& reservation, int 
 
     Connection& connection = context.connection();
     std::optional<clsReservation> saved;
-    runInTransaction(connection, [&] {
+    runInTransaction(connection, work.SaveTurns(), [&] {
         saved.emplace(work);
         saved->Save(-1);
         if (target == QLatin1String("C"))

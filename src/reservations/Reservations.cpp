@@ -49,7 +49,10 @@ void collReservations::Remove(int index)
 void collReservations::Save()
 {
     std::vector<clsReservation> saved;
-    runInTransaction(m_context->connection(), [&] {
+    Turns turns;
+    for (const clsReservation& r : m_items)
+        turns += r.SaveTurns();
+    runInTransaction(m_context->connection(), turns, [&] {
         // Each attempt starts again from the members as they were.
         saved = m_items;
         for (clsReservation& r : saved)

@@ -3,6 +3,7 @@
 #include "reservations/ReservationPrice.h"
 
 #include <gtest/gtest.h>
+#include <functional>
 #include <set>
 #include <thread>
 
@@ -148,6 +149,42 @@ TEST_P(ReservationRecord, AStartAfterTheEndIsRefusedAndEqualDatesAreSaved)
     r.DepartureDate = r.ArrivalDate;
     r.Save();
     EXPECT_EQ(r.BookingNumber, 1);
+}
+
+TEST_P(ReservationRecord, DatesEmptyOrOutsideTheHandledYearsAreRefusedByName)
+{
+    const QString saving = QStringLiteral("This reservation could not be saved because its ");
+    const QString outside = QStringLiteral(" date is not a date between the years 1900 and 9999.");
+    const struct {
+        std::function<void(clsReservation&)> spoil;
+        QString message;
+    } cases[] = {
+        {[](clsReservation& r) { r.ArrivalDate = QDate(); }, saving + QStringLiteral("Delivery date is empty.")},
+        {[](clsReservation& r) { r.DepartureDate = QDate(); }, saving + QStringLiteral("Collection date is empty.")},
+        {[](clsReservation& r) { r.DepartureDate = QDate(10000, 1, 1); }, saving + QStringLiteral("Collection") + outside},
+        {[](clsReservation& r) { r.ArrivalDate = QDate(1899, 12, 31); }, saving + QStringLiteral("Delivery") + outside},
+        {[](clsReservation& r) { r.DCCExpDate = QDate(10000, 1, 1); }, saving + QStringLiteral("Card Expiry") + outside},
+    };
+    addItem(QStringLiteral("CAR1"));
+    for (const auto& c : cases) {
+        clsReservation r = reservation(QStringLiteral("CAR1"), QDate(2024, 4, 1), QDate(2024, 4, 5));
+        c.spoil(r);
+        try {
+            r.Save();
+            ADD_FAILURE() << "saved; expected " << c.message.toStdString();
+        } catch (const ReservationRefusal& e) {
+            EXPECT_EQ(e.message(), c.message);
+        }
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Bookings")), 0);
+
+    // The first and last days of the handled years are dates like any other, and still collide.
+    clsReservation widest = reservation(QStringLiteral("CAR1"), QDate(1900, 1, 1), QDate(9999, 12, 31));
+    widest.Save();
+    ASSERT_TRUE(widest.Reload());
+    EXPECT_EQ(widest.ArrivalDate, QDate(1900, 1, 1));
+    EXPECT_EQ(widest.DepartureDate, QDate(9999, 12, 31));
+    EXPECT_THROW(reservation(QStringLiteral("CAR1"), QDate(2024, 4, 1), QDate(2024, 4, 5)).Save(), ReservationRefusal);
 }
 
 TEST_P(ReservationRecord, AnInvoiceLockedInXeroIsNotOverwritten)

@@ -1,3 +1,5 @@
+#include "TestWorkers.h"
+
 #include <QCoreApplication>
 #include <cstdlib>
 #include <ctime>
@@ -10,6 +12,8 @@ int main(int argc, char* argv[])
     setenv("TZ", "America/Sao_Paulo", 1);
     tzset();
     QCoreApplication app(argc, argv);
+    if (const int code = rvh::runTestWorkerIfAsked(app.arguments()); code >= 0)
+        return code;
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
