@@ -260,10 +260,9 @@ qint64 Connection::GetMaxValue(const QString& table, const QString& field)
     // Names go into the text, so only plain names are accepted.
     if (!isIdentifier(table) || !isIdentifier(field))
         throw DatabaseError(QStringLiteral("Invalid table or field name: %1.%2").arg(table, field));
-    Recordset rs = OpenRecordset(QStringLiteral("SELECT TOP 1 %2 FROM %1 ORDER BY %2 DESC").arg(table, field));
-    if (rs.eof())
-        return 0;
-    return rs.field(0).toLong();
+    // MAX skips nulls on both engines; an ordered TOP 1 would see PostgreSQL's nulls first.
+    Recordset rs = OpenRecordset(QStringLiteral("SELECT MAX(%2) FROM %1").arg(table, field));
+    return rs.eof() ? 0 : rs.field(0).toLong();
 }
 
 void Connection::executeNative(const QString& sql)
