@@ -207,6 +207,20 @@ QSqlDatabase databaseOf(const QString& name)
     return db;
 }
 
+// Refuses, before the driver sees it, a value the engines would store changed or
+// refuse with a message quoting the row.
+void checkStorable(const QString& accessSql, const QVariantList& params)
+{
+    for (qsizetype i = 0; i < params.size(); ++i) {
+        const QString reason = unstorableReason(params[i]);
+        if (reason.isEmpty())
+            continue;
+        const QString column = parameterColumns(accessSql).value(i);
+        const QString field = column.isEmpty() ? QStringLiteral("parameter %1").arg(i + 1) : column;
+        throw Error(QStringLiteral("The value for %1 cannot be stored: %2.").arg(field, reason));
+    }
+}
+
 void bindAll(QSqlQuery& query, const QVariantList& params, Engine engine)
 {
     for (const QVariant& p : params)
@@ -222,6 +236,7 @@ void bindAll(QSqlQuery& query, const QVariantList& params, Engine engine)
 QSqlQuery prepareAndRun(const QString& name, Engine engine, const QString& accessSql, const QVariantList& params,
                         bool forwardOnly)
 {
+    checkStorable(accessSql, params);
     const QString sql = translateForEngine(accessSql, engine);
     QSqlQuery query(databaseOf(name));
     query.setForwardOnly(forwardOnly);

@@ -1,5 +1,6 @@
 #include "DataAccess.h"
 
+#include "Dates.h"
 #include "SqlDriverSupport.h"
 
 #include <QSqlDriver>
@@ -115,6 +116,67 @@ std::unique_ptr<Connection> CreateShapeConnection(const QString& location, bool 
     if (access && fullConnectionString && location.contains(QLatin1String("Data Source=")))
         target = GetMdbPath(location);
     return std::make_unique<Connection>(target, clock);
+}
+
+namespace {
+
+bool holdsBrokenSurrogate(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (text[i].isSurrogate())
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+QString unstorableReason(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return QString();
+    switch (value.typeId()) {
+    case QMetaType::QString: {
+        const QString text = value.toString();
+        if (text.contains(QChar(u'\0')))
+            return QStringLiteral("the text holds a NUL character");
+        if (holdsBrokenSurrogate(text))
+            return QStringLiteral("the text holds an incomplete character (half of a UTF-16 pair)");
+        return QString();
+    }
+    case QMetaType::QDate: {
+        // A null date is stored as NULL; Qt has no invalid date that is not null.
+        const QDate date = value.toDate();
+        if (date.isNull() || isHandledDate(date))
+            return QString();
+        return QStringLiteral("the date %1 is outside the years %2 to %3")
+            .arg(date.toString(QStringLiteral("yyyy-MM-dd")))
+            .arg(kFirstHandledYear)
+            .arg(kLastHandledYear);
+    }
+    case QMetaType::QDateTime: {
+        const QDateTime dateTime = value.toDateTime();
+        if (dateTime.isNull() || isHandledDateTime(dateTime))
+            return QString();
+        if (!dateTime.isValid())
+            return QStringLiteral("the date and time is not a valid one");
+        return QStringLiteral("the date %1 is outside the years %2 to %3")
+            .arg(dateTime.date().toString(QStringLiteral("yyyy-MM-dd")))
+            .arg(kFirstHandledYear)
+            .arg(kLastHandledYear);
+    }
+    default:
+        break;
+    }
+    if (value.typeId() == qMetaTypeId<Money>()) {
+        const Money amount = value.value<Money>();
+        if (amount > kLargestStoredAmount || amount < -kLargestStoredAmount)
+            return QStringLiteral("the amount %1 is beyond the largest that can be stored, %2")
+                .arg(amount.format(true), kLargestStoredAmount.format());
+    }
+    return QString();
 }
 
 QVariant toBindValue(const QVariant& value, Engine engine)

@@ -18,6 +18,11 @@ class Clock;
 // business's wall-clock values and exact amounts whatever the zones involved.
 QVariant toBindValue(const QVariant& value, Engine engine);
 
+// Why a value cannot be stored and read back unchanged on every engine, or "" when it
+// can: text holding a NUL character or half of a UTF-16 pair, an amount beyond
+// kLargestStoredAmount, a date outside the handled years or an invalid date and time.
+QString unstorableReason(const QVariant& value);
+
 // SUM and TOTAL that add money without drift over many rows.
 void registerSqliteFunctions(QSqlDatabase& db);
 
