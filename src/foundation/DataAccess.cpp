@@ -4,6 +4,7 @@
 #include "SqlDriverSupport.h"
 
 #include <QSqlDriver>
+#include <algorithm>
 #include <cmath>
 #include <sqlite3.h>
 
@@ -271,6 +272,29 @@ void totalFinal(sqlite3_context* context)
     sqlite3_result_double(context, s ? s->sum + s->compensation : 0.0);
 }
 
+// Compares two UTF-8 texts by their lower-case forms: equal exactly when PostgreSQL's
+// citext finds them equal, for every letter (é and É, Σ and σ), not ASCII only.
+// The order is total and fixed, as an index needs.
+int compareWithoutCase(void*, int lengthA, const void* textA, int lengthB, const void* textB)
+{
+    const auto* a = static_cast<const unsigned char*>(textA);
+    const auto* b = static_cast<const unsigned char*>(textB);
+    const int common = std::min(lengthA, lengthB);
+    int i = 0;
+    // Codes are mostly ASCII: fold those bytes in place.
+    for (; i < common && a[i] < 0x80 && b[i] < 0x80; ++i) {
+        const int ca = a[i] >= 'A' && a[i] <= 'Z' ? a[i] + 32 : a[i];
+        const int cb = b[i] >= 'A' && b[i] <= 'Z' ? b[i] + 32 : b[i];
+        if (ca != cb)
+            return ca - cb;
+    }
+    if (i == common)  // one is the start of the other
+        return lengthA - lengthB;
+    const QString restA = QString::fromUtf8(reinterpret_cast<const char*>(a + i), lengthA - i).toLower();
+    const QString restB = QString::fromUtf8(reinterpret_cast<const char*>(b + i), lengthB - i).toLower();
+    return restA.compare(restB, Qt::CaseSensitive);
+}
+
 }  // namespace
 
 void registerSqliteFunctions(QSqlDatabase& db)
@@ -285,6 +309,11 @@ void registerSqliteFunctions(QSqlDatabase& db)
                                exactSumStep, sumFinal, nullptr);
     sqlite3_create_function_v2(sqlite, "total", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr,
                                exactSumStep, totalFinal, nullptr);
+    // Text columns are declared COLLATE NOCASE and the dialect compares codes with a plain
+    // "=", so replacing the collation itself serves both, and the indexes stay usable.
+    if (sqlite3_create_collation_v2(sqlite, "NOCASE", SQLITE_UTF8, nullptr, compareWithoutCase, nullptr) != SQLITE_OK)
+        throw DatabaseError(QStringLiteral("Could not prepare the database for comparing codes: %1")
+                                .arg(QString::fromUtf8(sqlite3_errmsg(sqlite))));
 }
 
 }  // namespace rvh

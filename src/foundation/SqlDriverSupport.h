@@ -23,7 +23,9 @@ QVariant toBindValue(const QVariant& value, Engine engine);
 // kLargestStoredAmount, a date outside the handled years or an invalid date and time.
 QString unstorableReason(const QVariant& value);
 
-// SUM and TOTAL that add money without drift over many rows.
+// SUM and TOTAL that add money without drift over many rows, and a NOCASE collation
+// that folds every letter, as PostgreSQL's citext does. Throws DatabaseError when the
+// collation cannot be registered: writing codes without it would leave indexes unsorted.
 void registerSqliteFunctions(QSqlDatabase& db);
 
 Recordset makeRecordset(QSqlQuery query, bool forwardOnly, const Clock* clock);

@@ -230,6 +230,54 @@ TEST(HandledDates, AreRealDatesOfTheYears1900To9999)
     EXPECT_FALSE(isHandledDateTime(QDateTime(QDate(10000, 1, 1), QTime(9, 0))));
 }
 
+TEST_P(StoredValues, CodesMatchWithoutRegardToTheCaseOfAnyLetter)
+{
+    struct Case {
+        const char* name;
+        QString stored;
+        QString typed;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"Ascii", QStringLiteral("ABC-12"), QStringLiteral("abc-12"), true},
+        {"Accented", QStringLiteral("ÉCLAIR"), QStringLiteral("éclair"), true},
+        {"AccentedMixed", QStringLiteral("Ça Va"), QStringLiteral("çA vA"), true},
+        {"AccentMatters", QStringLiteral("CAFÉ"), QStringLiteral("cafe"), false},
+        {"Greek", QStringLiteral("ΑΛΦΑ"), QStringLiteral("αλφα"), true},
+        {"Cyrillic", QStringLiteral("ЖУК"), QStringLiteral("жук"), true},
+        {"SharpS", QStringLiteral("STRAẞE"), QStringLiteral("straße"), true},
+        {"SharpSIsNotTwoLetters", QStringLiteral("STRASSE"), QStringLiteral("straße"), false},
+        {"Wildcards", QStringLiteral("ABC"), QStringLiteral("A_C"), false},
+        {"Longer", QStringLiteral("ÉCLAIR"), QStringLiteral("éclairs"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        connection().ExecuteSql(QStringLiteral("DELETE FROM StoredValues"));
+        connection().ExecuteSql(QStringLiteral("INSERT INTO StoredValues (Code) VALUES (?)"), {c.stored});
+        const auto count = [&](const QString& where) {
+            return connection()
+                .OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM StoredValues WHERE %1").arg(where), {c.typed})
+                .field(0)
+                .toInt();
+        };
+        EXPECT_EQ(count(QStringLiteral("Code LIKE ?")), c.matches ? 1 : 0);
+        EXPECT_EQ(count(QStringLiteral("Code = ?")), c.matches ? 1 : 0);
+        EXPECT_EQ(count(QStringLiteral("Code NOT LIKE ?")), c.matches ? 0 : 1);
+        // A unique code is unique without regard to case.
+        if (c.matches)
+            EXPECT_THROW(connection().ExecuteSql(QStringLiteral("INSERT INTO StoredValues (Code) VALUES (?)"), {c.typed}),
+                         DatabaseError);
+        else
+            EXPECT_NO_THROW(connection().ExecuteSql(QStringLiteral("INSERT INTO StoredValues (Code) VALUES (?)"), {c.typed}));
+    }
+    if (engine() == Engine::SQLite) {
+        // The comparison is the column's own, so its index still serves look-ups.
+        Recordset plan = connection().OpenRecordset(
+            QStringLiteral("EXPLAIN QUERY PLAN SELECT Notes FROM StoredValues WHERE Code LIKE ?"), {QStringLiteral("é")});
+        EXPECT_TRUE(plan.field(plan.fieldCount() - 1).toString().contains(QStringLiteral("INDEX StoredValues_Code")));
+    }
+}
+
 RVH_INSTANTIATE_DATABASE_TEST(StoredValues);
 
 }  // namespace
