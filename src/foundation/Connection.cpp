@@ -208,6 +208,20 @@ QSqlDatabase databaseOf(const QString& name)
     return db;
 }
 
+// Refuses, before the driver sees it, a value the engines would store changed or
+// refuse with a message quoting the row.
+void checkStorable(const QString& accessSql, const QVariantList& params)
+{
+    for (qsizetype i = 0; i < params.size(); ++i) {
+        const QString reason = unstorableReason(params[i]);
+        if (reason.isEmpty())
+            continue;
+        const QString column = parameterColumns(accessSql).value(i);
+        const QString field = column.isEmpty() ? QStringLiteral("parameter %1").arg(i + 1) : column;
+        throw Error(QStringLiteral("The value for %1 cannot be stored: %2.").arg(field, reason));
+    }
+}
+
 void bindAll(QSqlQuery& query, const QVariantList& params, Engine engine)
 {
     for (const QVariant& p : params)
@@ -238,6 +252,7 @@ void Connection::fail(const QSqlQuery& query, const QString& statement)
 QSqlQuery Connection::run(const QString& accessSql, const QVariantList& params, bool forwardOnly)
 {
     refuseWhileAborted();
+    checkStorable(accessSql, params);
     const QString sql = translateForEngine(accessSql, engine());
     QSqlQuery query(databaseOf(m_name));
     query.setForwardOnly(forwardOnly);
@@ -278,10 +293,9 @@ qint64 Connection::GetMaxValue(const QString& table, const QString& field)
     // Names go into the text, so only plain names are accepted.
     if (!isIdentifier(table) || !isIdentifier(field))
         throw DatabaseError(QStringLiteral("Invalid table or field name: %1.%2").arg(table, field));
-    Recordset rs = OpenRecordset(QStringLiteral("SELECT TOP 1 %2 FROM %1 ORDER BY %2 DESC").arg(table, field));
-    if (rs.eof())
-        return 0;
-    return rs.field(0).toLong();
+    // MAX skips nulls on both engines; an ordered TOP 1 would see PostgreSQL's nulls first.
+    Recordset rs = OpenRecordset(QStringLiteral("SELECT MAX(%2) FROM %1").arg(table, field));
+    return rs.eof() ? 0 : rs.field(0).toLong();
 }
 
 void Connection::executeNative(const QString& sql)

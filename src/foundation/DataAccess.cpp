@@ -1,8 +1,10 @@
 #include "DataAccess.h"
 
+#include "Dates.h"
 #include "SqlDriverSupport.h"
 
 #include <QSqlDriver>
+#include <algorithm>
 #include <cmath>
 #include <sqlite3.h>
 
@@ -117,6 +119,67 @@ std::unique_ptr<Connection> CreateShapeConnection(const QString& location, bool 
     return std::make_unique<Connection>(target, clock);
 }
 
+namespace {
+
+bool holdsBrokenSurrogate(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (text[i].isSurrogate())
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+QString unstorableReason(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return QString();
+    switch (value.typeId()) {
+    case QMetaType::QString: {
+        const QString text = value.toString();
+        if (text.contains(QChar(u'\0')))
+            return QStringLiteral("the text holds a NUL character");
+        if (holdsBrokenSurrogate(text))
+            return QStringLiteral("the text holds an incomplete character (half of a UTF-16 pair)");
+        return QString();
+    }
+    case QMetaType::QDate: {
+        // A null date is stored as NULL; Qt has no invalid date that is not null.
+        const QDate date = value.toDate();
+        if (date.isNull() || isHandledDate(date))
+            return QString();
+        return QStringLiteral("the date %1 is outside the years %2 to %3")
+            .arg(date.toString(QStringLiteral("yyyy-MM-dd")))
+            .arg(kFirstHandledYear)
+            .arg(kLastHandledYear);
+    }
+    case QMetaType::QDateTime: {
+        const QDateTime dateTime = value.toDateTime();
+        if (dateTime.isNull() || isHandledDateTime(dateTime))
+            return QString();
+        if (!dateTime.isValid())
+            return QStringLiteral("the date and time is not a valid one");
+        return QStringLiteral("the date %1 is outside the years %2 to %3")
+            .arg(dateTime.date().toString(QStringLiteral("yyyy-MM-dd")))
+            .arg(kFirstHandledYear)
+            .arg(kLastHandledYear);
+    }
+    default:
+        break;
+    }
+    if (value.typeId() == qMetaTypeId<Money>()) {
+        const Money amount = value.value<Money>();
+        if (amount > kLargestStoredAmount || amount < -kLargestStoredAmount)
+            return QStringLiteral("the amount %1 is beyond the largest that can be stored, %2")
+                .arg(amount.format(true), kLargestStoredAmount.format());
+    }
+    return QString();
+}
+
 QVariant toBindValue(const QVariant& value, Engine engine)
 {
     if (!value.isValid() || value.isNull()) {
@@ -209,6 +272,29 @@ void totalFinal(sqlite3_context* context)
     sqlite3_result_double(context, s ? s->sum + s->compensation : 0.0);
 }
 
+// Compares two UTF-8 texts by their lower-case forms: equal exactly when PostgreSQL's
+// citext finds them equal, for every letter (é and É, Σ and σ), not ASCII only.
+// The order is total and fixed, as an index needs.
+int compareWithoutCase(void*, int lengthA, const void* textA, int lengthB, const void* textB)
+{
+    const auto* a = static_cast<const unsigned char*>(textA);
+    const auto* b = static_cast<const unsigned char*>(textB);
+    const int common = std::min(lengthA, lengthB);
+    int i = 0;
+    // Codes are mostly ASCII: fold those bytes in place.
+    for (; i < common && a[i] < 0x80 && b[i] < 0x80; ++i) {
+        const int ca = a[i] >= 'A' && a[i] <= 'Z' ? a[i] + 32 : a[i];
+        const int cb = b[i] >= 'A' && b[i] <= 'Z' ? b[i] + 32 : b[i];
+        if (ca != cb)
+            return ca - cb;
+    }
+    if (i == common)  // one is the start of the other
+        return lengthA - lengthB;
+    const QString restA = QString::fromUtf8(reinterpret_cast<const char*>(a + i), lengthA - i).toLower();
+    const QString restB = QString::fromUtf8(reinterpret_cast<const char*>(b + i), lengthB - i).toLower();
+    return restA.compare(restB, Qt::CaseSensitive);
+}
+
 }  // namespace
 
 void registerSqliteFunctions(QSqlDatabase& db)
@@ -223,6 +309,11 @@ void registerSqliteFunctions(QSqlDatabase& db)
                                exactSumStep, sumFinal, nullptr);
     sqlite3_create_function_v2(sqlite, "total", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr,
                                exactSumStep, totalFinal, nullptr);
+    // Text columns are declared COLLATE NOCASE and the dialect compares codes with a plain
+    // "=", so replacing the collation itself serves both, and the indexes stay usable.
+    if (sqlite3_create_collation_v2(sqlite, "NOCASE", SQLITE_UTF8, nullptr, compareWithoutCase, nullptr) != SQLITE_OK)
+        throw DatabaseError(QStringLiteral("Could not prepare the database for comparing codes: %1")
+                                .arg(QString::fromUtf8(sqlite3_errmsg(sqlite))));
 }
 
 }  // namespace rvh

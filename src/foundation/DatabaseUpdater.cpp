@@ -199,11 +199,30 @@ UpdateStep cardDataStep()
             }};
 }
 
+UpdateStep codeCollationStep()
+{
+    return {QStringLiteral("4.1.0.4"), [](Connection& connection) {
+                if (connection.engine() != Engine::SQLite)
+                    return;
+                // Indexes written while codes folded ASCII letters only are sorted by that
+                // rule; the connection's NOCASE now folds every letter.
+                try {
+                    connection.executeNative(QStringLiteral("REINDEX NOCASE"));
+                } catch (const DatabaseError& e) {
+                    throw Error(QStringLiteral("Two codes differ only in the case of accented letters, which now "
+                                               "makes them the same code (%1). Rename one of them and update the "
+                                               "database again.")
+                                    .arg(e.message().section(QLatin1Char('\n'), 0, 0)));
+                }
+            }};
+}
+
 const std::vector<UpdateStep>& updateSteps()
 {
     static const std::vector<UpdateStep> steps{
         legacyCredentialsStep(CredentialKey::defaultPath()),
         cardDataStep(),
+        codeCollationStep(),
     };
     return steps;
 }

@@ -33,6 +33,9 @@ struct UpdateResult {
 // verification numbers.
 UpdateStep cardDataStep();
 
+// Rebuilds the SQLite indexes of codes, sorted before codes folded every letter.
+UpdateStep codeCollationStep();
+
 // The steps this build knows.
 const std::vector<UpdateStep>& updateSteps();
 

@@ -14,9 +14,13 @@ public:
     constexpr Money() = default;
 
     static constexpr Money fromUnits(std::int64_t tenThousandths) { return Money(tenThousandths); }
-    // Rounds to four decimals, halves to even.
+    // A whole amount; throws Error beyond the range of the type.
+    static Money fromWhole(std::int64_t amount);
+    // Rounds to four decimals, halves to even. Throws Error for an infinity, a NaN or
+    // a value beyond the range of the type.
     static Money fromDouble(double value);
     // Exact parse of "123", "-123.4567", "1e3" forms; more than four decimals round halves to even.
+    // Nothing for text that is not an amount or is one beyond the range of the type.
     static std::optional<Money> parse(const QString& text);
 
     constexpr std::int64_t units() const { return m_units; }
@@ -29,12 +33,14 @@ public:
     // Rounded to the given number of decimals (0..4), halves to even.
     Money rounded(int decimals) const;
 
-    constexpr Money operator-() const { return Money(-m_units); }
-    constexpr Money operator+(Money o) const { return Money(m_units + o.m_units); }
-    constexpr Money operator-(Money o) const { return Money(m_units - o.m_units); }
-    Money& operator+=(Money o) { m_units += o.m_units; return *this; }
-    Money& operator-=(Money o) { m_units -= o.m_units; return *this; }
-    // Scaling by a quantity or a factor rounds the result halves to even.
+    // Arithmetic is checked: a result beyond the range of the type throws Error.
+    constexpr Money operator-() const { return Money(checkedSubtract(0, m_units)); }
+    constexpr Money operator+(Money o) const { return Money(checkedAdd(m_units, o.m_units)); }
+    constexpr Money operator-(Money o) const { return Money(checkedSubtract(m_units, o.m_units)); }
+    Money& operator+=(Money o) { return *this = *this + o; }
+    Money& operator-=(Money o) { return *this = *this - o; }
+    // Scaling by a quantity or a factor rounds the result halves to even; a result
+    // out of range (or a division by zero) throws Error.
     Money operator*(double factor) const;
     Money operator/(double divisor) const;
 
@@ -43,8 +49,27 @@ public:
 
 private:
     constexpr explicit Money(std::int64_t units) : m_units(units) {}
+    [[noreturn]] static void throwOutOfRange();
+    static constexpr std::int64_t checkedAdd(std::int64_t a, std::int64_t b)
+    {
+        std::int64_t sum = 0;
+        if (__builtin_add_overflow(a, b, &sum))
+            throwOutOfRange();
+        return sum;
+    }
+    static constexpr std::int64_t checkedSubtract(std::int64_t a, std::int64_t b)
+    {
+        std::int64_t difference = 0;
+        if (__builtin_sub_overflow(a, b, &difference))
+            throwOutOfRange();
+        return difference;
+    }
     std::int64_t m_units = 0;
 };
+
+// The largest amount every engine stores and reads back exactly: SQLite keeps money as a
+// double, whose 15 significant digits hold 11 whole digits and 4 decimals.
+inline constexpr Money kLargestStoredAmount = Money::fromUnits(999'999'999'999'900);  // 99,999,999,999.99
 
 }  // namespace rvh
 

@@ -88,11 +88,18 @@ Money Field::toMoney() const
     case QMetaType::LongLong:
     case QMetaType::UInt:
     case QMetaType::ULongLong:
-        return Money::fromUnits(m_value.toLongLong() * 10000);
-    default:
+        return Money::fromWhole(m_value.toLongLong());
+    default: {
         if (m_value.typeId() == qMetaTypeId<Money>())
             return m_value.value<Money>();
-        return Money::parse(m_value.toString()).value_or(Money());
+        const QString text = m_value.toString();
+        if (const std::optional<Money> amount = Money::parse(text))
+            return *amount;
+        // A number too large for an amount throws rather than reading as zero.
+        bool isNumber = false;
+        const double number = text.toDouble(&isNumber);
+        return isNumber ? Money::fromDouble(number) : Money();
+    }
     }
 }
 

@@ -460,7 +460,99 @@ private:
     }
 };
 
+// The name a Word or quoted Name token gives, without its quotes.
+QString columnName(const Token& t)
+{
+    if (t.kind == Kind::Word)
+        return t.text;
+    if (t.kind == Kind::Name && t.text.size() >= 2)
+        return t.text.mid(1, t.text.size() - 2);
+    return QString();
+}
+
+bool isComparison(const Token& t)
+{
+    static const QStringList operators{QStringLiteral("="),  QStringLiteral("<>"), QStringLiteral("!="),
+                                       QStringLiteral("<"),  QStringLiteral(">"),  QStringLiteral("<="),
+                                       QStringLiteral(">=")};
+    if (t.kind == Kind::Punct)
+        return operators.contains(t.text);
+    return t.kind == Kind::Word && (t.text.compare(u"LIKE", Qt::CaseInsensitive) == 0 ||
+                                    t.text.compare(u"ALIKE", Qt::CaseInsensitive) == 0);
+}
+
+bool isWordToken(const Token& t, QStringView word)
+{
+    return t.kind == Kind::Word && t.text.compare(word, Qt::CaseInsensitive) == 0;
+}
+
+bool isPunctToken(const Token& t, QStringView text)
+{
+    return t.kind == Kind::Punct && t.text == text;
+}
+
 }  // namespace
+
+QStringList parameterColumns(const QString& accessSql)
+{
+    Tokens solid = tokenize(accessSql);
+    solid.removeIf([](const Token& t) { return t.kind == Kind::Space; });
+    const qsizetype n = solid.size();
+    QList<qsizetype> params;
+    for (qsizetype i = 0; i < n; ++i)
+        if (solid[i].kind == Kind::Param)
+            params << i;
+    QHash<qsizetype, QString> columnAt;
+
+    // INSERT INTO Table (A, B, ...) VALUES (?, ?, ...): by position.
+    if (n > 3 && isWordToken(solid[0], u"INSERT") && isWordToken(solid[1], u"INTO")) {
+        qsizetype i = 2;
+        while (i < n && !isPunctToken(solid[i], u"("))
+            ++i;
+        QStringList columns;
+        for (++i; i < n && !isPunctToken(solid[i], u")"); ++i)
+            if (!isPunctToken(solid[i], u","))
+                columns << columnName(solid[i]);
+        if (i + 2 < n && isWordToken(solid[i + 1], u"VALUES") && isPunctToken(solid[i + 2], u"(")) {
+            int depth = 0;
+            qsizetype item = 0;
+            qsizetype itemStart = i + 3;
+            for (qsizetype k = i + 3; k < n; ++k) {
+                const Token& t = solid[k];
+                const bool closes = isPunctToken(t, u")") && depth == 0;
+                if ((isPunctToken(t, u",") && depth == 0) || closes) {
+                    if (k == itemStart + 1 && solid[itemStart].kind == Kind::Param && item < columns.size())
+                        columnAt.insert(itemStart, columns[item]);
+                    ++item;
+                    itemStart = k + 1;
+                    if (closes)
+                        break;
+                } else if (isPunctToken(t, u"(")) {
+                    ++depth;
+                } else if (isPunctToken(t, u")")) {
+                    --depth;
+                }
+            }
+        }
+    }
+
+    QStringList result;
+    for (const qsizetype p : params) {
+        QString name = columnAt.value(p);
+        // Name = ?, Name NOT LIKE ?
+        if (name.isEmpty() && p >= 2 && isComparison(solid[p - 1])) {
+            qsizetype before = p - 2;
+            if (before >= 1 && isWordToken(solid[before], u"NOT"))
+                --before;
+            name = columnName(solid[before]);
+        }
+        // ? = Name
+        if (name.isEmpty() && p + 2 < n && isComparison(solid[p + 1]))
+            name = columnName(solid[p + 2]);
+        result << name;
+    }
+    return result;
+}
 
 QString TranslateToSqlServer(const QString& accessSql)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace rvh {
 
@@ -9,6 +10,11 @@ enum class Engine { SQLite, PostgreSQL };
 // The Access-dialect rewrites a SQL Server connection would need, done on tokens
 // so that string literals and quoted names are never touched.
 QString TranslateToSqlServer(const QString& accessSql);
+
+// The column each ? of the statement stands for, where the text shows it: an INSERT's
+// column list, "Name = ?" (or <>, <, >, LIKE...) in SET and WHERE, "? = Name". Empty
+// where it does not; used to name the field in messages about a value.
+QStringList parameterColumns(const QString& accessSql);
 
 // Rewrites Access-dialect SQL for the engine at hand. Each distinct text is
 // translated once and cached.

@@ -48,7 +48,7 @@ bool Startup::Main()
 void Startup::readWorkstationValues()
 {
     m_context.gDatabaseType = m_settings.DatabaseType();
-    m_context.gOverlapMode = m_settings.Overlap(m_context.gOverlapMode);
+    m_context.gOverlapMode = m_settings.Overlap();
     m_context.gMonthlyBilling = m_settings.MonthlyBilling();
     if (m_windows.screenHeight() < 600)
         m_context.interaction().inform(

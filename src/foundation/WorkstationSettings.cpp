@@ -70,11 +70,15 @@ void WorkstationSettings::setDatabaseType(int type)
     Write(QStringLiteral("DatabaseType"), QString::number(type));
 }
 
-int WorkstationSettings::Overlap(int previous) const
+int WorkstationSettings::Overlap() const
 {
     if (!m_registry.ValueExists(RegistryRoot::CurrentUser, kSettingsKey, QStringLiteral("Overlap")))
         return 1;
-    return settingToNumber(Read(QStringLiteral("Overlap"))).value_or(previous);
+    // The tolerance is a 16-bit number: anything else is garbled and leaves it at 0.
+    const std::optional<int> days = settingToNumber(Read(QStringLiteral("Overlap")));
+    if (!days || *days < std::numeric_limits<qint16>::min() || *days > std::numeric_limits<qint16>::max())
+        return 0;
+    return *days;
 }
 
 bool WorkstationSettings::MonthlyBilling() const

@@ -30,8 +30,9 @@ public:
 
     int DatabaseType() const;
     void setDatabaseType(int type);
-    // 1 when the value is missing, the number when numeric, else `previous`.
-    int Overlap(int previous) const;
+    // The overlap tolerance in days: 1 when the value is missing, the number when it is
+    // one that fits 16 bits, else 0.
+    int Overlap() const;
     bool MonthlyBilling() const;
     // Nothing when "0" or empty: the caller computes the default.
     std::optional<QString> SettingsPath() const;

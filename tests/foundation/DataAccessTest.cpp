@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <optional>
 #include <thread>
+#include <vector>
 
 namespace rvh {
 namespace {
@@ -144,6 +146,30 @@ TEST_P(DataAccess, ExecuteSqlCountsRowsAndGetMaxValueIsZeroOnAnEmptyTable)
     EXPECT_EQ(connection().ExecuteSql(QStringLiteral("DELETE * FROM Scratch WHERE Number = ?"), {99}), 0);
     EXPECT_THROW(connection().GetMaxValue(QStringLiteral("Scratch; DROP TABLE Scratch"), QStringLiteral("Number")),
                  DatabaseError);
+}
+
+TEST_P(DataAccess, GetMaxValueSkipsNulls)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::optional<int>> numbers;
+        qint64 expected;
+    };
+    const Case cases[] = {
+        {"NullAmongNumbers", {1500, std::nullopt, 400}, 1500},
+        {"NullFirstAndLast", {std::nullopt, 7, std::nullopt}, 7},
+        {"OnlyNulls", {std::nullopt, std::nullopt}, 0},
+        {"Empty", {}, 0},
+        {"AllNegative", {-5, std::nullopt, -9}, -5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        connection().ExecuteSql(QStringLiteral("DELETE FROM Scratch"));
+        for (const std::optional<int>& n : c.numbers)
+            connection().ExecuteSql(QStringLiteral("INSERT INTO Scratch ([Number]) VALUES (?)"),
+                                    {n ? QVariant(*n) : QVariant()});
+        EXPECT_EQ(connection().GetMaxValue(QStringLiteral("Scratch"), QStringLiteral("Number")), c.expected);
+    }
 }
 
 TEST_P(DataAccess, CodesAreComparedExactlyWithoutRegardToCase)

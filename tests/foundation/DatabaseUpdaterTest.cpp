@@ -6,6 +6,8 @@
 
 #include <QSet>
 #include <gtest/gtest.h>
+#include <memory>
+#include <sqlite3.h>
 
 namespace rvh {
 namespace {
@@ -128,6 +130,63 @@ TEST_P(DatabaseUpdater, UpgradesAnOlderDatabaseStepByStep)
     EXPECT_TRUE(ran.isEmpty());
     // A database newer than the updater is left alone.
     EXPECT_THROW(updateDatabase(connection(), steps, QStringLiteral("4.0.0.1")), Error);
+}
+
+// Codes written by a connection whose NOCASE folds ASCII letters only, as older versions wrote them.
+void insertItemsFoldingAsciiOnly(const QString& file, const QStringList& codes)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.toUtf8().constData(), &db), SQLITE_OK);
+    for (const QString& code : codes) {
+        sqlite3_stmt* insert = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db, "INSERT INTO Item (Code) VALUES (?)", -1, &insert, nullptr), SQLITE_OK);
+        const QByteArray text = code.toUtf8();
+        sqlite3_bind_text(insert, 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        EXPECT_EQ(sqlite3_step(insert), SQLITE_DONE) << code.toStdString();
+        sqlite3_finalize(insert);
+    }
+    sqlite3_close(db);
+}
+
+// The step is SQLite's alone: PostgreSQL's citext always folded every letter.
+TEST(CodeCollationStep, ResortsTheIndexesOfCodesWrittenWhenOnlyAsciiLettersFolded)
+{
+    const std::unique_ptr<TestDatabase> database = TestDatabase::create(Engine::SQLite);
+    ASSERT_TRUE(database);
+    Connection connection(database->location());
+    connection.open();
+    updateDatabase(connection);
+    const auto integrity = [&] {
+        return connection.OpenRecordset(QStringLiteral("PRAGMA integrity_check")).field(0).toString();
+    };
+    const auto olderDatabase = [&] {
+        connection.ExecuteSql(QStringLiteral("UPDATE Parameter SET Version = ?"), {QStringLiteral("4.1.0.3")});
+    };
+
+    insertItemsFoldingAsciiOnly(database->location(), {QStringLiteral("Éz"), QStringLiteral("éa"),
+                                                       QStringLiteral("ÉB"), QStringLiteral("abc")});
+    EXPECT_NE(integrity(), QStringLiteral("ok"));
+    olderDatabase();
+    updateDatabase(connection, {codeCollationStep()}, QStringLiteral("4.1.0.4"));
+    EXPECT_EQ(integrity(), QStringLiteral("ok"));
+    EXPECT_EQ(connection.OpenRecordset(QStringLiteral("SELECT Code FROM Item WHERE Code LIKE ?"), {QStringLiteral("ÉA")})
+                  .field(0)
+                  .toString(),
+              QStringLiteral("éa"));
+
+    // Two codes that are now one cannot be sorted into a unique index: the update stops, saying why.
+    insertItemsFoldingAsciiOnly(database->location(), {QStringLiteral("Éclair"), QStringLiteral("éclair")});
+    olderDatabase();
+    try {
+        updateDatabase(connection, {codeCollationStep()}, QStringLiteral("4.1.0.4"));
+        ADD_FAILURE() << "updated";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Two codes differ only in the case of accented letters")))
+            << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Item.Code"))) << e.message().toStdString();
+    }
+    EXPECT_EQ(connection.OpenRecordset(QStringLiteral("SELECT Version FROM Parameter")).field(0).toString(),
+              QStringLiteral("4.1.0.3"));
 }
 
 TEST_P(DatabaseUpdater, RefusesADatabaseThatIsNotThisSystems)

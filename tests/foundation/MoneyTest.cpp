@@ -1,8 +1,12 @@
 #include "Money.h"
 
+#include "Errors.h"
 #include "QtPrinters.h"
+#include "Recordset.h"
 
 #include <gtest/gtest.h>
+#include <functional>
+#include <limits>
 
 namespace rvh {
 namespace {
@@ -66,6 +70,55 @@ TEST(Money, ArithmeticStaysExact)
     EXPECT_EQ((*Money::parse(QStringLiteral("10")) / 3).units(), 33333);
     EXPECT_EQ(Money::parse(QStringLiteral("2.345"))->rounded(2).units(), 23400);
     EXPECT_LT(-Money::fromUnits(1), Money());
+}
+
+const Money kLargest = Money::fromUnits(INT64_MAX);
+const Money kSmallest = Money::fromUnits(INT64_MIN);
+
+TEST(Money, ConversionsAndArithmeticBeyondTheRangeThrow)
+{
+    const std::pair<const char*, std::function<Money()>> cases[] = {
+        {"HugeDouble", [] { return Money::fromDouble(1e300); }},
+        {"JustPastTheRange", [] { return Money::fromDouble(922337203685477.6); }},
+        {"NegativeHugeDouble", [] { return Money::fromDouble(-1e16); }},
+        {"Infinity", [] { return Money::fromDouble(std::numeric_limits<double>::infinity()); }},
+        {"NaN", [] { return Money::fromDouble(std::numeric_limits<double>::quiet_NaN()); }},
+        {"HugeWhole", [] { return Money::fromWhole(std::int64_t(1) << 60); }},
+        {"SumPastTheTop", [] { return kLargest + Money::fromUnits(1); }},
+        {"DifferencePastTheBottom", [] { return kSmallest - Money::fromUnits(1); }},
+        {"AddingInPlace", [] { Money m = kLargest; m += kLargest; return m; }},
+        {"SubtractingInPlace", [] { Money m = -kLargest; m -= kLargest; return m; }},
+        {"NegatingTheSmallest", [] { return -kSmallest; }},
+        {"Scaling", [] { return kLargest * 1.5; }},
+        {"ScalingByNaN", [] { return Money::fromUnits(1) * std::numeric_limits<double>::quiet_NaN(); }},
+        {"DividingByZero", [] { return Money::fromUnits(10000) / 0.0; }},
+        {"ZeroByZero", [] { return Money() / 0.0; }},
+        {"RoundingUpPastTheTop", [] { return kLargest.rounded(0); }},
+        {"FieldOfHugeInteger", [] { return Field(QVariant(qlonglong(INT64_MAX)), nullptr).toMoney(); }},
+        {"FieldOfHugeText", [] { return Field(QVariant(QStringLiteral("1e19")), nullptr).toMoney(); }},
+    };
+    for (const auto& [name, operation] : cases)
+        EXPECT_THROW(operation(), Error) << name;
+}
+
+TEST(Money, TextBeyondTheRangeIsNotAnAmount)
+{
+    EXPECT_EQ(Money::parse(QStringLiteral("922337203685477.5807")), kLargest);
+    EXPECT_EQ(Money::parse(QStringLiteral("-922337203685477.5807")), -kLargest);
+    for (const char* text : {"922337203685477.5808", "922337203685477.58075", "-922337203685477.5808",
+                             "99999999999999999999", "1e300", "-1e19"})
+        EXPECT_EQ(Money::parse(QString::fromUtf8(text)), std::nullopt) << text;
+}
+
+TEST(Money, TheEndsOfTheRangeFormatAndRoundWithoutOverflow)
+{
+    EXPECT_EQ(kSmallest.toSqlText(), QStringLiteral("-922337203685477.5808"));
+    EXPECT_EQ(kSmallest.format(true), QStringLiteral("-922337203685477.5808"));
+    EXPECT_EQ(kSmallest.format(), QStringLiteral("-922337203685477.58"));
+    EXPECT_EQ(kLargest.format(), QStringLiteral("922337203685477.58"));
+    EXPECT_EQ(kLargest.rounded(2).units(), INT64_MAX - 7);
+    EXPECT_EQ(Money::fromWhole(-5).units(), -50000);
+    EXPECT_EQ(kLargestStoredAmount.format(), QStringLiteral("99999999999.99"));
 }
 
 }  // namespace

@@ -83,7 +83,7 @@ TEST_F(Migration, CopiesTheListedValuesOfTheOldName)
     EXPECT_EQ(settings.ThirdPartyInterface(), QStringLiteral("Xero"));
     EXPECT_TRUE(settings.MonthlyBilling());
     EXPECT_FALSE(registry.ValueExists(kUser, kSettingsKey, QStringLiteral("DefaultGridOpen")));
-    EXPECT_EQ(settings.Overlap(5), 1);  // missing stays missing
+    EXPECT_EQ(settings.Overlap(), 1);  // missing stays missing
 }
 
 TEST_F(Migration, LeavesAWorkstationWithSettingsAlone)

@@ -113,6 +113,23 @@ INSTANTIATE_TEST_SUITE_P(
         EngineCase{"EveryKeywordInsideText", kEveryKeywordLiteral, kEveryKeywordLiteral, kEveryKeywordLiteral}),
     caseName<EngineCase>);
 
+TEST(StatementParameters, NameTheColumnEachParameterGoesTo)
+{
+    const std::pair<const char*, QStringList> cases[] = {
+        {"INSERT INTO T (A, [B C], \"D\") VALUES (?, ?, ?)",
+         {QStringLiteral("A"), QStringLiteral("B C"), QStringLiteral("D")}},
+        {"INSERT INTO T (A, B, C) VALUES (?, 'x', ?)", {QStringLiteral("A"), QStringLiteral("C")}},
+        {"INSERT INTO T (A, B) VALUES (Trim(?), ?)", {QString(), QStringLiteral("B")}},
+        {"UPDATE T SET A = ?, T.B=? WHERE C LIKE ? AND D NOT LIKE ? AND E >= ?",
+         {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D"), QStringLiteral("E")}},
+        {"DELETE FROM T WHERE ? = Code OR Id IN (?)", {QStringLiteral("Code"), QString()}},
+        {"SELECT ?, 'a = ?' FROM T", {QString()}},
+        {"INSERT INTO T (A) SELECT ? FROM U", {QString()}},
+    };
+    for (const auto& [sql, columns] : cases)
+        EXPECT_EQ(parameterColumns(QString::fromUtf8(sql)), columns) << sql;
+}
+
 TEST(ForEngineCache, SameTextGivesSameResultPerEngine)
 {
     const QString sql = QStringLiteral("SELECT TOP 2 [Code] FROM T WHERE D < NOW()");

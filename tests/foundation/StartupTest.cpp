@@ -172,7 +172,7 @@ TEST_F(StartupSequence, ACurrentDatabaseOpensWithoutTheUpdaterAndASmallScreenIsW
 {
     const QString current = makeDatabase(QStringLiteral("current.db"), QString());
     settings.setPath(current);
-    settings.Write(QStringLiteral("Overlap"), QStringLiteral("0"));
+    settings.Write(QStringLiteral("Overlap"), QStringLiteral("none"));  // garbled: no tolerance
     windows.height = 599;
     Startup startup = makeStartup();
     ASSERT_TRUE(startup.Main());

@@ -53,7 +53,7 @@ TEST_F(Settings, DefaultsOfAFreshWorkstation)
 {
     EXPECT_EQ(settings.databaseLocation(), std::nullopt);
     EXPECT_EQ(settings.DatabaseType(), 0);
-    EXPECT_EQ(settings.Overlap(5), 1);
+    EXPECT_EQ(settings.Overlap(), 1);
     EXPECT_FALSE(settings.MonthlyBilling());
     EXPECT_EQ(settings.SettingsPath(), std::nullopt);
     EXPECT_EQ(settings.INIFilePath(), std::nullopt);
@@ -88,19 +88,24 @@ void PrintTo(const OverlapCase& c, std::ostream* os)
 
 class OverlapSetting : public TempWorkstation, public testing::WithParamInterface<OverlapCase> {};
 
-TEST_P(OverlapSetting, IsOneWhenMissingTheNumberWhenNumericElseThePreviousValue)
+TEST_P(OverlapSetting, IsOneWhenMissingTheNumberWhenNumericElseZero)
 {
     if (GetParam().stored)
         settings.Write(QStringLiteral("Overlap"), QString::fromUtf8(GetParam().stored));
-    EXPECT_EQ(settings.Overlap(7), GetParam().expected);
+    EXPECT_EQ(settings.Overlap(), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, OverlapSetting,
                          testing::Values(OverlapCase{"Missing", nullptr, 1}, OverlapCase{"Zero", "0", 0},
-                                         OverlapCase{"Number", "3", 3}, OverlapCase{"Blanks", " 2 ", 2},
+                                         OverlapCase{"Number", "3", 3}, OverlapCase{"Two", "2", 2},
+                                         OverlapCase{"LeadingBlank", " 3", 3}, OverlapCase{"Blanks", " 2 ", 2},
                                          OverlapCase{"HalfToEven", "2.5", 2}, OverlapCase{"Negative", "-1", -1},
-                                         OverlapCase{"Text", "abc", 7}, OverlapCase{"Empty", "", 7},
-                                         OverlapCase{"TooLarge", "1e12", 7}),
+                                         OverlapCase{"Largest", "32767", 32767}, OverlapCase{"Smallest", "-32768", -32768},
+                                         OverlapCase{"Garbled", "none", 0}, OverlapCase{"Text", "abc", 0},
+                                         OverlapCase{"Empty", "", 0}, OverlapCase{"Blank", " ", 0},
+                                         OverlapCase{"NumberThenText", "2 days", 0},
+                                         OverlapCase{"BeyondSixteenBits", "32768", 0},
+                                         OverlapCase{"TooLarge", "1e12", 0}),
                          caseName<OverlapCase>);
 
 TEST_F(Settings, DefaultGridOpenIsRewrittenAsZeroWhenNotNumeric)
