@@ -40,6 +40,17 @@ int HireDays(const QDate& startDate, const QTime& startTime, const QDate& endDat
     return days;
 }
 
+HireDaysSplit SplitHireDays(const QDate& startDate, const QTime& startTime, const QDate& changeDate,
+                            const QTime& changeTime, int daysCharged)
+{
+    qint64 begun = startDate.daysTo(changeDate);
+    if (changeTime.msecsSinceStartOfDay() > startTime.msecsSinceStartOfDay())
+        ++begun;
+    const int whole = std::max(daysCharged, 0);
+    const int before = int(std::clamp<qint64>(begun, 0, whole));
+    return {before, whole - before};
+}
+
 clsHirePrice::clsHirePrice(Context& context, AddCostLines& addCosts) : m_context(context), m_addCosts(addCosts) {}
 
 clsHirePrice::~clsHirePrice() = default;
@@ -187,7 +198,7 @@ void clsHirePrice::RecalculateRental()
     } else {
         // A hire of 0 days is charged as one day.
         if (fee)
-            PriceIncl = (*fee * double(std::max<qint64>(*days, 1))).rounded(2);
+            PriceIncl = (*fee * double(std::max<qint64>(*days, MinimumDays))).rounded(2);
         PriceExcl = taxTypes ? ExclFromIncl(*taxTypes, PriceIncl, TaxCode()).rounded(2) : PriceIncl;
         Tax = PriceIncl - PriceExcl;
     }
@@ -285,7 +296,7 @@ qint64 clsHirePrice::freeKilometresFor(qint64 days) const
 {
     if (days < 0)
         return 0;
-    return std::max<qint64>(days, 1) * FreeKMPerDay;
+    return std::max<qint64>(days, MinimumDays) * FreeKMPerDay;
 }
 
 void clsHirePrice::setFreeKilometres(qint64 km)

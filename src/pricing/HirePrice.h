@@ -39,6 +39,17 @@ struct HirePriceValues {
 int HireDays(const QDate& startDate, const QTime& startTime, const QDate& endDate, const QTime& endTime,
              int graceHours);
 
+// The days charged of a hire that changes item part way, shared between the two parts so
+// that they add up to the whole hire's. Days run from the hire's start time of day: the
+// first part takes those begun before the change-over (at most the whole hire's), the
+// second part the rest. The grace period belongs to the whole hire's end alone.
+struct HireDaysSplit {
+    int Before = 0;
+    int After = 0;
+};
+HireDaysSplit SplitHireDays(const QDate& startDate, const QTime& startTime, const QDate& changeDate,
+                            const QTime& changeTime, int daysCharged);
+
 class clsHirePrice {
 public:
     // The lines are the reservation's additional costs; they must outlive this object.
@@ -57,6 +68,9 @@ public:
     bool Invoiced = false;
     // The reservation's tax code; without one the company's DefaultTaxType serves.
     std::optional<int> ReservationTaxCode;
+    // A hire charged for fewer days is charged, and given free kilometres, for this many. A
+    // part of a hire that changed item has 0: the whole hire has met the minimum.
+    int MinimumDays = 1;
     // Shares the price matrices of the window; otherwise they are read on first need.
     void UsePriceMatrices(clsPriceMatricesMaster& matrices) { m_sharedMatrices = &matrices; }
     // Fills the fields from a stored reservation, without recalculating anything.

@@ -98,12 +98,12 @@ Money clsSeason::SeasonIncl(const QString& itemCode, const QDate& startDate, boo
     const bool taxOn = pricing::parametersOf(*m_context).TaxAllow && item.AllowTax;
     const TaxTypeList& taxTypes = TaxTypesOf(*m_context);
 
-    // Every season a night of the stay may fall in, read once; where seasons overlap the
+    // Every season a night of the stay may end in, read once; where seasons overlap the
     // one with the lowest code prices the day.
     std::vector<clsSeason> seasons;
     Recordset rs = connection.OpenRecordset(
         QStringLiteral("SELECT * FROM Seasons WHERE DateStart <= ? AND DateEnd >= ? ORDER BY Code"),
-        {end.addDays(-1), startDate});
+        {end, startDate.addDays(1)});
     for (; !rs.eof(); rs.moveNext()) {
         clsSeason season(*m_context);
         season.LoadFromRs(rs);
@@ -126,35 +126,35 @@ Money clsSeason::SeasonIncl(const QString& itemCode, const QDate& startDate, boo
                                      placed.field(QStringLiteral("SupplierRentalPrice")).toMoney()});
     placed.close();
 
-    std::optional<qint64> previous;
-    bool firstMet = true;
-    for (QDate day = startDate; day < end; day = day.addDays(1)) {
+    // Each night belongs to the season of the day on which it ends; consecutive nights of
+    // one season make one part, and a night in no season is not priced.
+    struct Part {
+        const clsSeason* season;
+        int nights;
+    };
+    std::vector<Part> parts;
+    const clsSeason* previous = nullptr;
+    for (QDate endsOn = startDate.addDays(1); endsOn <= end; endsOn = endsOn.addDays(1)) {
         const clsSeason* season = nullptr;
         for (const clsSeason& s : seasons)
-            if (s.dateStart <= day && day <= s.dateEnd) {
+            if (s.dateStart <= endsOn && endsOn <= s.dateEnd) {
                 season = &s;
                 break;
             }
-        if (!season || (previous && *previous == season->Code))
-            continue;
-        previous = season->Code;
-        // Days where the stay (both ends counted) and the season overlap; the first season
-        // met gives up one so that the parts add up to the nights.
-        qint64 days =
-            std::min(season->dateEnd, end).toJulianDay() - std::max(season->dateStart, startDate).toJulianDay() + 1;
-        if (firstMet) {
-            --days;
-            firstMet = false;
-        }
-        if (days < 1)
-            continue;
+        if (season && season == previous)
+            ++parts.back().nights;
+        else if (season)
+            parts.push_back({season, 1});
+        previous = season;
+    }
 
+    for (const auto& [season, days] : parts) {
         clsSeasonDetail detail;
         detail.Code = season->Code;
         detail.Description = season->Description;
         detail.StartDate = season->dateStart;
         detail.EndDate = season->dateEnd;
-        detail.DaysInBooking = int(days);
+        detail.DaysInBooking = days;
         const auto placement = placements.find(season->Code);
         const Placement prices = placement == placements.end() ? Placement{} : placement->second;
         detail.Category = prices.category;

@@ -44,8 +44,9 @@ public:
     // A season may be changed until its first day has come.
     bool IsProvisional() const;
 
-    // Prices the nights from the start date: each part of the stay in its season, at the
-    // prices of the category the item is placed in for that season. Returns OverAllIncl.
+    // Prices the nights from the start date: each night in the season of the day on which
+    // it ends, at the prices of the category the item is placed in for that season; a night
+    // ending in no season costs nothing. Returns OverAllIncl.
     Money SeasonIncl(const QString& itemCode, const QDate& startDate, bool priceIncludesTax, int taxCode,
                      int subhireTaxCode, int nights);
     // The seasons of the last SeasonIncl, in the order met.

@@ -1,6 +1,7 @@
 #include "AddCost.h"
 
 #include "fleet/FleetRefusal.h"
+#include "pricing/PriceMatrices.h"
 #include "pricing/Rate.h"
 #include "pricing/Tax.h"
 
@@ -144,6 +145,13 @@ void clsAddCost::followTax()
     if (m_rate.Found)
         m_taxPerc = taxApplies() ? TaxPercentageOf(TaxTypesOf(*m_context), m_taxCode) : Money();
     m_excl = ExclOfIncl(m_amount, m_taxPerc);
+}
+
+void ApplyBestPrice(clsAddCost& line, const clsPriceMatricesMaster& matrices, const QString& customerCode)
+{
+    const Money best = matrices.GetBestPrice(line.RateCode(), customerCode);
+    if (best != kNoPrice)
+        line.setUnitPrice(best);
 }
 
 }  // namespace rvh

@@ -13,6 +13,7 @@
 namespace rvh {
 
 class Context;
+class clsPriceMatricesMaster;
 
 // What a charge line needs of its rate: read with a small query on Rates.
 struct AddCostRate {
@@ -111,6 +112,11 @@ private:
     Money m_taxPerc;
     int m_taxCode = 0;
 };
+
+// A line chosen for the customer is charged at the customer's best price of its rate in the
+// price matrices (specials in effect and the customer's own prices), above or below the
+// rate's price; without one it keeps the rate's price.
+void ApplyBestPrice(clsAddCost& line, const clsPriceMatricesMaster& matrices, const QString& customerCode);
 
 // Every list of charge lines: the reservation's additional costs, refundable
 // charges and deposit-forfeit costs, and the group and sub-hire lists.

@@ -13,18 +13,21 @@ namespace rvh {
 
 namespace {
 
-// Each part of the hire is charged for its own days at the daily fee the hire was
-// taken at, and for its own distance. An invoiced part, or a price not made of a
-// daily fee, only has its days counted again.
-void chargeForItsDays(Context& context, clsReservation& leg)
+// Charges one part of the hire for its share of the hire's days at the daily fee the
+// hire was taken at, and for its own distance. The one-day minimum belongs to the whole
+// hire: only the first part of a hire of no days at all is charged one. A price not made
+// of a daily fee stays whole on the first part.
+void chargeForItsDays(Context& context, clsReservation& part, int days, bool first, int wholeDays)
 {
-    if (leg.Invoiced || leg.ARRental.isZero()) {
-        leg.DurationCharged = std::max(0, HireDays(leg.ArrivalDate, leg.ArrivalTime, leg.DepartureDate,
-                                                   leg.DepartureTime, context.gGracePeriod));
+    if (part.ARRental.isZero()) {
+        part.DurationCharged = days;
+        if (!first)
+            part.ItemPrice = Money();
         return;
     }
-    clsReservationPrice price(context, leg);
-    price.Price().SetHireDates(leg.ArrivalDate, leg.ArrivalTime, leg.DepartureDate, leg.DepartureTime);
+    clsReservationPrice price(context, part);
+    price.Price().MinimumDays = first && wholeDays == 0 ? 1 : 0;
+    price.Price().SetDaysCharged(QString::number(days));
     price.Price().RecalculateKilometres();
     price.Store();
 }
@@ -76,6 +79,14 @@ qint64 ChangeOver(Context& context, const ChangeOverRequest& request)
             throw Error(
                 QStringLiteral("There is no %1 '%2'.").arg(captions.ItemCaption().toLower(), request.ReplacementItem));
 
+        // The two parts share the days the whole hire is charged for. An invoiced hire
+        // has billed them all on the first part.
+        const int wholeDays = std::max(0, replaced.DurationCharged);
+        const HireDaysSplit days =
+            replaced.Invoiced ? HireDaysSplit{wholeDays, 0}
+                              : SplitHireDays(replaced.ArrivalDate, replaced.ArrivalTime, request.ChangeOverDate,
+                                              request.ChangeOverTime, wholeDays);
+
         clsReservation replacement = replaced;
         replacement.ItemCode = item.Code;
         replacement.ArrivalDate = request.ChangeOverDate;
@@ -94,7 +105,12 @@ qint64 ChangeOver(Context& context, const ChangeOverRequest& request)
         replacement.AddCosts().Clear();
         if (insured && !item.RateInsurance.isEmpty())
             replacement.AddCosts().Add(item.RateInsurance, 0);
-        chargeForItsDays(context, replacement);
+        if (replacement.Invoiced) {
+            replacement.DurationCharged = 0;
+            replacement.ItemPrice = Money();
+        } else {
+            chargeForItsDays(context, replacement, days.After, false, wholeDays);
+        }
         replacement.Save(0);
 
         replaced.DepartureDate = request.ChangeOverDate;
@@ -102,7 +118,7 @@ qint64 ChangeOver(Context& context, const ChangeOverRequest& request)
         replaced.KMIn = request.KMIn;
         // An invoiced hire keeps what it billed.
         if (!replaced.Invoiced)
-            chargeForItsDays(context, replaced);
+            chargeForItsDays(context, replaced, days.Before, true, wholeDays);
         replaced.ReplacedBy = replacement.BookingNumber;
         // The item came back: its hire is termed and can be billed like any other.
         if (replaced.Status() == QLatin1String("L"))

@@ -200,9 +200,7 @@ bool ctlAddCosts::lineFromEditors(clsAddCost& line)
     // The matrices are read once, on the first line priced.
     if (!m_matrices)
         m_matrices = std::make_unique<clsPriceMatricesMaster>(m_context);
-    const Money best = m_matrices->GetBestPrice(rate.Code, m_customerCode);
-    if (best != kNoPrice && best < line.UnitPrice())
-        line.setUnitPrice(best);
+    ApplyBestPrice(line, *m_matrices, m_customerCode);
     return true;
 }
 

@@ -31,7 +31,7 @@ public:
     // The list to edit; null shows nothing. The list must outlive the control's use of it.
     void setList(ICollAddCosts* list);
     // Lines are priced at the customer's best price of the price matrices (or the
-    // specials in effect), when it is lower than the rate's price.
+    // specials in effect), whether it is above or below the rate's price.
     void setCustomer(const QString& customerCode);
     // Reads the rates again (after the rates were edited).
     void reloadRates();

@@ -31,7 +31,8 @@ protected:
     }
 };
 
-// The price night by night as the rule reads, one query per day, to hold SeasonIncl against.
+// The price night by night as the rule reads, one query per night: each night in the
+// season of the day on which it ends, consecutive nights of one season making one part.
 struct Reference {
     std::vector<clsSeasonDetail> details;
     Money incl, excl, subhireIncl;
@@ -41,36 +42,37 @@ Reference referencePrice(Context& context, Connection& db, const QString& item, 
                          int nights)
 {
     Reference r;
-    const QDate end = start.addDays(nights);
     const TaxTypeList& taxes = TaxTypesOf(context);
     const bool taxOn = context.gParameters->TaxAllow;
-    qint64 previous = -1;
-    bool first = true;
-    for (QDate day = start; day < end; day = day.addDays(1)) {
+    std::vector<std::pair<qint64, int>> parts;  // season, nights
+    qint64 previous = -1;                       // the season of the night before, -1 for none
+    for (int night = 0; night < nights; ++night) {
+        const QDate endsOn = start.addDays(night + 1);
         Recordset s = db.OpenRecordset(
-            QStringLiteral("SELECT * FROM Seasons WHERE DateStart <= ? AND DateEnd >= ? ORDER BY Code"), {day, day});
-        if (s.eof() || s.field(QStringLiteral("Code")).toLong() == previous)
-            continue;
-        previous = s.field(QStringLiteral("Code")).toLong();
+            QStringLiteral("SELECT Code FROM Seasons WHERE DateStart <= ? AND DateEnd >= ? ORDER BY Code"),
+            {endsOn, endsOn});
+        const qint64 code = s.eof() ? -1 : s.field(0).toLong();
+        if (code != -1 && code == previous)
+            ++parts.back().second;
+        else if (code != -1)
+            parts.emplace_back(code, 1);
+        previous = code;
+    }
+    for (const auto& [code, days] : parts) {
+        Recordset s = db.OpenRecordset(QStringLiteral("SELECT * FROM Seasons WHERE Code = ?"), {code});
         const QDate from = s.field(QStringLiteral("DateStart")).toDate();
         const QDate to = s.field(QStringLiteral("DateEnd")).toDate();
-        qint64 days = std::min(to, end).toJulianDay() - std::max(from, start).toJulianDay() + 1;
-        if (first)
-            --days;
-        first = false;
-        if (days < 1)
-            continue;
         Recordset p = db.OpenRecordset(
             QStringLiteral(
                 "SELECT Season, BuyingPrice1, BuyingPrice2, Category, Description, SupplierRentalPrice "
                 "FROM SeasonalPrices, Categories WHERE Item LIKE ? AND Season = ? AND Category = CategoryName"),
-            {item, previous});
+            {item, code});
         clsSeasonDetail d;
-        d.Code = previous;
+        d.Code = code;
         d.Description = s.field(QStringLiteral("Description")).toString();
         d.StartDate = from;
         d.EndDate = to;
-        d.DaysInBooking = int(days);
+        d.DaysInBooking = days;
         if (!p.eof()) {
             d.Category = p.field(QStringLiteral("Category")).toString();
             if (includesTax) {
@@ -102,20 +104,30 @@ TEST_P(Seasons, PriceEachPartOfAStayInItsSeasonAsTheNightByNightRuleDoes)
     place(QStringLiteral("car1"), january, QStringLiteral("ECO"));
     place(QStringLiteral("CAR1"), february, QStringLiteral("LUX"));
 
+    // January and February follow each other; the days before January, 1 to 9 March and
+    // those after March are in no season.
     struct Stay {
         const char* name;
         QDate start;
         int nights;
-        std::vector<int> days;  // per season part, as the rule counts
+        std::vector<int> days;  // nights per season part
     };
     const Stay stays[] = {
         {"OneSeason", QDate(2024, 1, 10), 3, {3}},
         {"Spanning", QDate(2024, 1, 30), 3, {1, 2}},
+        {"LastNightEndsOnTheNextSeasonsFirstDay", QDate(2024, 1, 30), 2, {1, 1}},
+        {"OnlyNightEndsOnTheNextSeasonsFirstDay", QDate(2024, 1, 31), 1, {1}},
         {"ArrivingOnTheLastDay", QDate(2024, 1, 31), 2, {2}},
+        {"StartingOnADayInNoSeason", QDate(2023, 12, 31), 2, {2}},
+        {"StartingBeforeAnySeason", QDate(2023, 12, 29), 4, {2}},
         {"NoSeason", QDate(2024, 3, 1), 3, {}},
-        {"FirstSeasonMetLate", QDate(2024, 3, 8), 4, {2}},
+        {"FirstSeasonMetLate", QDate(2024, 3, 8), 4, {3}},
+        {"LastNightEndsOnTheSeasonsFirstDay", QDate(2024, 3, 8), 2, {1}},
+        {"LeavingIntoNoSeason", QDate(2024, 2, 28), 3, {1}},
+        {"AcrossTheGap", QDate(2024, 2, 28), 12, {1, 2}},
+        {"LeavingAfterTheLastSeason", QDate(2024, 3, 30), 3, {1}},
         {"NoNights", QDate(2024, 1, 10), 0, {}},
-        {"WholeYear", QDate(2023, 12, 20), 120, {30, 29, 22}},
+        {"WholeYear", QDate(2023, 12, 20), 120, {31, 29, 22}},
     };
     for (const bool includesTax : {true, false}) {
         for (const Stay& stay : stays) {
@@ -124,8 +136,10 @@ TEST_P(Seasons, PriceEachPartOfAStayInItsSeasonAsTheNightByNightRuleDoes)
             const Money total = season.SeasonIncl(QStringLiteral("CAR1"), stay.start, includesTax, 1, 1, stay.nights);
             const Reference expected =
                 referencePrice(*context, db(), QStringLiteral("CAR1"), stay.start, includesTax, stay.nights);
-            ASSERT_EQ(season.SeasonCount(), int(stay.days.size()));
             ASSERT_EQ(expected.details.size(), stay.days.size());
+            EXPECT_EQ(season.SeasonCount(), int(stay.days.size()));
+            if (season.SeasonCount() != int(stay.days.size()))
+                continue;
             for (int i = 0; i < season.SeasonCount(); ++i) {
                 const clsSeasonDetail& d = season.Details(i);
                 const clsSeasonDetail& e = expected.details[size_t(i)];
@@ -153,6 +167,9 @@ TEST_P(Seasons, PriceEachPartOfAStayInItsSeasonAsTheNightByNightRuleDoes)
     EXPECT_EQ(season.SeasonIncl(QStringLiteral("CAR1"), QDate(2024, 1, 10), true, 1, 1, 3), money("345"));
     EXPECT_EQ(season.OverAllExcl, money("300"));
     EXPECT_EQ(season.Details(0).Category, QStringLiteral("ECO"));
+    // Two nights from 30 January: one at January's 115.00, the one ending on 1 February at
+    // February's 230.00.
+    EXPECT_EQ(season.SeasonIncl(QStringLiteral("CAR1"), QDate(2024, 1, 30), true, 1, 1, 2), money("345"));
 }
 
 TEST_P(Seasons, WithoutTaxOrATaxableItemExclusiveEqualsInclusive)

@@ -1,5 +1,6 @@
 #include "MoneyTesting.h"
 #include "ReservationTestSupport.h"
+#include "pricing/PriceMatrices.h"
 #include "reservations/AddCostSlots.h"
 #include "reservations/ReservationAddCosts.h"
 
@@ -95,6 +96,43 @@ TEST_P(AddCosts, AStoredLineKeepsThePriceItWasChargedAt)
     // Choosing the rate again prices the line at the rate.
     line.setRateCode(QStringLiteral("SEAT"));
     EXPECT_EQ(line.Amount(), money("345"));
+}
+
+// A line chosen for a customer takes the customer's matrix price whichever side of the
+// rate's price it lies.
+TEST_P(AddCosts, ALineChosenForACustomerTakesTheBestMatrixPrice)
+{
+    db().ExecuteSql(
+        QStringLiteral("INSERT INTO CustomerRatePrices (CustomerCode, RateCode, ExclUnitPrice, InclUnitPrice) "
+                       "VALUES ('ACME', 'SEAT', 86.9565, 100), ('ACME', 'FUEL', 130, 130), "
+                       "('OTHER', 'SUPP', 80, 80)"));
+    const clsPriceMatricesMaster matrices(*context);
+    struct Case {
+        const char* name;
+        const char* customer;
+        const char* rate;
+        const char* unitPrice;
+        const char* incl;  // of two units
+        const char* excl;
+    };
+    const Case cases[] = {
+        {"below the rate's price", "ACME", "SEAT", "100", "200", "173.913"},
+        {"above the rate's price", "ACME", "FUEL", "130", "260", "260"},
+        {"customer code in another case", "acme", "FUEL", "130", "260", "260"},
+        {"no price for the rate", "OTHER", "SEAT", "115", "230", "200"},
+        {"another customer's price", "ACME", "SUPP", "115", "230", "200"},
+        {"no customer", "", "SEAT", "115", "230", "200"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clsAddCost line(*context);
+        line.setRateCode(QString::fromLatin1(c.rate));
+        line.setQty(2);
+        ApplyBestPrice(line, matrices, QString::fromLatin1(c.customer));
+        EXPECT_EQ(line.UnitPrice(), money(c.unitPrice));
+        EXPECT_EQ(line.Amount(), money(c.incl));
+        EXPECT_EQ(line.Excl(), money(c.excl));
+    }
 }
 
 TEST_P(AddCosts, SavingWritesOnlyNewChangedAndRemovedLines)

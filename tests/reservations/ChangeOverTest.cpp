@@ -1,6 +1,7 @@
 #include "MoneyTesting.h"
 #include "ReservationTestSupport.h"
 #include "reservations/ChangeOver.h"
+#include "reservations/ReservationPrice.h"
 #include "reservations/ReservationStatus.h"
 
 #include <gtest/gtest.h>
@@ -126,7 +127,7 @@ TEST_P(ChangeOvers, TheHireContinuesOnTheReplacementItem)
     EXPECT_EQ(r2.ClientCode, QStringLiteral("ACME"));
     EXPECT_EQ(r2.GeneralNotes, QStringLiteral("airport delivery"));
     EXPECT_EQ(r2.ReplacedBy, 0);
-    // Each part is charged for its own days; the seat was charged once, on the first.
+    // The parts share the seven days; the seat was charged once, on the first.
     EXPECT_EQ(r2.ItemPrice, money("400"));
     clsReservation r2Lines = load(number);
     ASSERT_EQ(r2Lines.AddCosts().Count(), 1);
@@ -137,14 +138,14 @@ TEST_P(ChangeOvers, TheHireContinuesOnTheReplacementItem)
     EXPECT_EQ(r.ItemCode, QStringLiteral("CAR1"));
     EXPECT_EQ(r.DepartureDate, kChangeOverDate);
     EXPECT_EQ(r.DepartureTime, kChangeOverTime);
-    EXPECT_EQ(r.DurationCharged, 2);
+    EXPECT_EQ(r.DurationCharged, 3);  // the third day began at 08:00 on the 16th
     EXPECT_EQ(r.ReplacedBy, number);
     EXPECT_EQ(r.KMIn, 4650);
     EXPECT_EQ(r.Status(), QStringLiteral("A"));
-    EXPECT_EQ(r.ItemPrice, money("200"));
+    EXPECT_EQ(r.ItemPrice, money("300"));
     clsReservation rLines = load(original);
     ASSERT_EQ(rLines.AddCosts().Count(), 2);
-    EXPECT_EQ(rLines.AddCosts().Item(0).Qty(), 2);
+    EXPECT_EQ(rLines.AddCosts().Item(0).Qty(), 3);
     EXPECT_EQ(rLines.AddCosts().Item(1).RateCode(), QStringLiteral("SEAT"));
 
     Recordset link =
@@ -159,6 +160,112 @@ TEST_P(ChangeOvers, TheHireContinuesOnTheReplacementItem)
     EXPECT_EQ(currentKM(QStringLiteral("CAR1")), 4650);
     EXPECT_EQ(currentKM(QStringLiteral("CAR2")), 8000);
     EXPECT_TRUE(interaction.log().isEmpty());
+}
+
+// CAR1 out from the 14th of March at 08:00, at 100.00 a day with insurance per day, priced
+// as the reservation window prices it, then changed over to CAR2: the two parts are
+// charged for the days and the money of the unbroken hire.
+TEST_P(ChangeOvers, ThePartsAddUpToTheUnbrokenHire)
+{
+    struct Case {
+        const char* name;
+        int grace;
+        int toDay;
+        QTime toTime;
+        int changeDay;
+        QTime changeTime;
+        int daysBefore;
+        int daysAfter;
+        const char* paysBefore;
+        const char* paysAfter;
+    };
+    const Case cases[] = {
+        {"a week, changed over after the start time", 5, 20, QTime(17, 0), 16, QTime(12, 30), 3, 4, "300", "400"},
+        {"the grace counts once, at the end", 1, 17, QTime(11, 0), 16, QTime(10, 0), 3, 1, "300", "100"},
+        {"changed over at the start time", 1, 17, QTime(11, 0), 16, QTime(8, 0), 2, 2, "200", "200"},
+        {"changed over before the start time", 1, 17, QTime(11, 0), 16, QTime(7, 0), 2, 2, "200", "200"},
+        {"changed over at the very start", 1, 17, QTime(11, 0), 14, QTime(8, 0), 0, 4, "0", "400"},
+        {"the end within the grace", 2, 17, QTime(9, 30), 16, QTime(12, 0), 3, 0, "300", "0"},
+        {"no grace: ending at the start time is a day", 0, 17, QTime(8, 0), 15, QTime(8, 0), 1, 3, "100", "300"},
+        {"changed over within the grace of the end", 1, 16, QTime(8, 30), 16, QTime(8, 15), 2, 0, "200", "0"},
+        {"one day, changed over that day", 1, 14, QTime(17, 0), 14, QTime(12, 0), 1, 0, "100", "0"},
+        {"one day overnight, changed over the next morning", 2, 15, QTime(8, 0), 15, QTime(7, 0), 1, 0, "100", "0"},
+        {"less than a day: the first part pays the day", 1, 14, QTime(8, 30), 14, QTime(8, 10), 0, 0, "100", "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* table : {"Bookings", "ChangeOvers", "ReservationAdditionalCosts"})
+            db().ExecuteSql(QStringLiteral("DELETE FROM ") + QString::fromLatin1(table));
+        context->gGracePeriod = c.grace;
+        clsReservation r = reservation(QStringLiteral("CAR1"), QDate(2024, 3, 14), QDate(2024, 3, c.toDay));
+        r.DepartureTime = c.toTime;
+        r.ARRental = money("100");
+        r.AddCosts().Add(QStringLiteral("INS"), 0);
+        r.setStatus(QStringLiteral("L"));
+        clsReservationPrice price(*context, r);
+        price.Recalculate();
+        price.Store();
+        r.Save();
+        const int wholeDays = r.DurationCharged;
+        const Money wholePrice = r.ItemPrice;
+        ASSERT_EQ(wholeDays, c.daysBefore + c.daysAfter);
+
+        ChangeOverRequest request;
+        request.BookingNumber = r.BookingNumber;
+        request.ReplacementItem = QStringLiteral("CAR2");
+        request.ChangeOverDate = QDate(2024, 3, c.changeDay);
+        request.ChangeOverTime = c.changeTime;
+        request.KMIn = 4650;
+        const qint64 number = ChangeOver(*context, request);
+        clsReservation first = load(r.BookingNumber);
+        clsReservation second = load(number);
+
+        EXPECT_EQ(first.DurationCharged, c.daysBefore);
+        EXPECT_EQ(second.DurationCharged, c.daysAfter);
+        EXPECT_EQ(first.ItemPrice, money(c.paysBefore));
+        EXPECT_EQ(second.ItemPrice, money(c.paysAfter));
+        EXPECT_EQ(first.ItemPrice + second.ItemPrice, wholePrice);
+        // The insurance per day goes with the days.
+        ASSERT_EQ(first.AddCosts().Count(), 1);
+        EXPECT_EQ(first.AddCosts().Item(0).Qty(), c.daysBefore);
+        ASSERT_EQ(second.AddCosts().Count(), 1);
+        EXPECT_EQ(second.AddCosts().Item(0).Qty(), c.daysAfter);
+    }
+}
+
+// A price the customer was billed for already, or one not made of a daily fee, is not
+// charged again on the replacement.
+TEST_P(ChangeOvers, APriceInvoicedOrNotMadeOfADailyFeeIsChargedOnce)
+{
+    struct Case {
+        const char* name;
+        bool invoiced;
+        const char* dailyFee;
+        int daysBefore;
+        int daysAfter;
+        const char* paysBefore;
+        const char* paysAfter;
+    };
+    const Case cases[] = {
+        {"invoiced", true, "100", 7, 0, "700", "0"},
+        {"a price of its own", false, "0", 3, 4, "700", "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* table : {"Bookings", "ChangeOvers", "ReservationAdditionalCosts"})
+            db().ExecuteSql(QStringLiteral("DELETE FROM ") + QString::fromLatin1(table));
+        context->gGracePeriod = 5;
+        const qint64 original = hire();
+        clsReservation r = load(original);
+        r.Invoiced = c.invoiced;
+        r.ARRental = money(c.dailyFee);
+        r.Save();
+        const qint64 number = changeOver(original, 4650);
+        EXPECT_EQ(load(original).DurationCharged, c.daysBefore);
+        EXPECT_EQ(load(number).DurationCharged, c.daysAfter);
+        EXPECT_EQ(load(original).ItemPrice, money(c.paysBefore));
+        EXPECT_EQ(load(number).ItemPrice, money(c.paysAfter));
+    }
 }
 
 // Only a hire on the road is termed; the odometer never goes back.

@@ -75,8 +75,11 @@ TEST_P(ReservationControls, TheChargeLinesControlEditsAnyList)
         EXPECT_EQ(row(grid, 0), (QStringList{QStringLiteral("SEAT"), QStringLiteral("Baby seat"), QStringLiteral("2"),
                                              QStringLiteral("100.00"), QStringLiteral("173.91"),
                                              QStringLiteral("26.09"), QStringLiteral("200.00"), QString()}));
-        EXPECT_EQ(row(grid, 1).last(), QStringLiteral("full tank"));
-        EXPECT_EQ(child<QLabel>(control, "lblTotalIncl")->text(), QStringLiteral("350.00"));
+        // The customer's fuel price is charged though it is above the rate's 50.00.
+        EXPECT_EQ(row(grid, 1), (QStringList{QStringLiteral("FUEL"), QStringLiteral("Fuel refill"), QStringLiteral("3"),
+                                             QStringLiteral("60.00"), QStringLiteral("180.00"), QStringLiteral("0.00"),
+                                             QStringLiteral("180.00"), QStringLiteral("full tank")}));
+        EXPECT_EQ(child<QLabel>(control, "lblTotalIncl")->text(), QStringLiteral("380.00"));
 
         grid->selectRow(0);
         EXPECT_EQ(child<QDoubleSpinBox>(control, "txtQty")->value(), 2);
