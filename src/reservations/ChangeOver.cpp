@@ -57,7 +57,7 @@ qint64 ChangeOver(Context& context, const ChangeOverRequest& request)
 {
     Connection& connection = context.connection();
     const clsCaptions& captions = fleet::captionsOf(context);
-    return runInTransaction(connection, [&] {
+    return runInTransaction(connection, clsReservation::NewReservationTurns(request.ReplacementItem), [&] {
         clsReservation replaced(context);
         if (!replaced.LoadFromId(request.BookingNumber))
             throw Error(QStringLiteral("There is no %1 %2.")

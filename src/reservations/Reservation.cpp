@@ -340,6 +340,11 @@ QString itemTurn(const QString& itemCode)
 
 }  // namespace
 
+Turns clsReservation::NewReservationTurns(const QString& itemCode)
+{
+    return Turns{{kNumbersTurn}, {itemTurn(itemCode)}};
+}
+
 Turns clsReservation::SaveTurns(qint64 NewBookingNumber) const
 {
     Turns turns;
@@ -492,8 +497,9 @@ void clsReservation::refuseOverlap(Connection& connection, bool inserting)
     if (m_Status == QLatin1String("C") || ItemCode.isEmpty() || (!inserting && !claimsDaysNotStored(connection)))
         return;
     // Savers of one item take turns, so the later one's check sees the earlier
-    // one's row (on PostgreSQL a saver whose view is older fails serialization and
-    // is run again by runInTransaction).
+    // one's row. Save has usually taken the turn before its transaction began;
+    // a save inside someone else's transaction takes it here, and on PostgreSQL
+    // one whose view is then too old fails serialization and runs again.
     takeTurnOn(connection, itemTurn(ItemCode));
     if (CheckOverlap() == 0)
         return;

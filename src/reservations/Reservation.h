@@ -70,6 +70,8 @@ public:
     // What a save with that number waits its turn on before it begins: the reservation
     // numbers when it draws one, and its item when it may claim the item's days.
     Turns SaveTurns(qint64 NewBookingNumber = -1) const;
+    // The turns of a save that inserts a new reservation of the item.
+    static Turns NewReservationTurns(const QString& itemCode);
 
     // The number of another live reservation of the item whose dates collide, or 0
     // (the rule of OverlapFilter with the workstation's tolerance).
