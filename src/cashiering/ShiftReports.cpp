@@ -112,18 +112,20 @@ TakingsSummary BuildTakingsSummary(Context& context, const QString& shiftNumber)
     for (const clsTransaction& t : transactions) {
         if (t.IsVoid())
             continue;
-        const Money methods[] = {t.CashAmount(), t.CreditCardAmount(), t.ChequeAmount(), t.BankTransferAmount(),
-                                 t.VoucherAmount()};
+        // A split tender is counted under each of its methods at that method's part;
+        // the change handed back leaves the drawer with the cash.
+        const Money methods[] = {t.CashAmount() - t.ChangeAmount(), t.CreditCardAmount(), t.ChequeAmount(),
+                                 t.BankTransferAmount(), t.VoucherAmount()};
         const QString details[] = {QString(), joined({t.CreditCardType(), t.CreditCardNumber()}), t.ChequeNumber(),
                                    joined({t.BankType(), t.BankAccountNumber()}), QString()};
         for (size_t m = 0; m < std::size(methods); ++m) {
             if (methods[m].isZero())
                 continue;
             TakingsSection& s = summary.Sections[m];
-            s.Lines.push_back({t.Id(), t.DocumentNum(), TransactionTypeName(t.TransactionType()), details[m], t.Price1()});
-            s.Total += t.Price1();
-            summary.Total += t.Price1();
-            break;
+            s.Lines.push_back(
+                {t.Id(), t.DocumentNum(), TransactionTypeName(t.TransactionType()), details[m], methods[m]});
+            s.Total += methods[m];
+            summary.Total += methods[m];
         }
     }
     return summary;

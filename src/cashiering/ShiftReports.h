@@ -48,8 +48,9 @@ struct TakingsSummary {
     const TakingsSection& Section(const QString& title) const;
 };
 
-// The shift's tendered transactions, void ones left out, each under the first
-// of cash, card, cheque, bank transfer and voucher it has an amount in.
+// The shift's tendered transactions, void ones left out, under each of cash,
+// card, cheque, bank transfer and voucher they have an amount in, at that
+// amount (cash less the change given).
 TakingsSummary BuildTakingsSummary(Context& context, const QString& shiftNumber);
 QString TakingsSummaryHtml(const TakingsSummary& summary, const QString& companyName);
 

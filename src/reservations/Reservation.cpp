@@ -643,37 +643,29 @@ int clsReservation::GetAvailableStatuses()
 
 Money clsReservation::GetReceiptTotal(const QList<int>& transactionTypes, bool excludeGroupTransactions)
 {
-    Connection& connection = m_context->connection();
-    QVariantList types;
+    if (transactionTypes.isEmpty())
+        return Money();
+    QVariantList params{BookingNumber, BookingNumber};
     for (int t : transactionTypes)
-        types << t;
-    Money total;
-    if (!types.isEmpty()) {
-        QString sql = QStringLiteral(
-                          "SELECT SUM(Price1) AS TotalItemPrice FROM TransactionHeader "
-                          "WHERE BookingNum = ? AND TransactionType IN (%1)")
-                          .arg(marks(types.size()));
-        if (excludeGroupTransactions)
-            sql += QStringLiteral(" AND (GroupNum = 0 OR GroupNum IS NULL)");
-        total += connection.OpenRecordset(sql, QVariantList{BookingNumber} + types).field(0).toMoney();
-    }
-    total += connection
-                 .OpenRecordset(QStringLiteral("SELECT SUM(Amount) AS TotalItemPrice FROM BookingReceiptMatch "
-                                               "WHERE ResNum = ?"),
-                                {BookingNumber})
-                 .field(0)
-                 .toMoney();
-    if (!types.isEmpty()) {
-        total -= connection
-                     .OpenRecordset(QStringLiteral("SELECT SUM(TDP.Amount) FROM TransactionDeletedPayments TDP "
-                                                   "INNER JOIN TransactionHeader TH ON TDP.TransID = TH.ID "
-                                                   "WHERE TH.BookingNum = ? AND TH.TransactionType IN (%1)")
-                                        .arg(marks(types.size())),
-                                    QVariantList{BookingNumber} + types)
-                     .field(0)
-                     .toMoney();
-    }
-    return total;
+        params << t;
+    // A receipt counts once however it is linked: by its match rows when it has any
+    // (they say how it is spread over reservations), else by the header's reservation.
+    // A void one counts nothing.
+    QString sql =
+        QStringLiteral(
+            "SELECT SUM(P.Paid) AS TotalItemPrice FROM "
+            "((SELECT BRM.TransactionId AS TransId, BRM.Amount AS Paid FROM BookingReceiptMatch BRM "
+            "WHERE BRM.ResNum = ? "
+            "UNION ALL "
+            "SELECT H.Id AS TransId, H.Price1 AS Paid FROM TransactionHeader H WHERE H.BookingNum = ? "
+            "AND NOT EXISTS (SELECT M.TransactionId FROM BookingReceiptMatch M WHERE M.TransactionId = H.Id)) P "
+            "INNER JOIN TransactionHeader TH ON TH.Id = P.TransId) "
+            "LEFT JOIN TransactionDeletedPayments TDP ON TDP.TransId = TH.Id "
+            "WHERE TDP.TransId IS NULL AND TH.TransactionType IN (%1)")
+            .arg(marks(transactionTypes.size()));
+    if (excludeGroupTransactions)
+        sql += QStringLiteral(" AND (TH.GroupNum = 0 OR TH.GroupNum IS NULL)");
+    return m_context->connection().OpenRecordset(sql, params).field(0).toMoney();
 }
 
 Money clsReservation::GetInvoiceInclTotal()

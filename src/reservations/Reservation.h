@@ -79,7 +79,10 @@ public:
     // Bit i set: the status of index i may be chosen now.
     int GetAvailableStatuses();
 
-    // Receipts of the given transaction types, plus matched receipts, less voided payments.
+    // What the reservation's receipts of the given transaction types paid on it, each
+    // counted once whether linked by the header or by BookingReceiptMatch; a matched
+    // receipt counts its matched amount, a void one nothing. excludeGroupTransactions
+    // leaves out the receipts of a group.
     Money GetReceiptTotal(const QList<int>& transactionTypes, bool excludeGroupTransactions = false);
     // The hire's invoice: the item price and the additional costs.
     Money GetInvoiceInclTotal();

@@ -5,6 +5,7 @@
 #include "cashiering/TransactionLists.h"
 #include "cashiering/Transactions.h"
 #include "cashiering/dlTransactions.h"
+#include "reservations/Reservation.h"
 
 namespace rvh {
 namespace {
@@ -127,10 +128,17 @@ TEST_P(Payments, AReceiptIsMatchedToTheReservationAndAddsToThePaidCosts)
     EXPECT_EQ(account.Lines[0].Paid, money("200")) << "the hire's share";
     EXPECT_EQ(account.Lines[1].Outstanding(), Money());
     EXPECT_EQ(account.Lines[2].Outstanding(), money("30"));
+    const auto receiptTotal = [&] {
+        clsReservation reservation(*context);
+        EXPECT_TRUE(reservation.LoadFromId(501));
+        return reservation.GetReceiptTotal({kTransAccPayments});
+    };
+    EXPECT_EQ(receiptTotal(), money("380")) << "on the header and matched, each receipt counts once";
 
     // Voided: the amount leaves the reservation's totals and its paid costs.
     VoidPayment(*context, id, QStringLiteral("Paid twice"));
     EXPECT_EQ(LoadReservationAccount(*context, 501)->Paid(), money("80"));
+    EXPECT_EQ(receiptTotal(), money("80"));
     EXPECT_EQ(paidOnRate(501, QStringLiteral("GPS")), money("50"));
     EXPECT_EQ(TransactionsOfReservation(*context, 501).Count(), 2) << "the header stays";
 }

@@ -39,7 +39,7 @@ protected:
     QString shift;
 };
 
-TEST_P(ShiftReports, TakingsCountEachTransactionOnceUnderItsFirstMethodWithoutVoids)
+TEST_P(ShiftReports, TakingsCountEachMethodAtItsOwnAmountWithoutVoids)
 {
     Tender card;
     card.CreditCardAmount = money("200");
@@ -58,7 +58,7 @@ TEST_P(ShiftReports, TakingsCountEachTransactionOnceUnderItsFirstMethodWithoutVo
     voucher.VoucherAmount = money("5");
 
     const qint64 cash = take(kTransAccPayments, Tender::Cash(money("100")));
-    take(kTransDepositsPaid, card);
+    const qint64 byCard = take(kTransDepositsPaid, card);
     const qint64 both = take(kTransSales, split);
     take(kTransAccPayments, cheque);
     take(kTransUnallocatedFunds, bank);
@@ -73,13 +73,17 @@ TEST_P(ShiftReports, TakingsCountEachTransactionOnceUnderItsFirstMethodWithoutVo
     ASSERT_EQ(cashSection.Lines.size(), 2u);
     EXPECT_EQ(cashSection.Lines[0].TransactionId, both) << "ordered by type: the sale first";
     EXPECT_EQ(cashSection.Lines[0].TypeName, QStringLiteral("Sales"));
+    EXPECT_EQ(cashSection.Lines[0].Amount, money("30"));
     EXPECT_EQ(cashSection.Lines[1].TransactionId, cash);
     EXPECT_EQ(cashSection.Lines[1].DocumentNum, QStringLiteral("REC00001"));
-    EXPECT_EQ(cashSection.Total, money("200"));
+    EXPECT_EQ(cashSection.Total, money("130"));
     const TakingsSection& cardSection = summary.Section(QStringLiteral("CREDIT CARD"));
-    ASSERT_EQ(cardSection.Lines.size(), 1u);
-    EXPECT_EQ(cardSection.Lines[0].Detail, QStringLiteral("<b>Visa & Co</b> ************4321"));
-    EXPECT_EQ(cardSection.Total, money("200"));
+    ASSERT_EQ(cardSection.Lines.size(), 2u);
+    EXPECT_EQ(cardSection.Lines[0].TransactionId, both);
+    EXPECT_EQ(cardSection.Lines[0].Amount, money("70"));
+    EXPECT_EQ(cardSection.Lines[1].TransactionId, byCard);
+    EXPECT_EQ(cardSection.Lines[1].Detail, QStringLiteral("<b>Visa & Co</b> ************4321"));
+    EXPECT_EQ(cardSection.Total, money("270"));
     EXPECT_EQ(summary.Section(QStringLiteral("CHEQUE")).Lines[0].Detail, QStringLiteral("000123"));
     EXPECT_EQ(summary.Section(QStringLiteral("BANK TRANSFER")).Lines[0].Detail, QStringLiteral("First Bank 62001"));
     EXPECT_EQ(summary.Section(QStringLiteral("VOUCHER")).Total, money("5"));
@@ -93,22 +97,95 @@ TEST_P(ShiftReports, TakingsCountEachTransactionOnceUnderItsFirstMethodWithoutVo
     EXPECT_TRUE(html.contains(QStringLiteral(">472.50<")));
     EXPECT_FALSE(html.contains(QStringLiteral("999.00")));
 
-    // The cash-up counts the drawer against the takings and closes the shift.
+    // The cash-up counts the drawer against the takings and closes the shift:
+    // 150.00 counted against 130.00 of cash taken is 20.00 over.
     const CashUp up = CashUpOf(summary, money("650"), money("500"));
-    EXPECT_EQ(up.OtherTakings, money("272.5"));
-    EXPECT_EQ(up.ClosingTotal(), money("422.5"));
+    EXPECT_EQ(up.OtherTakings, money("342.5"));
+    EXPECT_EQ(up.ClosingTotal(), money("492.5"));
     EXPECT_EQ(up.Balancing, money("472.5"));
-    EXPECT_EQ(up.ShortOver(), money("-50"));
+    EXPECT_EQ(up.ShortOver(), money("20"));
     CloseShiftWithCashUp(*context, shift, up);
     clsTransactionShift closed(*context);
     ASSERT_TRUE(closed.LoadFromNumber(shift));
     EXPECT_FALSE(closed.Status);
-    EXPECT_EQ(closed.ShiftTotal, money("422.5"));
+    EXPECT_EQ(closed.ShiftTotal, money("492.5"));
     EXPECT_THROW(CloseShiftWithCashUp(*context, shift, up), UserRefusal);
     const QString sheet = CashUpHtml(summary, up, QString());
-    EXPECT_TRUE(sheet.contains(QStringLiteral("Short / Over :")));
-    EXPECT_TRUE(sheet.contains(QStringLiteral("-50.00")));
+    EXPECT_TRUE(sheet.contains(QStringLiteral("Short / Over :</td><td>20.00<")));
     EXPECT_TRUE(sheet.contains(QStringLiteral("Supervisor Signature :")));
+}
+
+// One receipt of 2,500.00 tendered in parts; the cashier counts exactly the cash part.
+struct SplitTender {
+    const char* name;
+    Tender tender;
+    const char* byMethod[5];  // CASH, CREDIT CARD, CHEQUE, BANK TRANSFER, VOUCHER
+};
+
+Tender tenderOf(const char* cash, const char* card, const char* cheque = "0", const char* bank = "0",
+                const char* voucher = "0", const char* change = "0")
+{
+    Tender t = Tender::Cash(money(cash));
+    t.CreditCardAmount = money(card);
+    t.ChequeAmount = money(cheque);
+    t.BankTransferAmount = money(bank);
+    t.VoucherAmount = money(voucher);
+    t.ChangeAmount = money(change);
+    return t;
+}
+
+TEST_P(ShiftReports, ASplitTenderCountsEachMethodAtItsOwnPartUpToTheStoredShiftTotal)
+{
+    const SplitTender cases[] = {
+        {"cash and card", tenderOf("1000", "1500"), {"1000", "1500", "0", "0", "0"}},
+        {"cash with change and card", tenderOf("1200", "1500", "0", "0", "0", "200"), {"1000", "1500", "0", "0", "0"}},
+        {"all change back, card", tenderOf("50", "2500", "0", "0", "0", "50"), {"0", "2500", "0", "0", "0"}},
+        {"no cash", tenderOf("0", "500", "1000", "1000"), {"0", "500", "1000", "1000", "0"}},
+        {"every method", tenderOf("100", "200", "300", "400", "1500"), {"100", "200", "300", "400", "1500"}},
+        {"cash only", tenderOf("2500", "0"), {"2500", "0", "0", "0", "0"}},
+    };
+    const QStringList methods{QStringLiteral("CASH"), QStringLiteral("CREDIT CARD"), QStringLiteral("CHEQUE"),
+                              QStringLiteral("BANK TRANSFER"), QStringLiteral("VOUCHER")};
+    int clerks = 0;
+    for (const SplitTender& c : cases) {
+        SCOPED_TRACE(c.name);
+        cashierWithShift(QStringLiteral("clerk%1").arg(++clerks));
+        shift = context->gUser->ShiftNumber();
+        const qint64 id = take(kTransAccPayments, c.tender);
+
+        const TakingsSummary summary = BuildTakingsSummary(*context, shift);
+        for (int m = 0; m < methods.size(); ++m) {
+            const TakingsSection& s = summary.Section(methods[m]);
+            EXPECT_EQ(s.Total, money(c.byMethod[m])) << methods[m].toStdString();
+            if (s.Total.isZero()) {
+                EXPECT_TRUE(s.Lines.empty()) << methods[m].toStdString();
+                continue;
+            }
+            ASSERT_EQ(s.Lines.size(), 1u) << methods[m].toStdString();
+            EXPECT_EQ(s.Lines[0].TransactionId, id);
+            EXPECT_EQ(s.Lines[0].Amount, money(c.byMethod[m]));
+        }
+        EXPECT_EQ(summary.Total, money("2500"));
+
+        const Money counted = money(c.byMethod[0]) + money("500");
+        const CashUp up = CashUpOf(summary, counted, money("500"));
+        EXPECT_EQ(up.OtherTakings, money("2500") - money(c.byMethod[0]));
+        EXPECT_EQ(up.ClosingTotal(), money("2500"));
+        EXPECT_EQ(up.ShortOver(), Money());
+        EXPECT_TRUE(CashUpHtml(summary, up, QString()).contains(QStringLiteral("Short / Over :</td><td>0.00<")));
+
+        // The detailed summary lists the receipt once, at its whole amount.
+        const ShiftSummary detailed = BuildShiftSummary(*context, shift);
+        ASSERT_EQ(detailed.Sections.size(), 1u);
+        EXPECT_EQ(detailed.Sections[0].Title, QStringLiteral("Account Payments"));
+        EXPECT_EQ(detailed.Sections[0].Rows.size(), 1u);
+        EXPECT_EQ(detailed.Sections[0].Total, money("2500"));
+
+        CloseShiftWithCashUp(*context, shift, up);
+        clsTransactionShift closed(*context);
+        ASSERT_TRUE(closed.LoadFromNumber(shift));
+        EXPECT_EQ(closed.ShiftTotal, money("2500"));
+    }
 }
 
 TEST_P(ShiftReports, OnlyASupervisorCashesUpAnotherUsersShift)

@@ -411,28 +411,89 @@ TEST_P(ReservationRecord, DailyHireReadingsMeetTheMainReservation)
     EXPECT_EQ(main.AddCosts().Item(0).Qty(), 400);
 }
 
-TEST_P(ReservationRecord, ReceiptsCountMatchedPaymentsAndLeaveVoidedOnesOut)
-{
-    const qint64 number = saved(QString(), today(), today());
-    const auto receipt = [&](int id, int type, const char* amount, int group) {
-        db().ExecuteSql(
-            QStringLiteral("INSERT INTO TransactionHeader (Id, BookingNum, TransactionType, Price1, GroupNum) "
-                           "VALUES (?, ?, ?, ?, ?)"),
-            {id, number, type, QVariant::fromValue(*Money::parse(QString::fromLatin1(amount))), group});
-    };
-    receipt(1, 1, "100.25", 0);
-    receipt(2, 1, "50", 3);
-    receipt(3, 3, "40", 0);
-    receipt(4, 1, "10", 0);
-    db().ExecuteSql(QStringLiteral("INSERT INTO TransactionDeletedPayments (TransId, Amount) VALUES (4, 10)"));
-    db().ExecuteSql(
-        QStringLiteral("INSERT INTO BookingReceiptMatch (ResNum, TransactionId, Amount) VALUES (?, 9, 5.5)"), {number});
+// A receipt as the cashiering flows leave it: on the header's reservation, matched
+// to reservations in BookingReceiptMatch, or both.
+struct ReceiptRow {
+    int type;
+    const char* price;  // null: the header row is missing
+    int group;
+    bool onHeader;                     // BookingNum is the reservation
+    std::vector<const char*> matched;  // BookingReceiptMatch rows on the reservation
+    const char* matchedOther;          // matched to another reservation; null for none
+    bool voided;
+};
 
-    clsReservation r(*context);
-    ASSERT_TRUE(r.LoadFromId(number));
-    EXPECT_EQ(r.GetReceiptTotal({1}), *Money::parse(QStringLiteral("155.75")));
-    EXPECT_EQ(r.GetReceiptTotal({1, 3}, true), *Money::parse(QStringLiteral("145.75")));
-    EXPECT_EQ(r.GetReceiptTotal({}), *Money::parse(QStringLiteral("5.5")));
+struct ReceiptTotalCase {
+    const char* name;
+    std::vector<ReceiptRow> receipts;
+    QList<int> types;
+    bool excludeGroups;
+    const char* total;
+};
+
+TEST_P(ReservationRecord, EachReceiptCountsOnceWhicheverWayItIsLinked)
+{
+    constexpr int Acc = 1, Dep = 3, Unallocated = 8;
+    const ReceiptTotalCase cases[] = {
+        {"linked both ways", {{Acc, "100", 0, true, {"100"}, nullptr, false}}, {Acc}, false, "100"},
+        {"by the header only", {{Acc, "100", 0, true, {}, nullptr, false}}, {Acc}, false, "100"},
+        {"by its match only", {{Acc, "100", 0, false, {"100"}, nullptr, false}}, {Acc}, false, "100"},
+        {"funds allocated in two parts", {{Unallocated, "500", 0, false, {"200", "100.5"}, nullptr, false}},
+         {Acc, Unallocated}, false, "300.5"},
+        {"a receipt spread over two reservations counts its share", {{Acc, "250", 0, true, {"100"}, "150", false}},
+         {Acc}, false, "100"},
+        {"a receipt matched wholly to another reservation", {{Acc, "250", 0, true, {}, "250", false}}, {Acc}, false,
+         "0"},
+        {"a void linked both ways subtracts once",
+         {{Acc, "100", 0, true, {"100"}, nullptr, true}, {Acc, "40.25", 0, true, {"40.25"}, nullptr, false}}, {Acc},
+         false, "40.25"},
+        {"a void by its match only", {{Acc, "100", 0, false, {"100"}, nullptr, true}}, {Acc}, false, "0"},
+        {"a void by the header only", {{Acc, "100", 0, true, {}, nullptr, true}}, {Acc}, false, "0"},
+        {"group receipts left out",
+         {{Acc, "100", 3, true, {"100"}, nullptr, false}, {Acc, "60", 0, true, {"60"}, nullptr, false},
+          {Acc, "30", 3, false, {"30"}, nullptr, false}, {Acc, "20", 3, true, {}, nullptr, false}},
+         {Acc}, true, "60"},
+        {"group receipts counted when not left out",
+         {{Acc, "100", 3, true, {"100"}, nullptr, false}, {Acc, "60", 0, true, {"60"}, nullptr, false}}, {Acc}, false,
+         "160"},
+        {"other types left out",
+         {{Dep, "40", 0, true, {"40"}, nullptr, false}, {Acc, "100", 0, true, {}, nullptr, false},
+          {Dep, "15", 0, false, {"15"}, nullptr, false}},
+         {Acc}, false, "100"},
+        {"several types", {{Dep, "40", 0, true, {"40"}, nullptr, false}, {Acc, "100", 0, true, {}, nullptr, false}},
+         {Acc, Dep}, false, "140"},
+        {"no types", {{Acc, "100", 0, true, {"100"}, nullptr, false}}, {}, false, "0"},
+        {"a match whose receipt is missing", {{Acc, nullptr, 0, false, {"5.5"}, nullptr, false}}, {Acc}, false, "0"},
+    };
+    constexpr qint64 other = 9999;
+    int id = 0;
+    for (const ReceiptTotalCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qint64 number = saved(QString(), today(), today());
+        const auto match = [&](qint64 reservation, const char* amount) {
+            db().ExecuteSql(
+                QStringLiteral("INSERT INTO BookingReceiptMatch (ResNum, TransactionId, Amount) VALUES (?, ?, ?)"),
+                {reservation, id, moneyValue(amount)});
+        };
+        for (const ReceiptRow& row : c.receipts) {
+            ++id;
+            if (row.price)
+                db().ExecuteSql(QStringLiteral("INSERT INTO TransactionHeader (Id, BookingNum, TransactionType, "
+                                               "Price1, GroupNum) VALUES (?, ?, ?, ?, ?)"),
+                                {id, row.onHeader ? number : 0, row.type, moneyValue(row.price), row.group});
+            for (const char* amount : row.matched)
+                match(number, amount);
+            if (row.matchedOther)
+                match(other, row.matchedOther);
+            if (row.voided)
+                db().ExecuteSql(
+                    QStringLiteral("INSERT INTO TransactionDeletedPayments (TransId, Amount) VALUES (?, ?)"),
+                    {id, moneyValue(row.price)});
+        }
+        clsReservation r(*context);
+        ASSERT_TRUE(r.LoadFromId(number));
+        EXPECT_EQ(r.GetReceiptTotal(c.types, c.excludeGroups), money(c.total));
+    }
 }
 
 // The hire priced by pricing's hire-price object over the reservation's own lines, saved

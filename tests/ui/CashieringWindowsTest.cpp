@@ -177,15 +177,22 @@ TEST_P(CashieringWindows, CashUpShowsTheDifferenceAndClosesTheShift)
     cashierWithShift();
     addReservation(501, QStringLiteral("ACME"), money("1000"));
     receipt("300");
+    BookingReceipt split;
+    split.BookingNumber = 501;
+    split.Amount = money("2500");
+    split.tender = Tender::Cash(money("1000"));
+    split.tender.CreditCardAmount = money("1500");
+    RecordBookingReceipt(*context, split);
     frmCashUp form(*context, QStringLiteral("SFT00001"));
     form.show();
     auto* methods = child<QTableWidget>(form, "grdMethods");
-    EXPECT_EQ(rowOf(methods, 0), (QStringList{QStringLiteral("CASH"), QStringLiteral("300.00")}));
-    EXPECT_EQ(rowOf(methods, 5), (QStringList{QStringLiteral("TOTAL"), QStringLiteral("300.00")}));
-    typeInto(child<QLineEdit>(form, "txtCash"), QStringLiteral("780"));
+    EXPECT_EQ(rowOf(methods, 0), (QStringList{QStringLiteral("CASH"), QStringLiteral("1,300.00")}));
+    EXPECT_EQ(rowOf(methods, 1), (QStringList{QStringLiteral("CREDIT CARD"), QStringLiteral("1,500.00")}));
+    EXPECT_EQ(rowOf(methods, 5), (QStringList{QStringLiteral("TOTAL"), QStringLiteral("2,800.00")}));
+    typeInto(child<QLineEdit>(form, "txtCash"), QStringLiteral("1780"));
     typeInto(child<QLineEdit>(form, "txtFloat"), QStringLiteral("500"));
-    EXPECT_EQ(child<QLabel>(form, "lblClosingTotal")->text(), QStringLiteral("280.00"));
-    EXPECT_EQ(child<QLabel>(form, "lblBalancingTotal")->text(), QStringLiteral("300.00"));
+    EXPECT_EQ(child<QLabel>(form, "lblClosingTotal")->text(), QStringLiteral("2,780.00"));
+    EXPECT_EQ(child<QLabel>(form, "lblBalancingTotal")->text(), QStringLiteral("2,800.00"));
     EXPECT_EQ(child<QLabel>(form, "lblShortOver")->text(), QStringLiteral("-20.00"));
 
     typeInto(child<QLineEdit>(form, "txtFloat"), QStringLiteral("five"));
@@ -200,7 +207,7 @@ TEST_P(CashieringWindows, CashUpShowsTheDifferenceAndClosesTheShift)
     clsTransactionShift shift(*context);
     ASSERT_TRUE(shift.LoadFromNumber(QStringLiteral("SFT00001")));
     EXPECT_FALSE(shift.Status);
-    EXPECT_EQ(shift.ShiftTotal, money("280"));
+    EXPECT_EQ(shift.ShiftTotal, money("2780"));
 }
 
 TEST_P(CashieringWindows, TheSupervisorsUserListKeepsAUserWithAnOpenShift)
