@@ -643,28 +643,27 @@ int clsReservation::GetAvailableStatuses()
 
 Money clsReservation::GetReceiptTotal(const QList<int>& transactionTypes, bool excludeGroupTransactions)
 {
-    if (transactionTypes.isEmpty())
-        return Money();
-    QVariantList params{BookingNumber, BookingNumber};
-    for (int t : transactionTypes)
-        params << t;
     // A receipt counts once however it is linked: by its match rows when it has any
-    // (they say how it is spread over reservations), else by the header's reservation.
-    // A void one counts nothing.
-    QString sql =
-        QStringLiteral(
-            "SELECT SUM(P.Paid) AS TotalItemPrice FROM "
-            "((SELECT BRM.TransactionId AS TransId, BRM.Amount AS Paid FROM BookingReceiptMatch BRM "
-            "WHERE BRM.ResNum = ? "
-            "UNION ALL "
-            "SELECT H.Id AS TransId, H.Price1 AS Paid FROM TransactionHeader H WHERE H.BookingNum = ? "
-            "AND NOT EXISTS (SELECT M.TransactionId FROM BookingReceiptMatch M WHERE M.TransactionId = H.Id)) P "
-            "INNER JOIN TransactionHeader TH ON TH.Id = P.TransId) "
-            "LEFT JOIN TransactionDeletedPayments TDP ON TDP.TransId = TH.Id "
-            "WHERE TDP.TransId IS NULL AND TH.TransactionType IN (%1)")
-            .arg(marks(transactionTypes.size()));
-    if (excludeGroupTransactions)
-        sql += QStringLiteral(" AND (TH.GroupNum = 0 OR TH.GroupNum IS NULL)");
+    // (they say how it is spread over reservations, whatever its type), else by the
+    // header's reservation when its type is asked for. A void one counts nothing.
+    QVariantList params{BookingNumber};
+    QString sql = QStringLiteral(
+        "SELECT SUM(P.Paid) AS TotalItemPrice FROM "
+        "(SELECT BRM.TransactionId AS TransId, BRM.Amount AS Paid FROM BookingReceiptMatch BRM WHERE BRM.ResNum = ?");
+    if (!transactionTypes.isEmpty()) {
+        params << BookingNumber;
+        for (int t : transactionTypes)
+            params << t;
+        sql += QStringLiteral(
+                   " UNION ALL SELECT H.Id AS TransId, H.Price1 AS Paid FROM TransactionHeader H "
+                   "WHERE H.BookingNum = ? AND H.TransactionType IN (%1) "
+                   "AND NOT EXISTS (SELECT M.TransactionId FROM BookingReceiptMatch M WHERE M.TransactionId = H.Id)")
+                   .arg(marks(transactionTypes.size()));
+        if (excludeGroupTransactions)
+            sql += QStringLiteral(" AND (H.GroupNum = 0 OR H.GroupNum IS NULL)");
+    }
+    sql += QStringLiteral(
+        ") P WHERE NOT EXISTS (SELECT TDP.TransId FROM TransactionDeletedPayments TDP WHERE TDP.TransId = P.TransId)");
     return m_context->connection().OpenRecordset(sql, params).field(0).toMoney();
 }
 

@@ -79,10 +79,10 @@ public:
     // Bit i set: the status of index i may be chosen now.
     int GetAvailableStatuses();
 
-    // What the reservation's receipts of the given transaction types paid on it, each
-    // counted once whether linked by the header or by BookingReceiptMatch; a matched
-    // receipt counts its matched amount, a void one nothing. excludeGroupTransactions
-    // leaves out the receipts of a group.
+    // What the reservation's receipts paid on it, each counted once: a receipt with
+    // BookingReceiptMatch rows counts its matched amount whatever its type; one without
+    // counts its amount when its header names the reservation and its type is listed
+    // (and, with excludeGroupTransactions, it belongs to no group). A void one counts nothing.
     Money GetReceiptTotal(const QList<int>& transactionTypes, bool excludeGroupTransactions = false);
     // The hire's invoice: the item price and the additional costs.
     Money GetInvoiceInclTotal();
