@@ -79,11 +79,16 @@ void clsCategory::setCode(const QString& name)
         LoadFromId(name);
 }
 
-void clsCategory::Save()
+void clsCategory::Validate() const
 {
     if (CategoryName.trimmed().isEmpty())
         throw FleetRefusal(QStringLiteral("Please enter a code for the ") +
                            fleet::captionsOf(*m_context).CategoryCaption().toLower() + QStringLiteral("."));
+}
+
+void clsCategory::Save()
+{
+    Validate();
     Connection& connection = m_context->connection();
     clsCategory saved = *this;
     saved.m_Code = CategoryName;

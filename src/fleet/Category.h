@@ -24,7 +24,9 @@ public:
     // A name not stored leaves the new-category defaults, keeping the name.
     void LoadFromId(const QString& name);
     void LoadFromRs(const Recordset& rs);
-    // Updates the stored category of the name, or inserts it when there is none.
+    // Refuses (FleetRefusal) a category without a name.
+    void Validate() const;
+    // Updates the stored category of the name, or inserts it when there is none; validates first.
     void Save();
     // Saves a category added in an editor: refuses (FleetRefusal) a name already in use.
     void SaveNew();

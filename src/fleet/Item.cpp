@@ -2,6 +2,7 @@
 
 #include "DataAccess.h"
 #include "FleetRefusal.h"
+#include "ItemRules.h"
 #include "pricing/Tax.h"
 
 #include <QUuid>
@@ -184,6 +185,16 @@ void clsItem::Save(const QString& code)
             saved.m_details->Save(saved.Code);
     });
     *this = std::move(saved);
+}
+
+void clsItem::Validate() const
+{
+    if (SubhireItem)
+        CheckSubhireAllowed(*this);
+    if (HirePurchase && SupplierCode.trimmed().isEmpty())
+        throw FleetRefusal(
+            QStringLiteral("Please select a supplier for a Hire Purchased Vehicle before saving the Item."),
+            QStringLiteral("Select Supplier"));
 }
 
 Money& clsItem::price(int index)
