@@ -5,6 +5,7 @@
 #include "FleetForms.h"
 #include "ReservationAuditLog.h"
 #include "ctlAddCosts.h"
+#include "ctlNumericEdit.h"
 #include "customers/clsCustomer.h"
 #include "frmSearchCustomer.h"
 #include "frmSelectCategory.h"
@@ -440,7 +441,10 @@ QWidget* frmDetailsVehicle::buildNotes()
     addressLayout->addStretch();
     txtOrderNum = textField(page, QStringLiteral("txtOrderNum"));
     txtDepositPerc = wholeField(page, "txtDepositPerc", 0, 100);
-    txtDepositAmount = amountField(page, "txtDepositAmount");
+    txtDepositAmount =
+        new ctlNumericEdit(ctlNumericEdit::Kind::Amount, m_context.interaction(),
+                           m_context.gParameters && m_context.gParameters->Use4Decimals, page);
+    txtDepositAmount->setObjectName(QStringLiteral("txtDepositAmount"));
     auto* other = new QFormLayout;
     other->addRow(QStringLiteral("Order number:"), txtOrderNum);
     other->addRow(QStringLiteral("Deposit %:"), txtDepositPerc);
@@ -591,7 +595,7 @@ void frmDetailsVehicle::showReservation()
         txtDeliveryAddress[line]->setText(r.DeliveryAddress(line + 1));
     txtOrderNum->setText(r.OrderNum);
     txtDepositPerc->setText(QString::number(r.DPercentage));
-    txtDepositAmount->setText(moneyText(r.DAmount));
+    txtDepositAmount->setMoney(r.DAmount);
     txtArrivalNotes->setPlainText(r.ArrivalNotes);
     txtGeneralNotes->setPlainText(r.GeneralNotes);
     txtRemarks->setPlainText(r.Remarks);
@@ -625,7 +629,7 @@ void frmDetailsVehicle::readReservation()
         r.setDeliveryAddress(line + 1, txtDeliveryAddress[line]->text().trimmed());
     r.OrderNum = txtOrderNum->text().trimmed();
     r.DPercentage = txtDepositPerc->text().toInt();
-    r.DAmount = Money::parse(txtDepositAmount->text()).value_or(Money());
+    r.DAmount = txtDepositAmount->typedMoney().value_or(Money());
     r.ArrivalNotes = txtArrivalNotes->toPlainText();
     r.GeneralNotes = txtGeneralNotes->toPlainText();
     r.Remarks = txtRemarks->toPlainText();
