@@ -94,7 +94,7 @@ clsTransactionLine* collTransactionLines::FindId(qint64 id)
 
 clsTransactionLine collTransactionLines::Remove(int index)
 {
-    clsTransactionLine line = std::move(*m_lines.at(size_t(index)));
+    clsTransactionLine line = std::move(Item(index));
     m_lines.erase(m_lines.begin() + index);
     return line;
 }
@@ -226,7 +226,7 @@ void clsTransaction::RemoveLine(int index)
 
 clsTransaction& collTransactions::Add(const clsTransaction& transaction)
 {
-    return m_items.emplace_back(transaction);
+    return append(transaction);
 }
 
 clsTransaction* collTransactions::FindId(qint64 id)

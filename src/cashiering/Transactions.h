@@ -4,6 +4,7 @@
 // Saving and loading is dlTransactions' work.
 
 #include "Money.h"
+#include "RecordList.h"
 #include "RecordMapping.h"
 #include "TransactionTypes.h"
 
@@ -99,8 +100,17 @@ public:
     clsTransactionLine& Add(const clsTransactionLine& line);
     void Clear() { m_lines.clear(); }
     int Count() const { return int(m_lines.size()); }
-    clsTransactionLine& Item(int index) { return *m_lines.at(size_t(index)); }
-    const clsTransactionLine& Item(int index) const { return *m_lines.at(size_t(index)); }
+    // Throws Error outside 0..Count()-1.
+    clsTransactionLine& Item(int index)
+    {
+        checkSubscript(index, Count());
+        return *m_lines[size_t(index)];
+    }
+    const clsTransactionLine& Item(int index) const
+    {
+        checkSubscript(index, Count());
+        return *m_lines[size_t(index)];
+    }
     // Null when no line has the id.
     clsTransactionLine* FindId(qint64 id);
     // Takes the line out and hands it back.
@@ -248,22 +258,10 @@ private:
 #undef RVH_TRANSACTION_COLUMN
 
 // A list of transactions, in the order they were loaded.
-class collTransactions {
+class collTransactions : public RecordList<clsTransaction> {
 public:
     clsTransaction& Add(const clsTransaction& transaction);
-    void Clear() { m_items.clear(); }
-    int Count() const { return int(m_items.size()); }
-    clsTransaction& Item(int index) { return m_items.at(size_t(index)); }
-    const clsTransaction& Item(int index) const { return m_items.at(size_t(index)); }
     clsTransaction* FindId(qint64 id);
-
-    auto begin() { return m_items.begin(); }
-    auto end() { return m_items.end(); }
-    auto begin() const { return m_items.begin(); }
-    auto end() const { return m_items.end(); }
-
-private:
-    std::vector<clsTransaction> m_items;
 };
 
 }  // namespace rvh

@@ -214,30 +214,15 @@ void clsCustomer::SaveDetails() const
 QString clsCustomer::Save(const QString& code)
 {
     const QString caption = customerCaption(*m_context);
-    const QString typed = code.trimmed();
-    if (typed.isEmpty())
-        return QStringLiteral("Please enter a code for the ") + caption.toLower() + QStringLiteral(".");
-    // A new code, or another one than it was loaded under, makes a new customer.
-    const bool isNew = m_storedCode.isEmpty() || m_storedCode.compare(typed, Qt::CaseInsensitive) != 0;
-    clsCustomer saved = *this;
-    saved.Number = isNew ? typed : m_storedCode;
-    try {
-        runInTransaction(m_store->connection(), [&] {
-            if (isNew && m_store->CustomerExist(saved.Number))
-                throw Error(QStringLiteral("A ") + caption.toLower() + QStringLiteral(" with the code ") +
-                            saved.Number + QStringLiteral(" already exists."));
-            if (!IsPaymentRefNoUnique(saved.Number, saved.PaymentReferenceNumber))
-                throw Error(QStringLiteral("The payment reference number ") + saved.PaymentReferenceNumber +
-                            QStringLiteral(" is already used by another ") + caption.toLower() + QStringLiteral("."));
-            saved.SaveDetails();
-            m_store->Save(saved, isNew);
-        });
-    } catch (const Error& e) {
-        return e.message();
-    }
-    Number = saved.Number;
-    m_storedCode = saved.Number;
-    return {};
+    // The store outlives the assignment that ends a successful save.
+    const std::shared_ptr<clsCustomerStore> store = m_store;
+    return store->SaveUnderCode(*this, code, caption, [&](clsCustomer& saved) {
+        if (!IsPaymentRefNoUnique(saved.Number, saved.PaymentReferenceNumber))
+            throw Error(QStringLiteral("The payment reference number ") + saved.PaymentReferenceNumber +
+                        QStringLiteral(" is already used by another ") + caption.toLower() + QStringLiteral("."));
+        saved.SaveDetails();
+        store->SaveCompanions(saved);
+    });
 }
 
 }  // namespace rvh

@@ -93,7 +93,7 @@ private:
     // No row: the defaults.
     void LoadDetails();
 
-    friend class clsCustomerStore;
+    friend class LedgerStore<CustomerLedgerTraits>;
     static const FiveLines<clsCustomer> kAddressLines, kDelivAddressLines, kUserDefinedLines;
 
     Context* m_context;

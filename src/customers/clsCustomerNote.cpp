@@ -113,7 +113,7 @@ void collCustomerNote::GetCustomerNote(const QString& client)
     for (; !rs.eof(); rs.moveNext()) {
         clsCustomerNote note(*m_context);
         note.LoadFromRs(rs);
-        m_items.append(note);
+        append(note);
     }
 }
 
@@ -121,29 +121,26 @@ clsCustomerNote& collCustomerNote::AddNew(qint64 userId)
 {
     clsCustomerNote note(*m_context);
     note.CreateCustomerNote(m_client, userId);
-    m_items.prepend(note);
-    return m_items.first();
+    return *m_items.insert(m_items.begin(), note);
 }
 
 void collCustomerNote::Remove(int index)
 {
-    if (index < 0 || index >= Count())
-        throw Error(QStringLiteral("The list holds no note at position %1.").arg(index));
-    if (!m_items[index].IsNew())
-        m_removed.append(m_items[index]);
-    m_items.removeAt(index);
+    if (!Item(index).IsNew())
+        m_removed.append(Item(index));
+    RecordList::Remove(index);
 }
 
 void collCustomerNote::Save()
 {
     if (!m_context->gConnection)
         throw Error(QStringLiteral("No database is open."));
-    QList<clsCustomerNote> items;
+    std::vector<clsCustomerNote> items;
     runInTransaction(*m_context->gConnection, [&] {
         items = m_items;
         for (clsCustomerNote& removed : QList<clsCustomerNote>(m_removed))
             removed.Delete();
-        items.removeIf([](const clsCustomerNote& n) { return n.IsNew() && n.CustomerNote.trimmed().isEmpty(); });
+        std::erase_if(items, [](const clsCustomerNote& n) { return n.IsNew() && n.CustomerNote.trimmed().isEmpty(); });
         for (clsCustomerNote& note : items)
             if (note.IsDirty())
                 note.Save();

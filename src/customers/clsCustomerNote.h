@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RecordList.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -56,7 +58,7 @@ private:
 };
 
 // The notes of one customer, newest first. Changes are kept in memory until Save.
-class collCustomerNote {
+class collCustomerNote : public RecordList<clsCustomerNote> {
 public:
     explicit collCustomerNote(Context& context) : m_context(&context) {}
 
@@ -64,25 +66,17 @@ public:
     // A new note by the user at the top of the list.
     clsCustomerNote& AddNew(qint64 userId);
     // Takes the note out of the list; a stored note is deleted by the next Save.
+    // Throws Error outside 0..Count()-1.
     void Remove(int index);
     // In one transaction: deletes the removed notes and saves the new and
     // changed ones (a new note without text is dropped).
     void Save();
     bool IsDirty() const;
-    int Count() const { return int(m_items.size()); }
-    clsCustomerNote& Item(int index) { return m_items[index]; }
-    const clsCustomerNote& Item(int index) const { return m_items[index]; }
     const QString& ClientCode() const { return m_client; }
-
-    auto begin() { return m_items.begin(); }
-    auto end() { return m_items.end(); }
-    auto begin() const { return m_items.begin(); }
-    auto end() const { return m_items.end(); }
 
 private:
     Context* m_context;
     QString m_client;
-    QList<clsCustomerNote> m_items;
     QList<clsCustomerNote> m_removed;
 };
 

@@ -44,30 +44,32 @@ QString NextCustomerCode(const QString& code)
     return next;
 }
 
+std::span<const ColumnMap<clsCustomer>> CustomerLedgerTraits::masterColumns()
+{
+    return clsCustomer::masterColumns();
+}
+
+std::span<const ColumnMap<clsCustomer>> CustomerLedgerTraits::packageFields()
+{
+    return clsCustomer::packageFields();
+}
+
+clsCustomerStore::clsCustomerStore(Context& context, std::shared_ptr<CustomerLedger> ledger)
+    : LedgerStore(context, std::move(ledger))
+{
+}
+
 std::shared_ptr<clsCustomerStore> clsCustomerStore::For(Context& context)
 {
-    if (context.gCustomerLedger)
-        return std::make_shared<clsCustomerPastel>(context, context.gCustomerLedger);
-    return std::make_shared<clsCustomerRavlon>(context);
-}
-
-Connection& clsCustomerStore::connection() const
-{
-    if (!m_context.gConnection)
-        throw Error(QStringLiteral("No database is open."));
-    return *m_context.gConnection;
-}
-
-void clsCustomerStore::setStoredCode(clsCustomer& customer, const QString& code)
-{
-    customer.m_storedCode = code;
+    return std::make_shared<clsCustomerStore>(context, context.gCustomerLedger);
 }
 
 QString clsCustomerStore::AutoCustomerNumber(const QString& base)
 {
+    Interaction& interaction = context().interaction();
     const QString start = base.trimmed().toUpper();
     if (start.size() > kCodeLength) {
-        m_context.interaction().inform(
+        interaction.inform(
             QStringLiteral("The nearest unused code can only be found for a code of at most six characters."),
             kAppTitle, Interaction::Icon::Exclamation);
         return {};
@@ -78,31 +80,29 @@ QString clsCustomerStore::AutoCustomerNumber(const QString& base)
         if (!CustomerExist(candidate))
             return candidate;
     }
-    m_context.interaction().inform(QStringLiteral("An unique code could not be created."), kAppTitle,
-                                   Interaction::Icon::Critical);
+    interaction.inform(QStringLiteral("An unique code could not be created."), kAppTitle, Interaction::Icon::Critical);
     return {};
+}
+
+QList<clsCustomer> clsCustomerStore::ListCustomers()
+{
+    return List();
 }
 
 bool clsCustomerStore::LoadFromId(const QString& code, clsCustomer& customer)
 {
-    clsCustomer loaded = customer;
-    if (!ReadRecord(code, loaded))
-        return false;
-    LoadCompanions(loaded.Number, loaded);
-    loaded.m_storedCode = loaded.Number;
-    customer = loaded;
-    return true;
+    return Load(code, customer, [this](clsCustomer& loaded) { LoadCompanions(loaded); });
 }
 
-void clsCustomerStore::Save(const clsCustomer& customer, bool isNew)
+QList<clsCustomerCategoryInfo> clsCustomerStore::CustomerCategories()
 {
-    SaveCompanions(customer);
-    WriteRecord(customer, isNew);
+    return LinksPackage() ? linkedLedger()->ListCustomerCategories() : QList<clsCustomerCategoryInfo>();
 }
 
-void clsCustomerStore::LoadCompanions(const QString& code, clsCustomer& customer)
+void clsCustomerStore::LoadCompanions(clsCustomer& customer)
 {
     Connection& db = connection();
+    const QString& code = customer.Number;
     customer.CorporateCustomer =
         !db.OpenRecordset(QStringLiteral("SELECT ClientCode FROM CorporateCustomer WHERE ClientCode LIKE ?"), {code})
              .eof();
@@ -142,135 +142,6 @@ void clsCustomerStore::SaveCompanions(const clsCustomer& customer)
     } else {
         db.ExecuteSql(QStringLiteral("DELETE FROM CustomerMonthlyBillingDetails WHERE [Number] LIKE ?"), {code});
     }
-}
-
-// ---- CustomerMaster
-
-bool clsCustomerRavlon::CustomerExist(const QString& code)
-{
-    return !connection()
-                .OpenRecordset(QStringLiteral("SELECT [Number] FROM CustomerMaster WHERE [Number] LIKE ?"), {code})
-                .eof();
-}
-
-bool clsCustomerRavlon::ReadRecord(const QString& code, clsCustomer& customer)
-{
-    Recordset rs =
-        connection().OpenRecordset(QStringLiteral("SELECT * FROM CustomerMaster WHERE [Number] LIKE ?"), {code});
-    if (rs.eof())
-        return false;
-    loadColumns(customer, rs, clsCustomer::masterColumns());
-    return true;
-}
-
-void clsCustomerRavlon::WriteRecord(const clsCustomer& customer, bool isNew)
-{
-    Connection& db = connection();
-    const auto columns = clsCustomer::masterColumns();
-    if (!isNew) {
-        QVariantList values = columnValues(customer, columns, Updated);
-        values << customer.Number;
-        // A customer deleted meanwhile by another workstation is written again rather than lost.
-        if (db.ExecuteSql(updateStatement(QStringLiteral("CustomerMaster"), columns, QStringLiteral("[Number] LIKE ?")),
-                          values) > 0)
-            return;
-    }
-    db.ExecuteSql(insertStatement(QStringLiteral("CustomerMaster"), columns),
-                  columnValues(customer, columns, Inserted));
-}
-
-QList<clsCustomer> clsCustomerRavlon::ListCustomers()
-{
-    QList<clsCustomer> customers;
-    Recordset rs = connection().OpenRecordset(QStringLiteral("SELECT * FROM CustomerMaster ORDER BY [Number]"));
-    for (; !rs.eof(); rs.moveNext()) {
-        clsCustomer customer(context(), shared_from_this());
-        loadColumns(customer, rs, clsCustomer::masterColumns());
-        setStoredCode(customer, customer.Number);
-        customers.append(customer);
-    }
-    return customers;
-}
-
-std::optional<QString> clsCustomerRavlon::Description(const QString& code)
-{
-    Recordset rs =
-        connection().OpenRecordset(QStringLiteral("SELECT Description FROM CustomerMaster WHERE [Number] = ?"), {code});
-    if (rs.eof())
-        return std::nullopt;
-    return rs.field(0).toString();
-}
-
-QList<std::pair<QString, QString>> clsCustomerRavlon::Descriptions()
-{
-    QList<std::pair<QString, QString>> list;
-    Recordset rs = connection().OpenRecordset(
-        QStringLiteral("SELECT [Number], Description FROM CustomerMaster ORDER BY [Number]"));
-    for (; !rs.eof(); rs.moveNext())
-        list.append({rs.field(0).toString(), rs.field(1).toString()});
-    return list;
-}
-
-// ---- the accounting package's ledger
-
-clsCustomerPastel::clsCustomerPastel(Context& context, std::shared_ptr<CustomerLedger> ledger)
-    : clsCustomerStore(context), m_ledger(std::move(ledger))
-{
-    if (!m_ledger)
-        throw Error(QStringLiteral("No accounting package is linked."));
-}
-
-bool clsCustomerPastel::CustomerExist(const QString& code)
-{
-    return m_ledger->CustomerExists(code);
-}
-
-bool clsCustomerPastel::ReadRecord(const QString& code, clsCustomer& customer)
-{
-    const std::optional<QVariantMap> account = m_ledger->ReadCustomer(code);
-    if (!account)
-        return false;
-    loadFields(customer, *account, clsCustomer::packageFields());
-    return true;
-}
-
-void clsCustomerPastel::WriteRecord(const clsCustomer& customer, bool)
-{
-    m_ledger->WriteCustomer(fieldsOf(customer, clsCustomer::packageFields()));
-}
-
-QList<clsCustomer> clsCustomerPastel::ListCustomers()
-{
-    QList<clsCustomer> customers;
-    for (const QVariantMap& account : m_ledger->ListCustomers()) {
-        clsCustomer customer(context(), shared_from_this());
-        loadFields(customer, account, clsCustomer::packageFields());
-        setStoredCode(customer, customer.Number);
-        customers.append(customer);
-    }
-    return customers;
-}
-
-std::optional<QString> clsCustomerPastel::Description(const QString& code)
-{
-    const std::optional<QVariantMap> account = m_ledger->ReadCustomer(code);
-    if (!account)
-        return std::nullopt;
-    return account->value(QStringLiteral("Description")).toString();
-}
-
-QList<std::pair<QString, QString>> clsCustomerPastel::Descriptions()
-{
-    QList<std::pair<QString, QString>> list;
-    for (const QVariantMap& account : m_ledger->ListCustomers())
-        list.append({account.value(QStringLiteral("Number")).toString(),
-                     account.value(QStringLiteral("Description")).toString()});
-    return list;
-}
-
-QList<clsCustomerCategoryInfo> clsCustomerPastel::CustomerCategories()
-{
-    return m_ledger->ListCustomerCategories();
 }
 
 }  // namespace rvh

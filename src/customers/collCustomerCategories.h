@@ -1,8 +1,7 @@
 #pragma once
 
+#include "RecordList.h"
 #include "customers/CustomerLedger.h"
-
-#include <QList>
 
 namespace rvh {
 
@@ -10,7 +9,7 @@ class Context;
 
 // The customer categories to choose from: "No category" (code 0) first, then
 // the linked package's categories.
-class collCustomerCategories {
+class collCustomerCategories : private RecordList<clsCustomerCategoryInfo> {
 public:
     explicit collCustomerCategories(Context& context) : m_context(&context) {}
 
@@ -19,15 +18,14 @@ public:
     const clsCustomerCategoryInfo* GetItem(int code) const;
     // -1 when no category has the code.
     int GetItemIndex(int code) const;
-    int Count() const { return int(m_items.size()); }
-    const clsCustomerCategoryInfo& Item(int index) const { return m_items[index]; }
-
-    auto begin() const { return m_items.begin(); }
-    auto end() const { return m_items.end(); }
+    // Read only: the list is the package's.
+    using RecordList::Count;
+    const clsCustomerCategoryInfo& Item(int index) const { return RecordList::Item(index); }
+    auto begin() const { return RecordList::begin(); }
+    auto end() const { return RecordList::end(); }
 
 private:
     Context* m_context;
-    QList<clsCustomerCategoryInfo> m_items;
 };
 
 }  // namespace rvh

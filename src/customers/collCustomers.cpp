@@ -2,6 +2,7 @@
 
 #include "DataAccess.h"
 
+#include <QHash>
 #include <algorithm>
 
 namespace rvh {
@@ -10,7 +11,7 @@ collCustomers::collCustomers(Context& context) : m_store(clsCustomerStore::For(c
 
 void collCustomers::Add(const clsCustomer& customer)
 {
-    m_items.append(customer);
+    append(customer);
 }
 
 clsCustomer* collCustomers::GetCustomer(const QString& code)
@@ -39,21 +40,15 @@ QList<clsCustomer> collCustomers::listedWithDetails()
 
 void collCustomers::LoadAllCustomers()
 {
-    m_items = listedWithDetails();
+    const QList<clsCustomer> listed = listedWithDetails();
+    m_items.assign(listed.begin(), listed.end());
 }
 
 void collCustomers::LoadNewCustomers()
 {
     for (const clsCustomer& c : listedWithDetails())
         if (!GetCustomer(c.Number))
-            m_items.append(c);
-}
-
-void collCustomers::Remove(int index)
-{
-    if (index < 0 || index >= Count())
-        throw Error(QStringLiteral("The list holds no customer at position %1.").arg(index));
-    m_items.removeAt(index);
+            append(c);
 }
 
 void collCustomers::SortByDescription()
@@ -68,29 +63,6 @@ void collCustomers::SortById()
     std::stable_sort(m_items.begin(), m_items.end(), [](const clsCustomer& a, const clsCustomer& b) {
         return a.Number.compare(b.Number, Qt::CaseInsensitive) < 0;
     });
-}
-
-clsCustomerDescFinder::clsCustomerDescFinder(Context& context) : m_store(clsCustomerStore::For(context)) {}
-
-void clsCustomerDescFinder::CacheAllDescriptions()
-{
-    m_cache.clear();
-    for (const auto& [code, name] : m_store->Descriptions())
-        m_cache.insert(code.toUpper(), name);
-    m_cached = true;
-}
-
-QString clsCustomerDescFinder::FindDescription(const QString& code)
-{
-    if (!m_cached)
-        return LoadDescriptionFromDB(code);
-    const auto found = m_cache.constFind(code.toUpper());
-    return found == m_cache.constEnd() ? NoDescriptionFoundMessage : *found;
-}
-
-QString clsCustomerDescFinder::LoadDescriptionFromDB(const QString& code)
-{
-    return m_store->Description(code).value_or(NoDescriptionFoundMessage);
 }
 
 }  // namespace rvh

@@ -2,6 +2,7 @@
 
 #include "DataAccess.h"
 #include "FleetRefusal.h"
+#include "RecordList.h"
 
 #include <array>
 
@@ -77,8 +78,7 @@ QString& clsBranch::address(int index)
     static constexpr std::array<QString clsBranch::*, kAddressLines> lines{
         &clsBranch::m_Address1, &clsBranch::m_Address2, &clsBranch::m_Address3, &clsBranch::m_Address4,
         &clsBranch::m_Address5};
-    if (index < 0 || index >= kAddressLines)
-        throw Error(QStringLiteral("Subscript out of range"));
+    checkSubscript(index, kAddressLines);
     return this->*lines[size_t(index)];
 }
 

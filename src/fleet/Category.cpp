@@ -79,11 +79,16 @@ void clsCategory::setCode(const QString& name)
         LoadFromId(name);
 }
 
-void clsCategory::Save()
+void clsCategory::Validate() const
 {
     if (CategoryName.trimmed().isEmpty())
         throw FleetRefusal(QStringLiteral("Please enter a code for the ") +
                            fleet::captionsOf(*m_context).CategoryCaption().toLower() + QStringLiteral("."));
+}
+
+void clsCategory::Save()
+{
+    Validate();
     Connection& connection = m_context->connection();
     clsCategory saved = *this;
     saved.m_Code = CategoryName;
@@ -114,8 +119,7 @@ Money& clsCategory::buyingPrice(int index)
     static constexpr std::array<Money clsCategory::*, kBuyingPrices> prices{
         &clsCategory::m_BuyingPrice1, &clsCategory::m_BuyingPrice2, &clsCategory::m_BuyingPrice3,
         &clsCategory::m_BuyingPrice4};
-    if (index < 0 || index >= kBuyingPrices)
-        throw Error(QStringLiteral("Subscript out of range"));
+    checkSubscript(index, kBuyingPrices);
     return this->*prices[size_t(index)];
 }
 
@@ -131,8 +135,7 @@ void clsCategory::setBuyingPrice(int index, Money price)
 
 clsCategory& collCategories::Add(const clsCategory& category)
 {
-    m_categories.push_back(category);
-    return m_categories.back();
+    return append(category);
 }
 
 void collCategories::Load(const QString& filter, const QString& order, const QVariantList& params)
@@ -143,11 +146,11 @@ void collCategories::Load(const QString& filter, const QString& order, const QVa
     if (!order.isEmpty())
         sql += QStringLiteral(" ORDER BY ") + order;
     Recordset rs = m_context->connection().OpenRecordset(sql, params);
-    m_categories.clear();
+    m_items.clear();
     for (; !rs.eof(); rs.moveNext()) {
         clsCategory category(*m_context);
         category.LoadFromRs(rs);
-        m_categories.push_back(std::move(category));
+        m_items.push_back(std::move(category));
     }
 }
 
@@ -196,16 +199,9 @@ bool collCategories::DeleteCategory(const QString& name)
         connection.ExecuteSql(QStringLiteral("DELETE FROM Categories WHERE CategoryName = ?"), {name});
         connection.ExecuteSql(QStringLiteral("DELETE FROM SeasonalPrices WHERE Category LIKE ?"), {name});
     });
-    std::erase_if(m_categories,
+    std::erase_if(m_items,
                   [&](const clsCategory& c) { return c.CategoryName.compare(name, Qt::CaseInsensitive) == 0; });
     return true;
-}
-
-clsCategory& collCategories::Item(int index)
-{
-    if (index < 0 || index >= Count())
-        throw Error(QStringLiteral("Subscript out of range"));
-    return m_categories[size_t(index)];
 }
 
 }  // namespace rvh

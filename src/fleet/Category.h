@@ -2,6 +2,7 @@
 
 // Hire categories: the fleet's price lists. Selling prices include tax.
 
+#include "RecordList.h"
 #include "RecordMapping.h"
 
 #include <QString>
@@ -23,7 +24,9 @@ public:
     // A name not stored leaves the new-category defaults, keeping the name.
     void LoadFromId(const QString& name);
     void LoadFromRs(const Recordset& rs);
-    // Updates the stored category of the name, or inserts it when there is none.
+    // Refuses (FleetRefusal) a category without a name.
+    void Validate() const;
+    // Updates the stored category of the name, or inserts it when there is none; validates first.
     void Save();
     // Saves a category added in an editor: refuses (FleetRefusal) a name already in use.
     void SaveNew();
@@ -67,12 +70,11 @@ private:
     QString m_Code;  // the Code column, written as the name
 };
 
-class collCategories {
+class collCategories : public RecordList<clsCategory> {
 public:
     explicit collCategories(Context& context) : m_context(&context) {}
 
     clsCategory& Add(const clsCategory& category);
-    void Clear() { m_categories.clear(); }
     // "SELECT * FROM Categories" with the filter (WHERE) and order (ORDER BY) when given.
     void Load(const QString& filter = {}, const QString& order = {}, const QVariantList& params = {});
     void LoadAll() { Load(); }
@@ -81,21 +83,12 @@ public:
     // Refuses (FleetRefusal) a category linked to an item or used in a reservation; else
     // asks the user to confirm and deletes it with its season placements. True when deleted.
     bool DeleteCategory(const QString& name);
-    int Count() const { return int(m_categories.size()); }
-    // Throws Error outside 0..Count()-1.
-    clsCategory& Item(int index);
-
-    auto begin() { return m_categories.begin(); }
-    auto end() { return m_categories.end(); }
-    auto begin() const { return m_categories.begin(); }
-    auto end() const { return m_categories.end(); }
 
 private:
     // Throws the refusal that stops the deletion, if any.
     void checkCanDelete(const QString& name) const;
 
     Context* m_context;
-    std::vector<clsCategory> m_categories;
 };
 
 }  // namespace rvh

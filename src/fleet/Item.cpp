@@ -2,6 +2,7 @@
 
 #include "DataAccess.h"
 #include "FleetRefusal.h"
+#include "ItemRules.h"
 #include "pricing/Tax.h"
 
 #include <QUuid>
@@ -15,11 +16,6 @@ QDateTime toTheSecond(const QDateTime& at)
 {
     const QTime t = at.time();
     return QDateTime(at.date(), QTime(t.hour(), t.minute(), t.second()));
-}
-
-[[noreturn]] void outOfRange()
-{
-    throw Error(QStringLiteral("Subscript out of range"));
 }
 
 QString selectWith(QString sql, const QString& filter, const QString& order)
@@ -191,13 +187,22 @@ void clsItem::Save(const QString& code)
     *this = std::move(saved);
 }
 
+void clsItem::Validate() const
+{
+    if (SubhireItem)
+        CheckSubhireAllowed(*this);
+    if (HirePurchase && SupplierCode.trimmed().isEmpty())
+        throw FleetRefusal(
+            QStringLiteral("Please select a supplier for a Hire Purchased Vehicle before saving the Item."),
+            QStringLiteral("Select Supplier"));
+}
+
 Money& clsItem::price(int index)
 {
     static constexpr std::array<Money clsItem::*, kPriceLevels> prices{
         &clsItem::m_Price1, &clsItem::m_Price2, &clsItem::m_Price3, &clsItem::m_Price4, &clsItem::m_Price5,
         &clsItem::m_Price6, &clsItem::m_Price7, &clsItem::m_Price8, &clsItem::m_Price9, &clsItem::m_Price10};
-    if (index < 0 || index >= kPriceLevels)
-        outOfRange();
+    checkSubscript(index, kPriceLevels);
     return this->*prices[size_t(index)];
 }
 
@@ -206,8 +211,7 @@ QString& clsItem::userDefined(int index)
     static constexpr std::array<QString clsItem::*, kUserFields> fields{
         &clsItem::m_UserDefined1, &clsItem::m_UserDefined2, &clsItem::m_UserDefined3, &clsItem::m_UserDefined4,
         &clsItem::m_UserDefined5};
-    if (index < 0 || index >= kUserFields)
-        outOfRange();
+    checkSubscript(index, kUserFields);
     return this->*fields[size_t(index)];
 }
 
@@ -271,8 +275,7 @@ std::vector<clsItemMinimal> clsItemMinimal::Load(Context& context, const QString
 
 clsItem& collItems::Add(const clsItem& item)
 {
-    m_items.push_back(item);
-    return m_items.back();
+    return append(item);
 }
 
 void collItems::FillFromRS(Recordset& rs)
@@ -306,25 +309,12 @@ clsItem* collItems::FindId(const QString& code)
     return i < 0 ? nullptr : &m_items[size_t(i)];
 }
 
-void collItems::Remove(int index)
-{
-    Item(index);
-    m_items.erase(m_items.begin() + index);
-}
-
 void collItems::Save()
 {
     runInTransaction(m_context->connection(), [this] {
         for (clsItem& item : m_items)
             item.Save(item.Code);
     });
-}
-
-clsItem& collItems::Item(int index)
-{
-    if (index < 0 || index >= Count())
-        outOfRange();
-    return m_items[size_t(index)];
 }
 
 }  // namespace rvh

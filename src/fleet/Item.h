@@ -3,6 +3,7 @@
 // A hire item (a vehicle): one row of Item, with its vehicle details.
 
 #include "ItemDetailsVehicle.h"
+#include "RecordList.h"
 #include "RecordMapping.h"
 
 #include <QDate>
@@ -33,6 +34,8 @@ public:
     // the given code and is inserted. The details, when used, are saved with it, in one
     // transaction. On failure the object keeps the values it had.
     void Save(const QString& code);
+    // Refuses (FleetRefusal) a hire-purchased item that is sub-hired too, or that has no supplier.
+    void Validate() const;
     // Empty texts, zero numbers, AllowTax, SeasonQtyPerson and ShowOnGrid on, other
     // flags off, dates today; the code stays.
     void ClearItem();
@@ -135,12 +138,11 @@ struct clsItemMinimal {
                                             const QVariantList& params = {});
 };
 
-class collItems {
+class collItems : public RecordList<clsItem> {
 public:
     explicit collItems(Context& context) : m_context(&context) {}
 
     clsItem& Add(const clsItem& item);
-    void Clear() { m_items.clear(); }
     // One item per remaining row of the recordset.
     void FillFromRS(Recordset& rs);
     // Replaces the contents with "SELECT * FROM Item", the filter (WHERE) and order
@@ -149,21 +151,11 @@ public:
     // The position of the item with the code (compared without regard to case), or -1.
     int Find(const QString& code) const;
     clsItem* FindId(const QString& code);
-    void Remove(int index);
     // Every item under its own code, in one transaction.
     void Save();
-    int Count() const { return int(m_items.size()); }
-    // Throws Error outside 0..Count()-1.
-    clsItem& Item(int index);
-
-    auto begin() { return m_items.begin(); }
-    auto end() { return m_items.end(); }
-    auto begin() const { return m_items.begin(); }
-    auto end() const { return m_items.end(); }
 
 private:
     Context* m_context;
-    std::vector<clsItem> m_items;
 };
 
 }  // namespace rvh

@@ -92,12 +92,7 @@ void SaveEditedItem(Context& context, clsItem& item, const QString& code, bool i
             CheckItemCodeFree(context, code);
         else
             CheckItemEditable(context, item.Code);
-        if (item.SubhireItem)
-            CheckSubhireAllowed(item);
-        if (item.HirePurchase && item.SupplierCode.trimmed().isEmpty())
-            throw FleetRefusal(
-                QStringLiteral("Please select a supplier for a Hire Purchased Vehicle before saving the Item."),
-                QStringLiteral("Select Supplier"));
+        item.Validate();
         if (item.Disposed)
             CheckItemCanBeDisposed(context, isNew ? code : item.Code, item.DateDisposed);
         edited.Save(isNew ? code : item.Code);

@@ -47,145 +47,26 @@ void clsSupplierDetails::Save(Connection& connection) const
     }
 }
 
-// ---- stores
+// ---- the store
+
+std::span<const ColumnMap<clsSupplier>> SupplierLedgerTraits::masterColumns()
+{
+    return clsSupplier::masterColumns();
+}
+
+std::span<const ColumnMap<clsSupplier>> SupplierLedgerTraits::packageFields()
+{
+    return clsSupplier::packageFields();
+}
 
 std::shared_ptr<clsSupplierStore> clsSupplierStore::For(Context& context)
 {
-    if (context.gSupplierLedger)
-        return std::make_shared<clsSupplierPastel>(context, context.gSupplierLedger);
-    return std::make_shared<clsSupplierRavlon>(context);
+    return std::make_shared<clsSupplierStore>(context, context.gSupplierLedger);
 }
 
-Connection& clsSupplierStore::connection() const
+QList<clsSupplier> clsSupplierStore::ListSuppliers()
 {
-    if (!m_context.gConnection)
-        throw Error(QStringLiteral("No database is open."));
-    return *m_context.gConnection;
-}
-
-void clsSupplierStore::setStoredCode(clsSupplier& supplier, const QString& code)
-{
-    supplier.m_storedCode = code;
-}
-
-bool clsSupplierRavlon::SupplierExist(const QString& code)
-{
-    return !connection()
-                .OpenRecordset(QStringLiteral("SELECT [Number] FROM SupplierMaster WHERE [Number] LIKE ?"), {code})
-                .eof();
-}
-
-bool clsSupplierRavlon::LoadFromId(const QString& code, clsSupplier& supplier)
-{
-    Recordset rs =
-        connection().OpenRecordset(QStringLiteral("SELECT * FROM SupplierMaster WHERE [Number] LIKE ?"), {code});
-    if (rs.eof())
-        return false;
-    loadColumns(supplier, rs, clsSupplier::masterColumns());
-    return true;
-}
-
-void clsSupplierRavlon::Save(const clsSupplier& supplier, bool isNew)
-{
-    Connection& db = connection();
-    const auto columns = clsSupplier::masterColumns();
-    if (!isNew) {
-        QVariantList values = columnValues(supplier, columns, Updated);
-        values << supplier.Number;
-        // A supplier deleted meanwhile by another workstation is written again rather than lost.
-        if (db.ExecuteSql(updateStatement(QStringLiteral("SupplierMaster"), columns, QStringLiteral("[Number] = ?")),
-                          values) > 0)
-            return;
-    }
-    db.ExecuteSql(insertStatement(QStringLiteral("SupplierMaster"), columns),
-                  columnValues(supplier, columns, Inserted));
-}
-
-QList<clsSupplier> clsSupplierRavlon::ListSuppliers()
-{
-    QList<clsSupplier> suppliers;
-    Recordset rs = connection().OpenRecordset(QStringLiteral("SELECT * FROM SupplierMaster ORDER BY [Number]"));
-    for (; !rs.eof(); rs.moveNext()) {
-        clsSupplier supplier(context(), shared_from_this());
-        loadColumns(supplier, rs, clsSupplier::masterColumns());
-        setStoredCode(supplier, supplier.Number);
-        suppliers.append(supplier);
-    }
-    return suppliers;
-}
-
-std::optional<QString> clsSupplierRavlon::Description(const QString& code)
-{
-    Recordset rs =
-        connection().OpenRecordset(QStringLiteral("SELECT Description FROM SupplierMaster WHERE [Number] = ?"), {code});
-    if (rs.eof())
-        return std::nullopt;
-    return rs.field(0).toString();
-}
-
-QList<std::pair<QString, QString>> clsSupplierRavlon::Descriptions()
-{
-    QList<std::pair<QString, QString>> list;
-    Recordset rs = connection().OpenRecordset(
-        QStringLiteral("SELECT [Number], Description FROM SupplierMaster ORDER BY [Number]"));
-    for (; !rs.eof(); rs.moveNext())
-        list.append({rs.field(0).toString(), rs.field(1).toString()});
-    return list;
-}
-
-clsSupplierPastel::clsSupplierPastel(Context& context, std::shared_ptr<SupplierLedger> ledger)
-    : clsSupplierStore(context), m_ledger(std::move(ledger))
-{
-    if (!m_ledger)
-        throw Error(QStringLiteral("No accounting package is linked."));
-}
-
-bool clsSupplierPastel::SupplierExist(const QString& code)
-{
-    return m_ledger->SupplierExists(code);
-}
-
-bool clsSupplierPastel::LoadFromId(const QString& code, clsSupplier& supplier)
-{
-    const std::optional<QVariantMap> account = m_ledger->ReadSupplier(code);
-    if (!account)
-        return false;
-    loadFields(supplier, *account, clsSupplier::packageFields());
-    return true;
-}
-
-void clsSupplierPastel::Save(const clsSupplier& supplier, bool)
-{
-    m_ledger->WriteSupplier(fieldsOf(supplier, clsSupplier::packageFields()));
-}
-
-QList<clsSupplier> clsSupplierPastel::ListSuppliers()
-{
-    QList<clsSupplier> suppliers;
-    for (const QVariantMap& account : m_ledger->ListSuppliers()) {
-        clsSupplier supplier(context(), shared_from_this());
-        loadFields(supplier, account, clsSupplier::packageFields());
-        setStoredCode(supplier, supplier.Number);
-        suppliers.append(supplier);
-    }
-    return suppliers;
-}
-
-std::optional<QString> clsSupplierPastel::Description(const QString& code)
-{
-    const std::optional<QVariantMap> account = m_ledger->ReadSupplier(code);
-    if (!account)
-        return std::nullopt;
-    return account->value(QStringLiteral("Description")).toString();
-}
-
-QList<std::pair<QString, QString>> clsSupplierPastel::Descriptions()
-{
-    QList<std::pair<QString, QString>> list;
-    for (const QVariantMap& account : m_ledger->ListSuppliers())
-        list.append({account.value(QStringLiteral("Number")).toString(),
-                     account.value(QStringLiteral("Description")).toString()});
-    return list;
+    return List();
 }
 
 // ---- clsSupplier
@@ -306,53 +187,31 @@ void clsSupplier::NewSupplier()
 bool clsSupplier::LoadFromId(const QString& code)
 {
     NewSupplier();
-    clsSupplier loaded = *this;
-    if (!m_store->LoadFromId(code, loaded))
-        return false;
-    loaded.Details.LoadFromId(m_store->connection(), loaded.Number);
-    loaded.Details.Code = loaded.Number;
-    loaded.m_storedCode = loaded.Number;
-    *this = loaded;
-    return true;
+    return m_store->Load(code, *this, [this](clsSupplier& loaded) {
+        loaded.Details.LoadFromId(m_store->connection(), loaded.Number);
+        loaded.Details.Code = loaded.Number;
+    });
 }
 
 QString clsSupplier::Save(const QString& code)
 {
     const QString caption = supplierCaption(*m_context);
-    const QString typed = code.trimmed();
-    if (typed.isEmpty())
-        return QStringLiteral("Please enter a code for the ") + caption.toLower() + QStringLiteral(".");
-    // A new code, or another one than it was loaded under, makes a new supplier.
-    const bool isNew = m_storedCode.isEmpty() || m_storedCode.compare(typed, Qt::CaseInsensitive) != 0;
-    clsSupplier saved = *this;
-    saved.Number = isNew ? typed : m_storedCode;
-    saved.Details.Code = saved.Number;
-    Connection& db = m_store->connection();
-    try {
-        runInTransaction(db, [&] {
-            if (isNew && m_store->SupplierExist(saved.Number))
-                throw Error(QStringLiteral("A ") + caption.toLower() + QStringLiteral(" with the code ") +
-                            saved.Number + QStringLiteral(" already exists."));
-            try {
-                saved.Details.Save(db);
-            } catch (const DatabaseError& e) {
-                if (e.isRetryable())
-                    throw;
-                throw Error(QStringLiteral("An error occurred while attempting to save the ") + caption +
-                            QStringLiteral("'s details.") + QStringLiteral("\n") +
-                            QStringLiteral("This is most likely caused by a supplier being deleted in Pastel ") +
-                            QStringLiteral("or changing to a different Pastel company without changing to a ") +
-                            QStringLiteral("different Ravlon database."));
-            }
-            // Last, so that a package write is the final step of the transaction.
-            m_store->Save(saved, isNew);
-        });
-    } catch (const Error& e) {
-        return e.message();
-    }
-    *this = saved;
-    m_storedCode = saved.Number;
-    return {};
+    // The store outlives the assignment that ends a successful save.
+    const std::shared_ptr<clsSupplierStore> store = m_store;
+    return store->SaveUnderCode(*this, code, caption, [&](clsSupplier& saved) {
+        saved.Details.Code = saved.Number;
+        try {
+            saved.Details.Save(store->connection());
+        } catch (const DatabaseError& e) {
+            if (e.isRetryable())
+                throw;
+            throw Error(QStringLiteral("An error occurred while attempting to save the ") + caption +
+                        QStringLiteral("'s details.") + QStringLiteral("\n") +
+                        QStringLiteral("This is most likely caused by a supplier being deleted in Pastel ") +
+                        QStringLiteral("or changing to a different Pastel company without changing to a ") +
+                        QStringLiteral("different Ravlon database."));
+        }
+    });
 }
 
 }  // namespace rvh

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LedgerStore.h"
 #include "NumberedLines.h"
 #include "RecordMapping.h"
 #include "fleet/SupplierLedger.h"
@@ -16,6 +17,7 @@ namespace rvh {
 class Connection;
 class Context;
 class clsSupplier;
+class clsSupplierStore;
 
 // The system's own facts about a supplier (SupplierDetails, one row per supplier).
 class clsSupplierDetails {
@@ -33,68 +35,35 @@ public:
     static std::span<const ColumnMap<clsSupplierDetails>> columns();
 };
 
-// Where the suppliers' ledger records live.
-class clsSupplierStore : public std::enable_shared_from_this<clsSupplierStore> {
+// How the suppliers' ledger is kept by LedgerStore.
+struct SupplierLedgerTraits {
+    using Record = clsSupplier;
+    using Store = clsSupplierStore;
+    using Ledger = SupplierLedger;
+    static QString masterTable() { return QStringLiteral("SupplierMaster"); }
+    static std::span<const ColumnMap<clsSupplier>> masterColumns();
+    static std::span<const ColumnMap<clsSupplier>> packageFields();
+    static std::optional<QVariantMap> read(Ledger& ledger, const QString& code) { return ledger.ReadSupplier(code); }
+    static void write(Ledger& ledger, const QVariantMap& account) { ledger.WriteSupplier(account); }
+    static bool exists(Ledger& ledger, const QString& code) { return ledger.SupplierExists(code); }
+    static QList<QVariantMap> list(Ledger& ledger) { return ledger.ListSuppliers(); }
+};
+
+// Where the suppliers' ledger records live: SupplierMaster, or the linked package's ledger.
+class clsSupplierStore final : public LedgerStore<SupplierLedgerTraits> {
 public:
-    explicit clsSupplierStore(Context& context) : m_context(context) {}
-    virtual ~clsSupplierStore() = default;
-    clsSupplierStore(const clsSupplierStore&) = delete;
-    clsSupplierStore& operator=(const clsSupplierStore&) = delete;
+    // The package's ledger when one is given, else SupplierMaster.
+    clsSupplierStore(Context& context, std::shared_ptr<SupplierLedger> ledger)
+        : LedgerStore(context, std::move(ledger))
+    {
+    }
 
     // The workstation's store: the package's ledger when the context links one.
     static std::shared_ptr<clsSupplierStore> For(Context& context);
 
-    virtual bool LinksPackage() const = 0;
-    virtual bool SupplierExist(const QString& code) = 0;
-    // The ledger record; false, leaving the supplier as it was, when no supplier has the code.
-    virtual bool LoadFromId(const QString& code, clsSupplier& supplier) = 0;
-    // Throws Error.
-    virtual void Save(const clsSupplier& supplier, bool isNew) = 0;
+    bool SupplierExist(const QString& code) { return Exists(code); }
     // Every supplier's ledger record, by code (details not loaded).
-    virtual QList<clsSupplier> ListSuppliers() = 0;
-    virtual std::optional<QString> Description(const QString& code) = 0;
-    // Code and name of every supplier, by code.
-    virtual QList<std::pair<QString, QString>> Descriptions() = 0;
-
-    Context& context() const { return m_context; }
-    Connection& connection() const;
-
-protected:
-    static void setStoredCode(clsSupplier& supplier, const QString& code);
-
-private:
-    Context& m_context;
-};
-
-// The system's own table SupplierMaster.
-class clsSupplierRavlon final : public clsSupplierStore {
-public:
-    using clsSupplierStore::clsSupplierStore;
-
-    bool LinksPackage() const override { return false; }
-    bool SupplierExist(const QString& code) override;
-    bool LoadFromId(const QString& code, clsSupplier& supplier) override;
-    void Save(const clsSupplier& supplier, bool isNew) override;
-    QList<clsSupplier> ListSuppliers() override;
-    std::optional<QString> Description(const QString& code) override;
-    QList<std::pair<QString, QString>> Descriptions() override;
-};
-
-// The supplier ledger of the linked accounting package.
-class clsSupplierPastel final : public clsSupplierStore {
-public:
-    clsSupplierPastel(Context& context, std::shared_ptr<SupplierLedger> ledger);
-
-    bool LinksPackage() const override { return true; }
-    bool SupplierExist(const QString& code) override;
-    bool LoadFromId(const QString& code, clsSupplier& supplier) override;
-    void Save(const clsSupplier& supplier, bool isNew) override;
-    QList<clsSupplier> ListSuppliers() override;
-    std::optional<QString> Description(const QString& code) override;
-    QList<std::pair<QString, QString>> Descriptions() override;
-
-private:
-    std::shared_ptr<SupplierLedger> m_ledger;
+    QList<clsSupplier> ListSuppliers();
 };
 
 // A supplier account: the ledger record in the workstation's store, the
@@ -140,7 +109,7 @@ public:
     static std::span<const ColumnMap<clsSupplier>> packageFields();  // an account of the package's ledger
 
 private:
-    friend class clsSupplierStore;
+    friend class LedgerStore<SupplierLedgerTraits>;
     static const FiveLines<clsSupplier> kAddressLines, kDeliveryAddressLines, kUserDefinedLines;
 
     Context* m_context;

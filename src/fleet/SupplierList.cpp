@@ -2,6 +2,7 @@
 
 #include "DataAccess.h"
 
+#include <QHash>
 #include <algorithm>
 
 namespace rvh {
@@ -10,7 +11,7 @@ collSuppliers::collSuppliers(Context& context) : m_store(clsSupplierStore::For(c
 
 void collSuppliers::Add(const clsSupplier& supplier)
 {
-    m_items.append(supplier);
+    append(supplier);
 }
 
 clsSupplier* collSuppliers::GetSupplier(const QString& code)
@@ -41,21 +42,15 @@ QList<clsSupplier> collSuppliers::listedWithDetails()
 
 void collSuppliers::LoadAllSuppliers()
 {
-    m_items = listedWithDetails();
+    const QList<clsSupplier> listed = listedWithDetails();
+    m_items.assign(listed.begin(), listed.end());
 }
 
 void collSuppliers::LoadNewSuppliers()
 {
     for (const clsSupplier& s : listedWithDetails())
         if (!GetSupplier(s.Number))
-            m_items.append(s);
-}
-
-void collSuppliers::Remove(int index)
-{
-    if (index < 0 || index >= Count())
-        throw Error(QStringLiteral("The list holds no supplier at position %1.").arg(index));
-    m_items.removeAt(index);
+            append(s);
 }
 
 void collSuppliers::SortByDescription()
@@ -70,29 +65,6 @@ void collSuppliers::SortById()
     std::stable_sort(m_items.begin(), m_items.end(), [](const clsSupplier& a, const clsSupplier& b) {
         return a.Number.compare(b.Number, Qt::CaseInsensitive) < 0;
     });
-}
-
-clsSupplierDescFinder::clsSupplierDescFinder(Context& context) : m_store(clsSupplierStore::For(context)) {}
-
-void clsSupplierDescFinder::CacheAllDescriptions()
-{
-    m_cache.clear();
-    for (const auto& [code, name] : m_store->Descriptions())
-        m_cache.insert(code.toUpper(), name);
-    m_cached = true;
-}
-
-QString clsSupplierDescFinder::FindDescription(const QString& code)
-{
-    if (!m_cached)
-        return LoadDescriptionFromDB(code);
-    const auto found = m_cache.constFind(code.toUpper());
-    return found == m_cache.constEnd() ? NoDescriptionFoundMessage : *found;
-}
-
-QString clsSupplierDescFinder::LoadDescriptionFromDB(const QString& code)
-{
-    return m_store->Description(code).value_or(NoDescriptionFoundMessage);
 }
 
 }  // namespace rvh

@@ -83,8 +83,7 @@ void collSupplierPrices::Load(const QString& supplier)
 
 collSupplierPrices::Row& collSupplierPrices::rowAt(int row)
 {
-    if (row < 0 || row >= Count())
-        throw Error(QStringLiteral("The price list has no row %1.").arg(row + 1));
+    checkSubscript(row, Count());
     return m_rows[row];
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Money.h"
+#include "RecordList.h"
 
 #include <QList>
 #include <QString>
@@ -63,7 +64,12 @@ public:
     void Save();
 
     int Count() const { return int(m_rows.size()); }
-    const clsSupplierPrice& Item(int row) const { return m_rows[row].price; }
+    // Throws Error outside 0..Count()-1.
+    const clsSupplierPrice& Item(int row) const
+    {
+        checkSubscript(row, Count());
+        return m_rows[row].price;
+    }
 
 private:
     struct Row {

@@ -56,12 +56,12 @@ QString collDatabaseSets::fileName() const
 
 void collDatabaseSets::Load()
 {
-    m_sets.clear();
+    m_items.clear();
     QFile file(fileName());
     if (!file.exists())
         return;
     const auto unreadable = [&](const QString& why) {
-        m_sets.clear();
+        m_items.clear();
         return Error(QStringLiteral("The database sets file %1 could not be read: %2").arg(fileName(), why));
     };
     if (!file.open(QIODevice::ReadOnly))
@@ -71,13 +71,13 @@ void collDatabaseSets::Load()
         throw unreadable(QStringLiteral("it is not a list of database sets."));
     while (xml.readNextStartElement()) {
         if (xml.name() == kRow)
-            m_sets.append(readRow(xml));
+            m_items.push_back(readRow(xml));
         else
             xml.skipCurrentElement();
     }
     if (xml.hasError())
         throw unreadable(xml.errorString());
-    std::stable_sort(m_sets.begin(), m_sets.end(), sortsBefore);
+    std::stable_sort(m_items.begin(), m_items.end(), sortsBefore);
 }
 
 void collDatabaseSets::Save() const
@@ -90,7 +90,7 @@ void collDatabaseSets::Save() const
     xml.setAutoFormatting(true);
     xml.writeStartDocument();
     xml.writeStartElement(kRoot);
-    for (const clsDatabaseSet& set : m_sets) {
+    for (const clsDatabaseSet& set : m_items) {
         xml.writeStartElement(kRow);
         xml.writeTextElement(kDescription, set.DBSetName);
         xml.writeTextElement(kDatabase, set.RavlonDBPath);
@@ -108,7 +108,7 @@ int collDatabaseSets::indexOf(const QString& name) const
 {
     const QString wanted = name.trimmed();
     for (int i = 0; i < Count(); ++i) {
-        if (m_sets[i].DBSetName.compare(wanted, Qt::CaseInsensitive) == 0)
+        if (m_items[i].DBSetName.compare(wanted, Qt::CaseInsensitive) == 0)
             return i;
     }
     return -1;
@@ -117,7 +117,7 @@ int collDatabaseSets::indexOf(const QString& name) const
 const clsDatabaseSet* collDatabaseSets::Find(const QString& name) const
 {
     const int i = indexOf(name);
-    return i < 0 ? nullptr : &m_sets[i];
+    return i < 0 ? nullptr : &m_items[i];
 }
 
 void collDatabaseSets::check(clsDatabaseSet& set, int skip) const
@@ -137,7 +137,7 @@ void collDatabaseSets::check(clsDatabaseSet& set, int skip) const
 
 void collDatabaseSets::insertSorted(clsDatabaseSet set)
 {
-    m_sets.insert(std::upper_bound(m_sets.begin(), m_sets.end(), set, sortsBefore), std::move(set));
+    m_items.insert(std::upper_bound(m_items.begin(), m_items.end(), set, sortsBefore), std::move(set));
 }
 
 void collDatabaseSets::Add(clsDatabaseSet set)
@@ -152,8 +152,8 @@ void collDatabaseSets::Edit(const QString& name, clsDatabaseSet set)
     if (i < 0)
         throw Error(QStringLiteral("Select a Database Set to Edit."));
     check(set, i);
-    set.Selected = m_sets[i].Selected && m_sets[i].RavlonDBPath == set.RavlonDBPath;
-    m_sets.removeAt(i);
+    set.Selected = m_items[i].Selected && m_items[i].RavlonDBPath == set.RavlonDBPath;
+    m_items.erase(m_items.begin() + i);
     insertSorted(std::move(set));
 }
 
@@ -162,7 +162,7 @@ void collDatabaseSets::Remove(const QString& name)
     const int i = indexOf(name);
     if (i < 0)
         throw Error(QStringLiteral("Select a Database Set to Delete."));
-    m_sets.removeAt(i);
+    m_items.erase(m_items.begin() + i);
 }
 
 void collDatabaseSets::Choose(const QString& name, WorkstationSettings& settings)
@@ -170,7 +170,7 @@ void collDatabaseSets::Choose(const QString& name, WorkstationSettings& settings
     const int i = indexOf(name);
     if (i < 0)
         throw Error(QStringLiteral("The database set '%1' does not exist.").arg(name));
-    const clsDatabaseSet& set = m_sets[i];
+    const clsDatabaseSet& set = m_items[i];
     const int type = databaseTypeOf(set.RavlonDBPath);
     settings.setPath(set.RavlonDBPath);
     settings.Write(QStringLiteral("PastelPath"), set.PastelTrustPath);
@@ -181,7 +181,7 @@ void collDatabaseSets::Choose(const QString& name, WorkstationSettings& settings
 
 void collDatabaseSets::MarkSelected(const QString& location)
 {
-    for (clsDatabaseSet& set : m_sets)
+    for (clsDatabaseSet& set : m_items)
         set.Selected = set.RavlonDBPath == location;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RecordList.h"
 #include "WorkstationSettings.h"
 
 #include <QList>
@@ -22,7 +23,7 @@ bool sameAccountingCompany(const clsDatabaseSet& a, const clsDatabaseSet& b);
 
 // The database sets of the workstation, kept in "Database Sets.xml" in the
 // settings folder and held sorted by name.
-class collDatabaseSets {
+class collDatabaseSets : public RecordList<clsDatabaseSet> {
 public:
     explicit collDatabaseSets(QString settingsFolder);
 
@@ -33,11 +34,6 @@ public:
     // Rewrites the file. Throws Error when it cannot be written.
     void Save() const;
 
-    int Count() const { return int(m_sets.size()); }
-    const clsDatabaseSet& Item(int index) const { return m_sets.at(index); }
-    clsDatabaseSet& Item(int index) { return m_sets[index]; }
-    QList<clsDatabaseSet>::const_iterator begin() const { return m_sets.cbegin(); }
-    QList<clsDatabaseSet>::const_iterator end() const { return m_sets.cend(); }
     // Nothing when no set has the name (compared without regard to case).
     const clsDatabaseSet* Find(const QString& name) const;
 
@@ -45,6 +41,7 @@ public:
     // this platform cannot open; a server password goes to the password file.
     void Add(clsDatabaseSet set);
     void Edit(const QString& name, clsDatabaseSet set);
+    // By name; hides the removal by position.
     void Remove(const QString& name);
 
     // Writes the set's location, type and accounting paths to the settings and
@@ -59,7 +56,6 @@ private:
     void insertSorted(clsDatabaseSet set);
 
     QString m_folder;
-    QList<clsDatabaseSet> m_sets;
 };
 
 }  // namespace rvh

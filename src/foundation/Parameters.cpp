@@ -2,6 +2,7 @@
 
 #include "Captions.h"
 #include "DataAccess.h"
+#include "RecordList.h"
 
 #include <array>
 
@@ -262,8 +263,7 @@ clsParameters::TextMember clsParameters::indexed(Indexed property, int index)
             break;
     }
     const int position = index - first;
-    if (position < 0 || position >= int(members.size()))
-        throw Error(QStringLiteral("Subscript out of range"));
+    checkSubscript(position, int(members.size()));
     return members[size_t(position)];
 }
 

@@ -317,12 +317,12 @@ void collUsers::FillFromRS(Recordset& rs)
 
 clsUser& collUsers::Add()
 {
-    return m_users.emplace_back(*m_context);
+    return m_items.emplace_back(*m_context);
 }
 
 clsUser* collUsers::Find(const QString& userName)
 {
-    for (clsUser& u : m_users)
+    for (clsUser& u : m_items)
         if (u.UserName.compare(userName, Qt::CaseInsensitive) == 0)
             return &u;
     return nullptr;
@@ -330,21 +330,16 @@ clsUser* collUsers::Find(const QString& userName)
 
 clsUser* collUsers::GetUserByID(qint64 userId)
 {
-    for (clsUser& u : m_users)
+    for (clsUser& u : m_items)
         if (u.UserId == userId)
             return &u;
     return nullptr;
 }
 
-void collUsers::Remove(int index)
-{
-    m_users.erase(m_users.begin() + index);
-}
-
 void collUsers::Save()
 {
     runInTransaction(m_context->connection(), [&] {
-        for (clsUser& u : m_users)
+        for (clsUser& u : m_items)
             u.Save();
     });
 }

@@ -5,6 +5,7 @@
 #include "Errors.h"
 #include "Interaction.h"
 #include "Money.h"
+#include "RecordList.h"
 #include "RecordMapping.h"
 
 #include <QString>
@@ -171,7 +172,7 @@ private:
 };
 
 // The users of a query on Users.
-class collUsers {
+class collUsers : public RecordList<clsUser> {
 public:
     explicit collUsers(Context& context) : m_context(&context) {}
 
@@ -180,21 +181,13 @@ public:
               const QVariantList& params = QVariantList());
     void FillFromRS(Recordset& rs);
     clsUser& Add();
-    void Clear() { m_users.clear(); }
     // By user name, without regard to case; null when absent.
     clsUser* Find(const QString& userName);
     clsUser* GetUserByID(qint64 userId);
-    void Remove(int index);
     void Save();
-    int Count() const { return int(m_users.size()); }
-    clsUser& Item(int index) { return m_users.at(size_t(index)); }
-
-    auto begin() { return m_users.begin(); }
-    auto end() { return m_users.end(); }
 
 private:
     Context* m_context;
-    std::vector<clsUser> m_users;
 };
 
 // Loads the workstation's credential key and checks it is the one the users

@@ -28,6 +28,13 @@ std::optional<qint64> wholeNumberOf(const QString& text)
     return value->rounded(0).units() / 10000;
 }
 
+QString daysText(qint64 days)
+{
+    return QString::number(days) + (days == 1 ? QStringLiteral(" day") : QStringLiteral(" days"));
+}
+
+const QString kTimes = QStringLiteral(" \u00d7 ");
+
 }  // namespace
 
 int HireDays(const QDate& startDate, const QTime& startTime, const QDate& endDate, const QTime& endTime, int graceHours)
@@ -264,6 +271,48 @@ void clsHirePrice::RecalculateKilometres()
     const Money best = matrices().GetBestPrice(rate.Code, CustomerCode, clsPriceMatricesMaster::kNoCustomerCategory);
     if (best != kNoPrice && best < m_addCosts.LineUnitPrice(line))
         m_addCosts.SetLineUnitPrice(line, best);
+}
+
+QList<PriceExplanationRow> clsHirePrice::Explanation(const QDateTime& start, const QDateTime& end,
+                                                     const QString& distanceUnit) const
+{
+    const QString timeFormat = QStringLiteral("dd/MM/yyyy HH:mm");
+    QList<PriceExplanationRow> rows;
+    rows.append({QStringLiteral("Days out"),
+                 start.toString(timeFormat) + QStringLiteral(" to ") + end.toString(timeFormat),
+                 QString::number(HireDays(start.date(), start.time(), end.date(), end.time(), m_context.gGracePeriod))});
+
+    // A return at or after the start time plus the grace hours is charged one more day.
+    const int grace = m_context.gGracePeriod;
+    const int graceEnd = start.time().msecsSinceStartOfDay() / 1000 + grace * 3600;
+    rows.append({QStringLiteral("Grace period"),
+                 QString::number(grace) + (grace == 1 ? QStringLiteral(" hour") : QStringLiteral(" hours")) +
+                     (graceEnd < 24 * 3600 ? QStringLiteral(": back before ") +
+                                                 QTime(0, 0).addSecs(graceEnd).toString(QStringLiteral("HH:mm")) +
+                                                 QStringLiteral(" adds no day")
+                                           : QStringLiteral(": the last day adds no day")),
+                 QString()});
+    rows.append({QStringLiteral("Uncharged days"), QString(), QString::number(UnchargedDays)});
+    rows.append({QStringLiteral("Days charged"), QString(), DaysCharged});
+
+    // The calculation RecalculateRental made, when it made one.
+    const std::optional<qint64> days = wholeNumberOf(DaysCharged);
+    QString rental;
+    if (days && *days >= 0 && amountOf(RentalFee)) {
+        const qint64 charged = std::max<qint64>(*days, MinimumDays);
+        rental = RentalFee + kTimes + daysText(charged);
+        if (charged != *days)
+            rental += QStringLiteral(" (a hire of ") + daysText(*days) + QStringLiteral(" is charged as ") +
+                      (charged == 1 ? QStringLiteral("one day") : daysText(charged)) + QStringLiteral(")");
+    }
+    rows.append({QStringLiteral("Rental"), rental, PriceIncl.format(false)});
+
+    rows.append({distanceUnit + QStringLiteral(" used"), KMIn + QStringLiteral(" \u2212 ") + KMOut,
+                 QString::number(KMUsed)});
+    rows.append({QStringLiteral("Free ") + distanceUnit,
+                 FreeKMPerDay != 0 ? QStringLiteral("%1 per day").arg(FreeKMPerDay) : QString(), KMFree});
+    rows.append({distanceUnit + QStringLiteral(" charged"), QString(), QString::number(KMCharged)});
+    return rows;
 }
 
 QString clsHirePrice::CategoryCodeOf(const QString& categoryText)

@@ -8,6 +8,8 @@
 #include "Money.h"
 
 #include <QDate>
+#include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QTime>
 #include <memory>
@@ -49,6 +51,15 @@ struct HireDaysSplit {
 };
 HireDaysSplit SplitHireDays(const QDate& startDate, const QTime& startTime, const QDate& changeDate,
                             const QTime& changeTime, int daysCharged);
+
+// One row of the explanation of a hire's price: what it is, how it was worked out, and
+// its figure. A window shows the rows as they stand.
+struct PriceExplanationRow {
+    QString Label;
+    QString Calculation;
+    QString Figure;
+    bool operator==(const PriceExplanationRow&) const = default;
+};
 
 class clsHirePrice {
 public:
@@ -102,6 +113,13 @@ public:
     void SetKMFree(const QString& text);
     // Kilometres used and charged; while not invoiced, the excess-kilometre line.
     void RecalculateKilometres();
+
+    // How the days and the rental of the hire from start to end come about: the days out,
+    // the grace period, the uncharged and charged days, the rental (with the minimum days
+    // when they apply) and the distance used, free and charged, named by the distance
+    // unit ("KM"). The charge lines explain themselves.
+    QList<PriceExplanationRow> Explanation(const QDateTime& start, const QDateTime& end,
+                                           const QString& distanceUnit) const;
 
     // The category code of the category field's text: the part before its first blank.
     static QString CategoryCodeOf(const QString& categoryText);

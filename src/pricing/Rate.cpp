@@ -244,8 +244,7 @@ QString& clsRate::userDefined(int index)
     static constexpr std::array<QString clsRate::*, kUserFields> fields{
         &clsRate::m_UserDefined1, &clsRate::m_UserDefined2, &clsRate::m_UserDefined3, &clsRate::m_UserDefined4,
         &clsRate::m_UserDefined5};
-    if (index < 0 || index >= kUserFields)
-        throw Error(QStringLiteral("Subscript out of range"));
+    checkSubscript(index, kUserFields);
     return this->*fields[size_t(index)];
 }
 
@@ -261,8 +260,7 @@ void clsRate::setUserDefined(int index, const QString& text)
 
 clsRate& collRates::Add(const clsRate& rate)
 {
-    m_rates.push_back(rate);
-    return m_rates.back();
+    return append(rate);
 }
 
 void collRates::FillFromRS(Recordset& rs)
@@ -270,7 +268,7 @@ void collRates::FillFromRS(Recordset& rs)
     for (; !rs.eof(); rs.moveNext()) {
         clsRate rate(*m_context);
         rate.LoadFromRs(rs);
-        m_rates.push_back(std::move(rate));
+        m_items.push_back(std::move(rate));
     }
 }
 
@@ -282,14 +280,14 @@ void collRates::Load(const QString& filter, const QString& order, const QVariant
     if (!order.isEmpty())
         sql += QStringLiteral(" ORDER BY ") + order;
     Recordset rs = m_context->connection().OpenRecordset(sql, params);
-    m_rates.clear();
+    m_items.clear();
     FillFromRS(rs);
 }
 
 int collRates::Find(const QString& code) const
 {
-    for (size_t i = 0; i < m_rates.size(); ++i)
-        if (m_rates[i].Code.compare(code, Qt::CaseInsensitive) == 0)
+    for (size_t i = 0; i < m_items.size(); ++i)
+        if (m_items[i].Code.compare(code, Qt::CaseInsensitive) == 0)
             return int(i);
     return -1;
 }
@@ -297,28 +295,15 @@ int collRates::Find(const QString& code) const
 clsRate* collRates::GetRate(const QString& code)
 {
     const int index = Find(code);
-    return index < 0 ? nullptr : &m_rates[size_t(index)];
-}
-
-void collRates::Remove(int index)
-{
-    Item(index);
-    m_rates.erase(m_rates.begin() + index);
+    return index < 0 ? nullptr : &m_items[size_t(index)];
 }
 
 void collRates::Save()
 {
     runInTransaction(m_context->connection(), [this] {
-        for (clsRate& rate : m_rates)
+        for (clsRate& rate : m_items)
             rate.Save();
     });
-}
-
-clsRate& collRates::Item(int index)
-{
-    if (index < 0 || index >= Count())
-        throw Error(QStringLiteral("Subscript out of range"));
-    return m_rates[size_t(index)];
 }
 
 bool collRates::RateInUse(const QString& code) const

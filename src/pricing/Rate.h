@@ -3,6 +3,7 @@
 // Rates: anything the business charges for by code, each with one price stored
 // with tax included.
 
+#include "RecordList.h"
 #include "RecordMapping.h"
 
 #include <QDateTime>
@@ -115,12 +116,11 @@ struct clsRatePrice {
     Money TaxUnitPrice() const { return InclUnitPrice - ExclUnitPrice; }
 };
 
-class collRates {
+class collRates : public RecordList<clsRate> {
 public:
     explicit collRates(Context& context) : m_context(&context) {}
 
     clsRate& Add(const clsRate& rate);
-    void Clear() { m_rates.clear(); }
     // One rate per remaining row of the recordset.
     void FillFromRS(Recordset& rs);
     // Replaces the contents with "SELECT * FROM Rates", the filter (WHERE) and order
@@ -129,12 +129,8 @@ public:
     // The position of the rate with the code (compared without regard to case), or -1.
     int Find(const QString& code) const;
     clsRate* GetRate(const QString& code);
-    void Remove(int index);
     // Every rate, in one transaction.
     void Save();
-    int Count() const { return int(m_rates.size()); }
-    // Throws Error outside 0..Count()-1.
-    clsRate& Item(int index);
 
     // The rate is used by a charge line, transaction, damage or user.
     bool RateInUse(const QString& code) const;
@@ -143,16 +139,10 @@ public:
     // list. True when deleted.
     bool DeleteRate(const QString& code);
 
-    auto begin() { return m_rates.begin(); }
-    auto end() { return m_rates.end(); }
-    auto begin() const { return m_rates.begin(); }
-    auto end() const { return m_rates.end(); }
-
 private:
     void checkCanDelete(const QString& code) const;
 
     Context* m_context;
-    std::vector<clsRate> m_rates;
 };
 
 }  // namespace rvh

@@ -77,8 +77,7 @@ bool clsSeason::IsProvisional() const
 
 const clsSeasonDetail& clsSeason::Details(int index) const
 {
-    if (index < 0 || index >= SeasonCount())
-        throw Error(QStringLiteral("Subscript out of range"));
+    checkSubscript(index, SeasonCount());
     return m_details[size_t(index)];
 }
 
@@ -187,19 +186,12 @@ void collSeasons::LoadAll()
 {
     Recordset rs = m_context->connection()
                        .OpenRecordset(QStringLiteral("SELECT * FROM Seasons ORDER BY DateStart, Code"));
-    m_seasons.clear();
+    m_items.clear();
     for (; !rs.eof(); rs.moveNext()) {
         clsSeason season(*m_context);
         season.LoadFromRs(rs);
-        m_seasons.push_back(std::move(season));
+        m_items.push_back(std::move(season));
     }
-}
-
-const clsSeason& collSeasons::Item(int index) const
-{
-    if (index < 0 || index >= Count())
-        throw Error(QStringLiteral("Subscript out of range"));
-    return m_seasons[size_t(index)];
 }
 
 QDate collSeasons::NextSeasonStart() const

@@ -4,6 +4,7 @@
 // another category, so that a stay is priced night by night in its seasons.
 
 #include "Money.h"
+#include "RecordList.h"
 
 #include <QDate>
 #include <QString>
@@ -72,16 +73,16 @@ private:
 };
 
 // The seasons in date order, and the rules of their set-up.
-class collSeasons {
+class collSeasons : private RecordList<clsSeason> {
 public:
     explicit collSeasons(Context& context) : m_context(&context) {}
 
     void LoadAll();
-    int Count() const { return int(m_seasons.size()); }
-    // Throws Error outside 0..Count()-1.
-    const clsSeason& Item(int index) const;
-    auto begin() const { return m_seasons.begin(); }
-    auto end() const { return m_seasons.end(); }
+    // Read only: a season changes through AddSeason, EditSeason and DeleteSeason.
+    using RecordList::Count;
+    const clsSeason& Item(int index) const { return RecordList::Item(index); }
+    auto begin() const { return RecordList::begin(); }
+    auto end() const { return RecordList::end(); }
 
     // The day after the latest season's end, or today when there is no season.
     QDate NextSeasonStart() const;
@@ -100,7 +101,6 @@ private:
     void checkSeason(const clsSeason& season) const;
 
     Context* m_context;
-    std::vector<clsSeason> m_seasons;
 };
 
 }  // namespace rvh

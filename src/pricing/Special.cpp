@@ -169,18 +169,17 @@ void collSpecials::LoadAll()
 {
     Recordset rs = m_context->connection()
                        .OpenRecordset(QStringLiteral("SELECT * FROM Specials ORDER BY Id"), {}, adOpenStatic);
-    m_specials.clear();
+    m_items.clear();
     for (; !rs.eof(); rs.moveNext()) {
         clsSpecial special(*m_context);
         special.LoadFromRs(rs);
-        m_specials.push_back(std::move(special));
+        m_items.push_back(std::move(special));
     }
 }
 
 clsSpecial& collSpecials::Add(const clsSpecial& special)
 {
-    m_specials.push_back(special);
-    return m_specials.back();
+    return append(special);
 }
 
 void collSpecials::Remove(qint64 id)
@@ -192,7 +191,7 @@ void collSpecials::Remove(qint64 id)
         connection.ExecuteSql(QStringLiteral("DELETE FROM SpecialRatePrices WHERE SpecialId = ?"), {id});
         connection.ExecuteSql(QStringLiteral("DELETE FROM Specials WHERE Id = ?"), {id});
     });
-    std::erase_if(m_specials, [id](const clsSpecial& s) { return s.ID == id; });
+    std::erase_if(m_items, [id](const clsSpecial& s) { return s.ID == id; });
 }
 
 void collSpecials::RevertSpecial(qint64 id)
@@ -201,7 +200,7 @@ void collSpecials::RevertSpecial(qint64 id)
                        .OpenRecordset(QStringLiteral("SELECT * FROM Specials WHERE Id = ?"), {id}, adOpenStatic);
     clsSpecial* special = ItemById(id);
     if (rs.eof()) {
-        std::erase_if(m_specials, [id](const clsSpecial& s) { return s.ID == id; });
+        std::erase_if(m_items, [id](const clsSpecial& s) { return s.ID == id; });
         return;
     }
     if (!special)
@@ -209,21 +208,9 @@ void collSpecials::RevertSpecial(qint64 id)
     special->LoadFromRs(rs);
 }
 
-clsSpecial& collSpecials::Item(int index)
-{
-    if (index < 0 || index >= Count())
-        throw Error(QStringLiteral("Subscript out of range"));
-    return m_specials[size_t(index)];
-}
-
-const clsSpecial& collSpecials::Item(int index) const
-{
-    return const_cast<collSpecials*>(this)->Item(index);
-}
-
 clsSpecial* collSpecials::ItemById(qint64 id)
 {
-    for (clsSpecial& s : m_specials)
+    for (clsSpecial& s : m_items)
         if (s.ID == id)
             return &s;
     return nullptr;

@@ -3,6 +3,7 @@
 // Specials: named offers whose prices compete for the best price while one of
 // their schedule lines matches the clock.
 
+#include "RecordList.h"
 #include "RecordMapping.h"
 
 #include <QDate>
@@ -70,7 +71,7 @@ private:
     Context* m_context;
 };
 
-class collSpecials {
+class collSpecials : public RecordList<clsSpecial> {
 public:
     explicit collSpecials(Context& context) : m_context(&context) {}
 
@@ -78,25 +79,16 @@ public:
     void LoadAll();
     clsSpecial& Add(const clsSpecial& special);
     // Deletes the special with its schedule and prices, and takes it out of the list.
+    // Hides the removal by position: a special leaves the list only with its rows.
     void Remove(qint64 id);
     // Reads the special again, dropping unsaved edits; a special no longer stored leaves the list.
     void RevertSpecial(qint64 id);
-    int Count() const { return int(m_specials.size()); }
-    // Throws Error outside 0..Count()-1.
-    clsSpecial& Item(int index);
-    const clsSpecial& Item(int index) const;
     // Null when the list holds no special with the ID.
     clsSpecial* ItemById(qint64 id);
     const clsSpecial* ItemById(qint64 id) const;
 
-    auto begin() { return m_specials.begin(); }
-    auto end() { return m_specials.end(); }
-    auto begin() const { return m_specials.begin(); }
-    auto end() const { return m_specials.end(); }
-
 private:
     Context* m_context;
-    std::vector<clsSpecial> m_specials;
 };
 
 }  // namespace rvh

@@ -96,44 +96,25 @@ void collRavlonTaxTypes::LoadAll()
         throw Error(QStringLiteral("No database is open."));
     Recordset rs =
         m_context->gConnection->OpenRecordset(QStringLiteral("SELECT * FROM RavlonTaxTypes ORDER BY RavlonTaxRateID"));
-    m_types.clear();
+    m_items.clear();
     for (; !rs.eof(); rs.moveNext()) {
         clsRavlonTaxType type;
         type.LoadFromRs(rs);
-        m_types.push_back(std::move(type));
+        m_items.push_back(std::move(type));
     }
 }
 
 clsRavlonTaxType& collRavlonTaxTypes::Add(const clsRavlonTaxType& type)
 {
-    m_types.push_back(type);
-    return m_types.back();
+    return append(type);
 }
 
 int collRavlonTaxTypes::Find(int code) const
 {
-    for (size_t i = 0; i < m_types.size(); ++i)
-        if (m_types[i].RavlonTaxRateID == code)
+    for (size_t i = 0; i < m_items.size(); ++i)
+        if (m_items[i].RavlonTaxRateID == code)
             return int(i);
     return -1;
-}
-
-void collRavlonTaxTypes::Remove(int index)
-{
-    Item(index);
-    m_types.erase(m_types.begin() + index);
-}
-
-clsRavlonTaxType& collRavlonTaxTypes::Item(int index)
-{
-    if (index < 0 || index >= Count())
-        throw Error(QStringLiteral("Subscript out of range"));
-    return m_types[size_t(index)];
-}
-
-const clsRavlonTaxType& collRavlonTaxTypes::Item(int index) const
-{
-    return const_cast<collRavlonTaxTypes*>(this)->Item(index);
 }
 
 }  // namespace rvh

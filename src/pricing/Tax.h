@@ -4,6 +4,7 @@
 // these give the amount without tax, with tax, or the tax itself.
 
 #include "Money.h"
+#include "RecordList.h"
 #include "RecordMapping.h"
 
 #include <QString>
@@ -55,30 +56,18 @@ public:
     QString TaxDescription;
 };
 
-class collRavlonTaxTypes {
+class collRavlonTaxTypes : public RecordList<clsRavlonTaxType> {
 public:
     explicit collRavlonTaxTypes(Context& context) : m_context(&context) {}
 
     // "SELECT * FROM RavlonTaxTypes", in code order.
     void LoadAll();
     clsRavlonTaxType& Add(const clsRavlonTaxType& type);
-    void Clear() { m_types.clear(); }
     // The position of the type with the code, or -1.
     int Find(int code) const;
-    void Remove(int index);
-    int Count() const { return int(m_types.size()); }
-    // Throws Error outside 0..Count()-1.
-    clsRavlonTaxType& Item(int index);
-    const clsRavlonTaxType& Item(int index) const;
-
-    auto begin() { return m_types.begin(); }
-    auto end() { return m_types.end(); }
-    auto begin() const { return m_types.begin(); }
-    auto end() const { return m_types.end(); }
 
 private:
     Context* m_context;
-    std::vector<clsRavlonTaxType> m_types;
 };
 
 }  // namespace rvh

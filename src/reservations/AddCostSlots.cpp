@@ -1,6 +1,7 @@
 #include "AddCostSlots.h"
 
 #include "DataAccess.h"
+#include "RecordList.h"
 #include "fleet/FleetRefusal.h"
 
 #include <cmath>
@@ -80,8 +81,7 @@ void clsAddCosts::Clear()
 
 void clsAddCosts::Remove(int index)
 {
-    if (index < 0 || index >= Count())
-        throw Error(QStringLiteral("Subscript out of range"));
+    checkSubscript(index, Count());
     m_lines.erase(m_lines.begin() + index);
     for (int i = 0; i < Count(); ++i)
         m_lines[size_t(i)].Index = i;
@@ -118,8 +118,7 @@ bool clsAddCosts::ExistingAddCost(const QString& rateCode) const
 
 clsAddCost& clsAddCosts::AddCost(int index)
 {
-    if (index < 0 || index >= Count())
-        throw Error(QStringLiteral("Subscript out of range"));
+    checkSubscript(index, Count());
     return m_lines[size_t(index)];
 }
 

@@ -67,6 +67,9 @@ public:
     // reservation that would take days of its item that another live one holds
     // (CheckOverlap); on any failure the object keeps the values it had before the call.
     void Save(qint64 NewBookingNumber = -1);
+    // What a reservation entered in the hire window must have before it is saved: an
+    // item, then a customer. Refuses (ReservationRefusal) the first one missing.
+    void Validate() const;
     // What a save with that number waits its turn on before it begins: the reservation
     // numbers when it draws one, and its item when it may claim the item's days.
     Turns SaveTurns(qint64 NewBookingNumber = -1) const;

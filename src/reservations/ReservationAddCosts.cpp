@@ -1,6 +1,7 @@
 #include "ReservationAddCosts.h"
 
 #include "DataAccess.h"
+#include "RecordList.h"
 #include "fleet/FleetRefusal.h"
 
 #include <algorithm>
@@ -12,11 +13,6 @@ namespace {
 constexpr AddCostTableLayout kReservationAddCosts{"ReservationAdditionalCosts", "ReservationNum", "RateCode", true};
 constexpr AddCostTableLayout kRefundableCharges{"ReservationRefundableCharges", "ResNum", "RateCode", false};
 constexpr AddCostTableLayout kDepositForfeitCosts{"ReservationDepositForfeitAddCosts", "ResNum", "Rate", false};
-
-[[noreturn]] void outOfRange()
-{
-    throw Error(QStringLiteral("Subscript out of range"));
-}
 
 QString name(const char* text)
 {
@@ -56,8 +52,7 @@ void AddCostTable::Clear()
 
 void AddCostTable::Remove(int index)
 {
-    if (index < 0 || index >= Count())
-        outOfRange();
+    checkSubscript(index, Count());
     const auto at = m_lines.begin() + index;
     if (at->ID != 0)
         m_removedIds.push_back(at->ID);
@@ -67,15 +62,13 @@ void AddCostTable::Remove(int index)
 
 clsAddCost& AddCostTable::Item(int index)
 {
-    if (index < 0 || index >= Count())
-        outOfRange();
+    checkSubscript(index, Count());
     return m_lines[size_t(index)];
 }
 
 const clsAddCost& AddCostTable::Item(int index) const
 {
-    if (index < 0 || index >= Count())
-        outOfRange();
+    checkSubscript(index, Count());
     return m_lines[size_t(index)];
 }
 

@@ -7,8 +7,7 @@ namespace rvh {
 
 clsReservation& collReservations::Add(const clsReservation& reservation)
 {
-    m_items.push_back(reservation);
-    return m_items.back();
+    return append(reservation);
 }
 
 void collReservations::FillFromRS(Recordset& rs)
@@ -40,12 +39,6 @@ clsReservation* collReservations::FindId(qint64 bookingNumber)
     return nullptr;
 }
 
-void collReservations::Remove(int index)
-{
-    Item(index);
-    m_items.erase(m_items.begin() + index);
-}
-
 void collReservations::Save()
 {
     std::vector<clsReservation> saved;
@@ -59,13 +52,6 @@ void collReservations::Save()
             r.Save();
     });
     m_items = std::move(saved);
-}
-
-clsReservation& collReservations::Item(int index)
-{
-    if (index < 0 || index >= Count())
-        throw Error(QStringLiteral("Subscript out of range"));
-    return m_items[size_t(index)];
 }
 
 }  // namespace rvh

@@ -2,6 +2,7 @@
 
 // A list of reservations loaded by a filter over Bookings.
 
+#include "RecordList.h"
 #include "Reservation.h"
 
 #include <QString>
@@ -10,12 +11,11 @@
 
 namespace rvh {
 
-class collReservations {
+class collReservations : public RecordList<clsReservation> {
 public:
     explicit collReservations(Context& context) : m_context(&context) {}
 
     clsReservation& Add(const clsReservation& reservation);
-    void Clear() { m_items.clear(); }
     // One reservation per remaining row of the recordset.
     void FillFromRS(Recordset& rs);
     // Replaces the contents with "SELECT * FROM Bookings", the filter (WHERE) and
@@ -24,23 +24,12 @@ public:
     void Find(const QString& filter = {}, const QString& orderBy = {}, const QVariantList& values = {});
     // Null when the list holds no reservation with the number.
     clsReservation* FindId(qint64 bookingNumber);
-    // Throws Error outside 0..Count()-1.
-    void Remove(int index);
     // Every reservation under its own number, in one transaction; when one is
     // refused nothing is written and every member keeps its values.
     void Save();
-    int Count() const { return int(m_items.size()); }
-    // Throws Error outside 0..Count()-1.
-    clsReservation& Item(int index);
-
-    auto begin() { return m_items.begin(); }
-    auto end() { return m_items.end(); }
-    auto begin() const { return m_items.begin(); }
-    auto end() const { return m_items.end(); }
 
 private:
     Context* m_context;
-    std::vector<clsReservation> m_items;
 };
 
 }  // namespace rvh

@@ -2,6 +2,7 @@
 
 #include "Errors.h"
 #include "Interaction.h"
+#include "ctlNumericEdit.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
@@ -18,21 +19,18 @@ QPushButton* cashieringButton(QWidget* parent, const char* name, const QString& 
     return b;
 }
 
-QLineEdit* amountEdit(QWidget* parent, const char* name)
+ctlNumericEdit* amountEdit(QWidget* parent, const char* name, Interaction& interaction)
 {
-    auto* edit = new QLineEdit(parent);
+    auto* edit = new ctlNumericEdit(ctlNumericEdit::Kind::Amount, interaction, false, parent);
     edit->setObjectName(QString::fromLatin1(name));
-    edit->setAlignment(Qt::AlignRight);
+    edit->clear();
     edit->setPlaceholderText(QStringLiteral("0.00"));
     return edit;
 }
 
-std::optional<Money> amountOf(const QLineEdit* edit)
+std::optional<Money> amountOf(const ctlNumericEdit* edit)
 {
-    const QString text = edit->text().trimmed();
-    if (text.isEmpty())
-        return Money();
-    return Money::parse(text);
+    return edit->typedMoney();
 }
 
 QTableWidget* cashieringGrid(QWidget* parent, const char* name, const QStringList& headings)

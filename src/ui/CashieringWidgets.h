@@ -7,7 +7,6 @@
 #include <QString>
 #include <optional>
 
-class QLineEdit;
 class QPushButton;
 class QTableWidget;
 class QWidget;
@@ -16,12 +15,13 @@ namespace rvh {
 
 class Error;
 class Interaction;
+class ctlNumericEdit;
 
 QPushButton* cashieringButton(QWidget* parent, const char* name, const QString& text);
-// A right-aligned amount field, empty meaning 0.00.
-QLineEdit* amountEdit(QWidget* parent, const char* name);
+// An amount field of two decimals, empty meaning 0.00.
+ctlNumericEdit* amountEdit(QWidget* parent, const char* name, Interaction& interaction);
 // Empty when the text is not an amount; an empty field is 0.00.
-std::optional<Money> amountOf(const QLineEdit* edit);
+std::optional<Money> amountOf(const ctlNumericEdit* edit);
 // A read-only grid with whole-row selection.
 QTableWidget* cashieringGrid(QWidget* parent, const char* name, const QStringList& headings);
 // "The following error occurred: " and the message, critical.

@@ -64,6 +64,12 @@ void ctlNumericEdit::keyPressEvent(QKeyEvent* event)
     QLineEdit::keyPressEvent(event);
 }
 
+std::optional<Money> ctlNumericEdit::typedMoney() const
+{
+    const QString typed = text().trimmed();
+    return typed.isEmpty() ? Money() : Money::parse(typed);
+}
+
 bool ctlNumericEdit::check()
 {
     if (m_checking)

@@ -3,6 +3,7 @@
 #include "Money.h"
 
 #include <QLineEdit>
+#include <optional>
 
 namespace rvh {
 
@@ -27,6 +28,9 @@ public:
 
     // Takes the text as the value; false (after telling the user) when it is no number.
     bool check();
+    // The amount the text holds while it is being typed, before check: empty text is 0;
+    // none when the text is no number.
+    std::optional<Money> typedMoney() const;
 
 signals:
     // A new value was accepted from the keyboard.

@@ -116,27 +116,33 @@ frmAddCategory::frmAddCategory(Context& context, const QString& name, QWidget* p
         txtCategoryName->setReadOnly(true);
     }
     setWindowTitle((m_isNew ? QStringLiteral("Add ") : QStringLiteral("Edit ")) + captions.CategoryCaption());
-    const clsCategory& c = m_category;
-    txtCategoryName->setText(c.CategoryName);
-    txtDescription->setText(c.Description);
-    chkSubhireCategory->setChecked(c.SubhireCategory);
-    chkNonVATAble->setChecked(c.NonVATAble);
-    txtRentalPrice->setMoney(c.RentalPrice);
-    txtInsurancePrice->setMoney(c.InsurancePrice);
-    txtContractPrice->setMoney(c.ContractPrice);
-    txtFreeKM->setWhole(c.FreeKM);
+    using C = clsCategory;
+    m_fields
+        .bind(
+            txtCategoryName, [](const C& c) { return c.CategoryName; },
+            [](C& c, const QString& typed) { c.CategoryName = typed.trimmed(); })
+        .bind(txtDescription, &C::Description)
+        .bind(chkSubhireCategory, &C::SubhireCategory)
+        .bind(chkNonVATAble, &C::NonVATAble)
+        .bind(txtRentalPrice, &C::RentalPrice)
+        .bind(txtInsurancePrice, &C::InsurancePrice)
+        .bind(txtContractPrice, &C::ContractPrice)
+        .bind(txtFreeKM, &C::FreeKM)
+        .bind(txtInsStandardPremium, &C::InsStandardPremium)
+        .bind(txtInsStandardAmount, &C::InsStandardAmount)
+        .bind(txtInsSuperPremium, &C::InsSuperPremium)
+        .bind(txtInsSuperAmount, &C::InsSuperAmount)
+        .bind(txtActivePrice, &C::ActivePrice)
+        .bind(txtSupplierRentalPrice, &C::SupplierRentalPrice)
+        .bind(txtMarketPricePerFloorspace, &C::MarketPricePerFloorspace)
+        .bind(txtActualPricePerFloorspace, &C::ActualPricePerFloorspace)
+        .bind(txtRateUDFDesc, &C::RateUDFDesc)
+        .bind(txtDetailedNotes, &C::DetailedNotes);
     for (int i = 0; i < clsCategory::kBuyingPrices; ++i)
-        txtBuyingPrice[i]->setMoney(c.BuyingPrice(i));
-    txtInsStandardPremium->setMoney(c.InsStandardPremium);
-    txtInsStandardAmount->setMoney(c.InsStandardAmount);
-    txtInsSuperPremium->setMoney(c.InsSuperPremium);
-    txtInsSuperAmount->setMoney(c.InsSuperAmount);
-    txtActivePrice->setMoney(c.ActivePrice);
-    txtSupplierRentalPrice->setMoney(c.SupplierRentalPrice);
-    txtMarketPricePerFloorspace->setMoney(c.MarketPricePerFloorspace);
-    txtActualPricePerFloorspace->setMoney(c.ActualPricePerFloorspace);
-    txtRateUDFDesc->setText(c.RateUDFDesc);
-    txtDetailedNotes->setPlainText(c.DetailedNotes);
+        m_fields.bind(
+            txtBuyingPrice[i], [i](const C& c) { return c.BuyingPrice(i); },
+            [i](C& c, Money price) { c.setBuyingPrice(i, price); });
+    m_fields.show(m_category);
     showSubhire();
 
     connect(chkSubhireCategory, &QCheckBox::toggled, this, &frmAddCategory::showSubhire);
@@ -172,27 +178,9 @@ void frmAddCategory::save()
     if (!checkNumbers())
         return;
     clsCategory edited = m_category;
-    edited.CategoryName = txtCategoryName->text().trimmed();
-    edited.Description = txtDescription->text();
-    edited.SubhireCategory = chkSubhireCategory->isChecked();
-    edited.NonVATAble = chkNonVATAble->isChecked();
-    edited.RentalPrice = txtRentalPrice->money();
-    edited.InsurancePrice = txtInsurancePrice->money();
-    edited.ContractPrice = txtContractPrice->money();
-    edited.FreeKM = txtFreeKM->whole();
-    for (int i = 0; i < clsCategory::kBuyingPrices; ++i)
-        edited.setBuyingPrice(i, txtBuyingPrice[i]->money());
-    edited.InsStandardPremium = txtInsStandardPremium->money();
-    edited.InsStandardAmount = txtInsStandardAmount->money();
-    edited.InsSuperPremium = txtInsSuperPremium->money();
-    edited.InsSuperAmount = txtInsSuperAmount->money();
-    edited.ActivePrice = txtActivePrice->money();
-    edited.SupplierRentalPrice = txtSupplierRentalPrice->money();
-    edited.MarketPricePerFloorspace = txtMarketPricePerFloorspace->money();
-    edited.ActualPricePerFloorspace = txtActualPricePerFloorspace->money();
-    edited.RateUDFDesc = txtRateUDFDesc->text();
-    edited.DetailedNotes = txtDetailedNotes->toPlainText();
+    m_fields.read(edited);
     try {
+        edited.Validate();
         if (m_isNew)
             edited.SaveNew();
         else

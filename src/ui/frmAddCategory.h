@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FieldBindings.h"
 #include "fleet/Category.h"
 
 #include <QDialog>
@@ -60,6 +61,7 @@ private:
     Context& m_context;
     clsCategory m_category;
     bool m_isNew;
+    FieldBindings<clsCategory> m_fields;
 };
 
 }  // namespace rvh

@@ -3,6 +3,7 @@
 #include "AccountWindows.h"
 #include "Context.h"
 #include "Errors.h"
+#include "ctlNumericEdit.h"
 #include "customers/collCustomerCategories.h"
 #include "frmCustomerNotes.h"
 
@@ -68,7 +69,8 @@ frmAddCustomer::frmAddCustomer(Context& context, QWidget* parent)
     m_accountPage = new QWidget(tabs);
     auto* accountForm = new QFormLayout(m_accountPage);
     txtContact = addLine(accountForm, QStringLiteral("Co&ntact:"), m_accountPage);
-    txtCredLimit = addLine(accountForm, QStringLiteral("Credit &limit:"), m_accountPage);
+    txtCredLimit = new ctlNumericEdit(ctlNumericEdit::Kind::Amount, context.interaction(), false, m_accountPage);
+    accountForm->addRow(QStringLiteral("Credit &limit:"), txtCredLimit);
     spnPaymentTerms = new QSpinBox(m_accountPage);
     spnPaymentTerms->setRange(0, 999);
     accountForm->addRow(QStringLiteral("Pa&yment terms (days):"), spnPaymentTerms);
@@ -144,7 +146,7 @@ void frmAddCustomer::showCustomer()
     txtPaymentRef->setText(c.PaymentReferenceNumber);
     spnContractMonthStartDay->setValue(c.ContractMonthStartDay);
     txtContact->setText(c.Contact);
-    txtCredLimit->setText(c.CredLimit.format());
+    txtCredLimit->setMoney(c.CredLimit);
     spnPaymentTerms->setValue(c.PaymentTerms);
     chkBlocked->setChecked(c.Blocked);
     chkOpenItem->setChecked(c.OpenItem);
@@ -176,8 +178,7 @@ void frmAddCustomer::CheckCode()
 bool frmAddCustomer::readForm()
 {
     clsCustomer& c = m_customer;
-    const std::optional<Money> credLimit =
-        Money::parse(txtCredLimit->text().trimmed().isEmpty() ? QStringLiteral("0") : txtCredLimit->text().trimmed());
+    const std::optional<Money> credLimit = txtCredLimit->typedMoney();
     if (!credLimit) {
         m_context.interaction().inform(QStringLiteral("Please enter the credit limit as an amount."), kAppTitle,
                                        Interaction::Icon::Exclamation);

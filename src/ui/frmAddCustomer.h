@@ -16,6 +16,7 @@ class QTabWidget;
 namespace rvh {
 
 class Context;
+class ctlNumericEdit;
 
 // The customer window: one customer's account, details and flags. The core
 // keeps every rule; the window fills a clsCustomer and shows what it answers.
@@ -55,7 +56,7 @@ public:
     QSpinBox* spnContractMonthStartDay;
     // The package's account fields, shown only with a linked package.
     QLineEdit* txtContact;
-    QLineEdit* txtCredLimit;
+    ctlNumericEdit* txtCredLimit;
     QSpinBox* spnPaymentTerms;
     QCheckBox* chkBlocked;
     QCheckBox* chkOpenItem;

@@ -1,6 +1,7 @@
 #include "frmAddItem.h"
 
 #include "Context.h"
+#include "FieldBindings.h"
 #include "FleetForms.h"
 #include "ctlNumericEdit.h"
 #include "fleet/Branch.h"
@@ -74,6 +75,7 @@ frmAddItem::frmAddItem(Context& context, const QString& code, QWidget* parent)
 
     setWindowTitle((m_isNew ? QStringLiteral("Add ") : QStringLiteral("Edit ")) + captions.ItemCaption() +
                    (m_isNew ? QString() : QStringLiteral(" ") + code));
+    bindFields();
     try {
         fillLists();
         if (!m_isNew) {
@@ -445,179 +447,119 @@ void frmAddItem::fillLists()
     }
 }
 
+void frmAddItem::bindFields()
+{
+    using I = clsItem;
+    // The code is shown here and given to the save on its own.
+    m_fields.add([this](const I& i) { txtCode->setText(i.Code); }, [](I&) {})
+        .bind(txtDescription, &I::Description)
+        .bind(txtRegistration, &I::Registration)
+        .bindText(cboType, &I::ItemType)
+        .bind(txtManufacturer, &I::Manufacturer)
+        .bind(txtYear, &I::Year)
+        .bindData(cboCategory, &I::Category)
+        .bindData(cboBranch, &I::Branch)
+        .bind(txtQty, &I::Qty)
+        .bind(chkShowOnGrid, &I::ShowOnGrid)
+        .bind(chkMonthlyBilledItem, &I::MonthlyBilledItem)
+        .bind(chkDailyHireItem, &I::DailyHireItem)
+        .bind(chkPax, &I::Pax)
+        .bind(txtMaxPax, &I::MaxPax)
+        .bind(txtNotes, &I::Notes)
+        .bind(chkAllowTax, &I::AllowTax);
+    if (m_taxAllow)
+        m_fields.bindData(cboTaxCode, &I::TaxCode).bindData(cboSuppTaxCode, &I::SuppTaxCode);
+    for (int level = 0; level < clsItem::kPriceLevels; ++level)
+        m_fields.bind(
+            txtPrice[level], [level](const I& i) { return i.Price(level); },
+            [level](I& i, Money price) { i.setPrice(level, price); });
+    m_fields.bind(txtPricePerQty, &I::PricePerQty)
+        .bind(chkSeasonQtyPerson, &I::SeasonQtyPerson)
+        .bindData(cboRateInsurance, &I::RateInsurance)
+        .bindData(cboRateContract, &I::RateContract)
+        .bindData(cboRateKM, &I::RateKM)
+        .bindData(cboCommissionType, &I::CommissionType)
+        .bind(txtCommCalcPerc, &I::CommCalcPerc)
+        .bind(txtCommCalcAmount, &I::CommCalcAmount)
+
+        .bind(txtCostPrice, &I::CostPrice)
+        .bind(dtpDateOfPurchase, &I::DateOfPurchase)
+        .bind(txtReplacementValue, &I::ReplacementValue)
+        .bind(chkSubhireItem, &I::SubhireItem)
+        .bind(chkHirePurchase, &I::HirePurchase)
+        .bind(txtMonthlyPayment, &I::MonthlyPayment)
+        .add([this](const I& i) { selectData(cboSupplier, i.SupplierCode); },
+             [this](I& i) {
+                 const QString supplier = cboSupplier->currentData().toString();
+                 const QString supplierName = cboSupplier->currentData(kDescriptionRole).toString();
+                 // A supplier no longer listed keeps the name stored with the item.
+                 if (supplier != i.SupplierCode || !supplierName.isEmpty())
+                     i.SupplierDesc = supplierName;
+                 i.SupplierCode = supplier;
+             })
+        .bind(chkDisposed, &I::Disposed)
+        .bind(dtpDateDisposed, &I::DateDisposed)
+        .bindText(cboDisposalReason, &I::DisposalReason);
+    for (int u = 0; u < clsItem::kUserFields; ++u)
+        m_fields.bind(
+            txtUserDefined[u], [u](const I& i) { return i.UserDefined(u); },
+            [u](I& i, const QString& text) { i.setUserDefined(u, text); });
+    m_fields.bind(dtpUDFReminder1, &I::UDFReminder1)
+        .bind(dtpUDFReminder2, &I::UDFReminder2)
+        .bind(txtUnitDepth, &I::UnitDepth)
+        .bind(txtUnitHeight, &I::UnitHeight)
+        .bind(txtUnitWidth, &I::UnitWidth)
+        .bind(txtEntranceHeight, &I::EntranceHeight)
+        .bind(txtEntranceWidth, &I::EntranceWidth)
+        .bind(txtBedsDouble, &I::BedsDouble)
+        .bind(txtBedsSingle, &I::BedsSingle)
+        .bind(txtPastelCode, &I::PastelCode)
+        .bind(txtPastelCostCode, &I::PastelCostCode)
+        .bind(txtPasRentalIncomeTrust, &I::PasRentalIncomeTrust)
+        .bind(txtPasCommCOSTrust, &I::PasCommCOSTrust)
+        .bind(txtPasCCTrust, &I::PasCCTrust)
+        .bind(txtPasCommIncomeBuss, &I::PasCommIncomeBuss)
+        .bind(txtPasCCBuss, &I::PasCCBuss)
+        .bind(txtWebfleetID, &I::WebfleetID)
+        .bind(txtXeroTrackingCategoryID, &I::XeroTrackingCategoryID)
+        .bind(txtXeroTrackingCategoryOptionID, &I::XeroTrackingCategoryOptionID);
+
+    using D = clsItemDetailsVehicle;
+    m_detailFields.bind(txtFirstMaintenance, &D::FirstMaintenance)
+        .bind(txtRecurringMaintenanceValue, &D::RecurringMaintenanceValue)
+        .bind(chkIsRecurringMaintenance, &D::IsRecurringMaintenance)
+        .bind(txtCurrentKM, &D::CurrentKM)
+        .bind(txtNextServiceKM, &D::NextServiceKM)
+        .bind(txtTyre, &D::Tyre)
+        .bind(txtSpare, &D::Spare)
+        .bind(txtBattery, &D::Battery)
+        .bind(dtpLicense, &D::License)
+        .bind(dtpDateSold, &D::DateSold);
+
+    using P = MaintenancePlan;
+    m_planFields.bind(chkMaintPlan, &P::MaintPlan)
+        .bind(txtKMCovered, &P::KMCovered)
+        .bind(dtpMaintPlanExpiryDate, &P::MaintPlanExpiryDate);
+}
+
 void frmAddItem::showItem()
 {
-    const clsItem& i = m_item;
-    txtCode->setText(i.Code);
+    m_fields.show(m_item);
+    m_detailFields.show(m_item.Details());
+    m_planFields.show(m_plan);
     txtCode->setReadOnly(!m_isNew);
-    txtDescription->setText(i.Description);
-    txtRegistration->setText(i.Registration);
-    selectText(cboType, i.ItemType);
-    txtManufacturer->setText(i.Manufacturer);
-    txtYear->setText(i.Year);
-    selectData(cboCategory, i.Category);
-    selectData(cboBranch, i.Branch);
-    txtQty->setWhole(i.Qty);
-    chkShowOnGrid->setChecked(i.ShowOnGrid);
-    chkMonthlyBilledItem->setChecked(i.MonthlyBilledItem);
-    chkDailyHireItem->setChecked(i.DailyHireItem);
-    chkPax->setChecked(i.Pax);
-    txtMaxPax->setWhole(i.MaxPax);
-    txtMaxPax->setEnabled(i.Pax);
-    txtNotes->setPlainText(i.Notes);
-
-    chkAllowTax->setChecked(i.AllowTax);
-    if (m_taxAllow) {
-        selectData(cboTaxCode, i.TaxCode);
-        selectData(cboSuppTaxCode, i.SuppTaxCode);
-    }
-    for (int level = 0; level < clsItem::kPriceLevels; ++level)
-        txtPrice[level]->setMoney(i.Price(level));
+    txtMaxPax->setEnabled(m_item.Pax);
     showPricesExcl();
-    txtPricePerQty->setMoney(i.PricePerQty);
-    chkSeasonQtyPerson->setChecked(i.SeasonQtyPerson);
-    selectData(cboRateInsurance, i.RateInsurance);
-    selectData(cboRateContract, i.RateContract);
-    selectData(cboRateKM, i.RateKM);
-    selectData(cboCommissionType, i.CommissionType);
-    txtCommCalcPerc->setMoney(i.CommCalcPerc);
-    txtCommCalcAmount->setMoney(i.CommCalcAmount);
-
-    txtCostPrice->setMoney(i.CostPrice);
-    dtpDateOfPurchase->setDate(i.DateOfPurchase);
-    txtReplacementValue->setMoney(i.ReplacementValue);
-    chkSubhireItem->setChecked(i.SubhireItem);
-    chkHirePurchase->setChecked(i.HirePurchase);
-    txtMonthlyPayment->setMoney(i.MonthlyPayment);
-    selectData(cboSupplier, i.SupplierCode);
-    chkDisposed->setChecked(i.Disposed);
-    dtpDateDisposed->setDate(i.DateDisposed);
-    selectText(cboDisposalReason, i.DisposalReason);
-    dtpDateDisposed->setEnabled(i.Disposed);
-    cboDisposalReason->setEnabled(i.Disposed);
-
-    clsItemDetailsVehicle& d = m_item.Details();
-    txtFirstMaintenance->setWhole(d.FirstMaintenance);
-    txtRecurringMaintenanceValue->setWhole(d.RecurringMaintenanceValue);
-    chkIsRecurringMaintenance->setChecked(d.IsRecurringMaintenance);
-    txtCurrentKM->setWhole(d.CurrentKM);
-    txtNextServiceKM->setWhole(d.NextServiceKM);
-    txtTyre->setText(d.Tyre);
-    txtSpare->setText(d.Spare);
-    txtBattery->setText(d.Battery);
-    dtpLicense->setDate(d.License);
-    dtpDateSold->setDate(d.DateSold);
-    chkMaintPlan->setChecked(m_plan.MaintPlan);
-    txtKMCovered->setDecimal(m_plan.KMCovered);
-    dtpMaintPlanExpiryDate->setDate(m_plan.MaintPlanExpiryDate);
+    dtpDateDisposed->setEnabled(m_item.Disposed);
+    cboDisposalReason->setEnabled(m_item.Disposed);
     txtKMCovered->setEnabled(m_plan.MaintPlan);
     dtpMaintPlanExpiryDate->setEnabled(m_plan.MaintPlan);
-
-    for (int u = 0; u < clsItem::kUserFields; ++u)
-        txtUserDefined[u]->setText(i.UserDefined(u));
-    dtpUDFReminder1->setDate(i.UDFReminder1);
-    dtpUDFReminder2->setDate(i.UDFReminder2);
-    txtUnitDepth->setMoney(i.UnitDepth);
-    txtUnitHeight->setMoney(i.UnitHeight);
-    txtUnitWidth->setMoney(i.UnitWidth);
-    txtEntranceHeight->setDecimal(i.EntranceHeight);
-    txtEntranceWidth->setDecimal(i.EntranceWidth);
-    txtBedsDouble->setWhole(i.BedsDouble);
-    txtBedsSingle->setWhole(i.BedsSingle);
-    txtPastelCode->setText(i.PastelCode);
-    txtPastelCostCode->setText(i.PastelCostCode);
-    txtPasRentalIncomeTrust->setText(i.PasRentalIncomeTrust);
-    txtPasCommCOSTrust->setText(i.PasCommCOSTrust);
-    txtPasCCTrust->setText(i.PasCCTrust);
-    txtPasCommIncomeBuss->setText(i.PasCommIncomeBuss);
-    txtPasCCBuss->setText(i.PasCCBuss);
-    txtWebfleetID->setText(i.WebfleetID);
-    txtXeroTrackingCategoryID->setWhole(i.XeroTrackingCategoryID);
-    txtXeroTrackingCategoryOptionID->setWhole(i.XeroTrackingCategoryOptionID);
 }
 
 void frmAddItem::readItem(clsItem& i) const
 {
-    i.Description = txtDescription->text();
-    i.Registration = txtRegistration->text();
-    i.ItemType = cboType->currentText();
-    i.Manufacturer = txtManufacturer->text();
-    i.Year = txtYear->text();
-    i.Category = cboCategory->currentData().toString();
-    i.Branch = cboBranch->currentData().toInt();
-    i.Qty = txtQty->whole();
-    i.ShowOnGrid = chkShowOnGrid->isChecked();
-    i.MonthlyBilledItem = chkMonthlyBilledItem->isChecked();
-    i.DailyHireItem = chkDailyHireItem->isChecked();
-    i.Pax = chkPax->isChecked();
-    i.MaxPax = txtMaxPax->whole();
-    i.Notes = txtNotes->toPlainText();
-
-    i.AllowTax = chkAllowTax->isChecked();
-    if (m_taxAllow) {
-        i.TaxCode = cboTaxCode->currentData().toInt();
-        i.SuppTaxCode = cboSuppTaxCode->currentData().toInt();
-    }
-    for (int level = 0; level < clsItem::kPriceLevels; ++level)
-        i.setPrice(level, txtPrice[level]->money());
-    i.PricePerQty = txtPricePerQty->money();
-    i.SeasonQtyPerson = chkSeasonQtyPerson->isChecked();
-    i.RateInsurance = cboRateInsurance->currentData().toString();
-    i.RateContract = cboRateContract->currentData().toString();
-    i.RateKM = cboRateKM->currentData().toString();
-    i.CommissionType = cboCommissionType->currentData().toInt();
-    i.CommCalcPerc = txtCommCalcPerc->money();
-    i.CommCalcAmount = txtCommCalcAmount->money();
-
-    i.CostPrice = txtCostPrice->money();
-    i.DateOfPurchase = dtpDateOfPurchase->date();
-    i.ReplacementValue = txtReplacementValue->money();
-    i.SubhireItem = chkSubhireItem->isChecked();
-    i.HirePurchase = chkHirePurchase->isChecked();
-    i.MonthlyPayment = txtMonthlyPayment->money();
-    const QString supplier = cboSupplier->currentData().toString();
-    const QString supplierName = cboSupplier->currentData(kDescriptionRole).toString();
-    // A supplier no longer listed keeps the name stored with the item.
-    if (supplier != i.SupplierCode || !supplierName.isEmpty())
-        i.SupplierDesc = supplierName;
-    i.SupplierCode = supplier;
-    i.Disposed = chkDisposed->isChecked();
-    i.DateDisposed = dtpDateDisposed->date();
-    i.DisposalReason = cboDisposalReason->currentText();
-
-    clsItemDetailsVehicle& d = i.Details();
-    d.FirstMaintenance = txtFirstMaintenance->whole();
-    d.RecurringMaintenanceValue = txtRecurringMaintenanceValue->whole();
-    d.IsRecurringMaintenance = chkIsRecurringMaintenance->isChecked();
-    d.CurrentKM = txtCurrentKM->whole();
-    d.NextServiceKM = txtNextServiceKM->whole();
-    d.Tyre = txtTyre->text();
-    d.Spare = txtSpare->text();
-    d.Battery = txtBattery->text();
-    d.License = dtpLicense->date();
-    d.DateSold = dtpDateSold->date();
-
-    for (int u = 0; u < clsItem::kUserFields; ++u)
-        i.setUserDefined(u, txtUserDefined[u]->text());
-    i.UDFReminder1 = dtpUDFReminder1->date();
-    i.UDFReminder2 = dtpUDFReminder2->date();
-    i.UnitDepth = txtUnitDepth->money();
-    i.UnitHeight = txtUnitHeight->money();
-    i.UnitWidth = txtUnitWidth->money();
-    i.EntranceHeight = txtEntranceHeight->decimal();
-    i.EntranceWidth = txtEntranceWidth->decimal();
-    i.BedsDouble = txtBedsDouble->whole();
-    i.BedsSingle = txtBedsSingle->whole();
-    i.PastelCode = txtPastelCode->text();
-    i.PastelCostCode = txtPastelCostCode->text();
-    i.PasRentalIncomeTrust = txtPasRentalIncomeTrust->text();
-    i.PasCommCOSTrust = txtPasCommCOSTrust->text();
-    i.PasCCTrust = txtPasCCTrust->text();
-    i.PasCommIncomeBuss = txtPasCommIncomeBuss->text();
-    i.PasCCBuss = txtPasCCBuss->text();
-    i.WebfleetID = txtWebfleetID->text();
-    i.XeroTrackingCategoryID = txtXeroTrackingCategoryID->whole();
-    i.XeroTrackingCategoryOptionID = txtXeroTrackingCategoryOptionID->whole();
+    m_fields.read(i);
+    m_detailFields.read(i.Details());
 }
 
 void frmAddItem::showPricesExcl()
@@ -778,9 +720,7 @@ void frmAddItem::save()
     clsItem edited = m_item;
     readItem(edited);
     MaintenancePlan plan;
-    plan.MaintPlan = chkMaintPlan->isChecked();
-    plan.KMCovered = txtKMCovered->decimal();
-    plan.MaintPlanExpiryDate = dtpMaintPlanExpiryDate->date();
+    m_planFields.read(plan);
     // An item that never had a plan keeps none until one is ticked.
     const MaintenancePlan* changedPlan = (plan.MaintPlan || m_plan.MaintPlan) ? &plan : nullptr;
     try {

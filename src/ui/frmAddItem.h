@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FieldBindings.h"
 #include "fleet/Item.h"
 #include "fleet/ItemRules.h"
 
@@ -129,6 +130,8 @@ private:
     QWidget* buildSeasons();
     QWidget* buildHidden();
     void fillLists();
+    // The window's binding tables: the item, its vehicle details, its maintenance plan.
+    void bindFields();
     void showItem();
     void readItem(clsItem& item) const;
     void showPricesExcl();
@@ -152,6 +155,9 @@ private:
     bool m_isNew;
     bool m_readOnly = false;
     bool m_taxAllow;
+    FieldBindings<clsItem> m_fields;
+    FieldBindings<clsItemDetailsVehicle> m_detailFields;
+    FieldBindings<MaintenancePlan> m_planFields;
 };
 
 }  // namespace rvh

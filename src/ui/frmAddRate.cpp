@@ -2,6 +2,7 @@
 
 #include "Context.h"
 #include "PricingWindows.h"
+#include "ctlNumericEdit.h"
 #include "pricing/PricingRefusal.h"
 #include "pricing/Tax.h"
 
@@ -44,7 +45,9 @@ frmAddRate::frmAddRate(Context& context, const QString& code, QWidget* parent)
     m_description = lineEdit(this, "txtDescription", m_rate.Description);
     m_priceLabel = new QLabel(parameters.TaxAllow ? QStringLiteral("Rate Incl") : QStringLiteral("Rate"), this);
     m_priceLabel->setObjectName(QStringLiteral("lblRate"));
-    m_price = lineEdit(this, "txtRate", m_rate.RateIncl.format(parameters.Use4Decimals));
+    m_price = new ctlNumericEdit(ctlNumericEdit::Kind::Amount, context.interaction(), parameters.Use4Decimals, this);
+    m_price->setObjectName(QStringLiteral("txtRate"));
+    m_price->setMoney(m_rate.RateIncl);
     m_priceLabel->setBuddy(m_price);
     m_priceExcl = lineEdit(this, "txtRateExcl");
     m_priceExcl->setReadOnly(true);
@@ -168,7 +171,7 @@ void frmAddRate::fillTaxTypes(QComboBox* box, int code)
 
 void frmAddRate::showPriceExcl()
 {
-    const std::optional<Money> price = Money::parse(m_price->text());
+    const std::optional<Money> price = m_price->typedMoney();
     if (!price) {
         m_priceExcl->clear();
         return;
@@ -186,7 +189,7 @@ void frmAddRate::showPriceExcl()
 
 bool frmAddRate::collect()
 {
-    const std::optional<Money> price = Money::parse(m_price->text());
+    const std::optional<Money> price = m_price->typedMoney();
     if (!price) {
         m_context.interaction().inform(QStringLiteral("Please enter the price as a number."), kAppTitle,
                                        Interaction::Icon::Exclamation);

@@ -13,6 +13,7 @@ class QSpinBox;
 namespace rvh {
 
 class Context;
+class ctlNumericEdit;
 
 // Adding or editing a rate: its price, tax, flags and user fields. The core
 // refuses a taken code, description or barcode and a scale item's letters.
@@ -37,7 +38,7 @@ private:
     QLineEdit* m_code;
     QLineEdit* m_description;
     QLabel* m_priceLabel;
-    QLineEdit* m_price;
+    ctlNumericEdit* m_price;
     QLineEdit* m_priceExcl;
     QCheckBox* m_allowTax;
     QComboBox* m_taxCode;

@@ -6,6 +6,7 @@
 #include "Parameters.h"
 #include "Users.h"
 #include "cashiering/Reports.h"
+#include "ctlNumericEdit.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -37,7 +38,8 @@ QString companyOf(const Context& context)
 frmCashUp::frmCashUp(Context& context, const QString& shiftNumber, QWidget* parent)
     : QDialog(parent), m_context(context), m_shiftNumber(shiftNumber),
       m_methods(cashieringGrid(this, "grdMethods", {QStringLiteral("Method"), QStringLiteral("Takings")})),
-      m_cash(amountEdit(this, "txtCash")), m_float(amountEdit(this, "txtFloat")),
+      m_cash(amountEdit(this, "txtCash", context.interaction())),
+      m_float(amountEdit(this, "txtFloat", context.interaction())),
       m_closing(valueLabel(this, "lblClosingTotal")), m_balancing(valueLabel(this, "lblBalancingTotal")),
       m_shortOver(valueLabel(this, "lblShortOver"))
 {

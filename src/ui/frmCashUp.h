@@ -11,6 +11,7 @@ class QTableWidget;
 namespace rvh {
 
 class Context;
+class ctlNumericEdit;
 
 // The cash-up of a shift: the takings by method, the cash counted and the
 // float, the closing and balancing totals and the difference; closes the shift.
@@ -33,8 +34,8 @@ private:
     QString m_shiftNumber;
     TakingsSummary m_summary;
     QTableWidget* m_methods;
-    QLineEdit* m_cash;
-    QLineEdit* m_float;
+    ctlNumericEdit* m_cash;
+    ctlNumericEdit* m_float;
     QLabel* m_closing;
     QLabel* m_balancing;
     QLabel* m_shortOver;

@@ -5,6 +5,7 @@
 #include "FleetForms.h"
 #include "ReservationAuditLog.h"
 #include "ctlAddCosts.h"
+#include "ctlNumericEdit.h"
 #include "customers/clsCustomer.h"
 #include "frmSearchCustomer.h"
 #include "frmSelectCategory.h"
@@ -440,7 +441,10 @@ QWidget* frmDetailsVehicle::buildNotes()
     addressLayout->addStretch();
     txtOrderNum = textField(page, QStringLiteral("txtOrderNum"));
     txtDepositPerc = wholeField(page, "txtDepositPerc", 0, 100);
-    txtDepositAmount = amountField(page, "txtDepositAmount");
+    txtDepositAmount =
+        new ctlNumericEdit(ctlNumericEdit::Kind::Amount, m_context.interaction(),
+                           m_context.gParameters && m_context.gParameters->Use4Decimals, page);
+    txtDepositAmount->setObjectName(QStringLiteral("txtDepositAmount"));
     auto* other = new QFormLayout;
     other->addRow(QStringLiteral("Order number:"), txtOrderNum);
     other->addRow(QStringLiteral("Deposit %:"), txtDepositPerc);
@@ -591,7 +595,7 @@ void frmDetailsVehicle::showReservation()
         txtDeliveryAddress[line]->setText(r.DeliveryAddress(line + 1));
     txtOrderNum->setText(r.OrderNum);
     txtDepositPerc->setText(QString::number(r.DPercentage));
-    txtDepositAmount->setText(moneyText(r.DAmount));
+    txtDepositAmount->setMoney(r.DAmount);
     txtArrivalNotes->setPlainText(r.ArrivalNotes);
     txtGeneralNotes->setPlainText(r.GeneralNotes);
     txtRemarks->setPlainText(r.Remarks);
@@ -625,7 +629,7 @@ void frmDetailsVehicle::readReservation()
         r.setDeliveryAddress(line + 1, txtDeliveryAddress[line]->text().trimmed());
     r.OrderNum = txtOrderNum->text().trimmed();
     r.DPercentage = txtDepositPerc->text().toInt();
-    r.DAmount = Money::parse(txtDepositAmount->text()).value_or(Money());
+    r.DAmount = txtDepositAmount->typedMoney().value_or(Money());
     r.ArrivalNotes = txtArrivalNotes->toPlainText();
     r.GeneralNotes = txtGeneralNotes->toPlainText();
     r.Remarks = txtRemarks->toPlainText();
@@ -710,41 +714,10 @@ void frmDetailsVehicle::showBreakdown()
         cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         grdBreakdown->setItem(at, 2, cell);
     };
-    const QString timeFormat = QStringLiteral("dd/MM/yyyy HH:mm");
-    row(QStringLiteral("Days out"),
-        QDateTime(dtpStartDate->date(), dtpStartTime->time()).toString(timeFormat) + QStringLiteral(" to ") +
-            QDateTime(dtpEndDate->date(), dtpEndTime->time()).toString(timeFormat),
-        QString::number(hireDays()));
-    // A return at or after the start time plus the grace hours is charged one more day.
-    const int grace = m_context.gGracePeriod;
-    const int graceEnd = dtpStartTime->time().msecsSinceStartOfDay() / 1000 + grace * 3600;
-    row(QStringLiteral("Grace period"),
-        QString::number(grace) + (grace == 1 ? QStringLiteral(" hour") : QStringLiteral(" hours")) +
-            (graceEnd < 24 * 3600
-                 ? QStringLiteral(": back before ") + QTime(0, 0).addSecs(graceEnd).toString(QStringLiteral("HH:mm")) +
-                       QStringLiteral(" adds no day")
-                 : QStringLiteral(": the last day adds no day")),
-        QString());
-    row(QStringLiteral("Uncharged days"), QString(), QString::number(p.UnchargedDays));
-    row(QStringLiteral("Days charged"), QString(), p.DaysCharged);
-
-    bool numeric = false;
-    const int days = p.DaysCharged.toInt(&numeric);
-    const std::optional<Money> fee = Money::parse(p.RentalFee);
-    QString rental;
-    if (numeric && days >= 0 && fee) {
-        const int charged = std::max(days, 1);
-        rental = p.RentalFee + kTimes + QString::number(charged) +
-                 (charged == 1 ? QStringLiteral(" day") : QStringLiteral(" days"));
-        if (days == 0)
-            rental += QStringLiteral(" (a hire of 0 days is charged as one day)");
-    }
-    row(QStringLiteral("Rental"), rental, p.PriceIncl.format(false));
-
-    row(unit + QStringLiteral(" used"), p.KMIn + QStringLiteral(" \u2212 ") + p.KMOut, QString::number(p.KMUsed));
-    row(QStringLiteral("Free ") + unit,
-        p.FreeKMPerDay != 0 ? QStringLiteral("%1 per day").arg(p.FreeKMPerDay) : QString(), p.KMFree);
-    row(unit + QStringLiteral(" charged"), QString(), QString::number(p.KMCharged));
+    for (const PriceExplanationRow& explained :
+         p.Explanation(QDateTime(dtpStartDate->date(), dtpStartTime->time()),
+                       QDateTime(dtpEndDate->date(), dtpEndTime->time()), unit))
+        row(explained.Label, explained.Calculation, explained.Figure);
 
     // Every charge line, the priced ones named for what they charge.
     const QString rateKM = m_reservation.Item().RateKM;
@@ -1000,20 +973,18 @@ void frmDetailsVehicle::changed()
 bool frmDetailsVehicle::Save()
 {
     Interaction& ui = m_context.interaction();
-    const clsCaptions& captions = *m_context.gCaptions;
     // A code typed and not yet looked up (the save reached by its accelerator).
     if (txtCustomerCode->text().trimmed().compare(m_reservation.ClientCode, Qt::CaseInsensitive) != 0)
         customerTyped();
-    if (m_reservation.ItemCode.isEmpty()) {
-        ui.inform(QStringLiteral("Please select a ") + captions.ItemCaption().toLower() + QStringLiteral("."),
-                  kAppTitle, Icon::Exclamation);
-        cboItem->setFocus();
-        return false;
-    }
-    if (m_reservation.ClientCode.isEmpty()) {
-        ui.inform(QStringLiteral("Please select a ") + captions.CustomerCaption().toLower() + QStringLiteral("."),
-                  kAppTitle, Icon::Exclamation);
-        txtCustomerCode->setFocus();
+    try {
+        m_reservation.Validate();
+    } catch (const ReservationRefusal& e) {
+        showRefusal(e);
+        // Back to the field refused: the item is checked first.
+        if (m_reservation.ItemCode.isEmpty())
+            cboItem->setFocus();
+        else
+            txtCustomerCode->setFocus();
         return false;
     }
     // A field that is not a number would be stored as 0 beside a price worked out from

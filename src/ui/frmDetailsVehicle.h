@@ -21,6 +21,7 @@ namespace rvh {
 
 class Context;
 class ctlAddCosts;
+class ctlNumericEdit;
 
 // The vehicle-reservation window: the item, customer and dates of one hire, its
 // price worked out live as they change (days charged, rental, free and excess
@@ -102,7 +103,7 @@ public:
     QLineEdit* txtDeliveryAddress[5];
     QLineEdit* txtOrderNum;
     QLineEdit* txtDepositPerc;
-    QLineEdit* txtDepositAmount;
+    ctlNumericEdit* txtDepositAmount;
     QPlainTextEdit* txtArrivalNotes;
     QPlainTextEdit* txtGeneralNotes;
     QPlainTextEdit* txtRemarks;

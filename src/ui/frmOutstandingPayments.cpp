@@ -10,6 +10,7 @@
 #include "cashiering/ReceiptDocument.h"
 #include "cashiering/Reports.h"
 #include "cashiering/dlTransactions.h"
+#include "ctlNumericEdit.h"
 #include "frmTransactionList.h"
 
 #include <QCheckBox>
@@ -60,11 +61,14 @@ frmOutstandingPayments::frmOutstandingPayments(Context& context, qint64 bookingN
                                 QStringLiteral("Outstanding"), QStringLiteral("Pay Now")})),
       m_due(valueLabel(this, "lblDue")), m_paid(valueLabel(this, "lblPaid")),
       m_outstanding(valueLabel(this, "lblOutstanding")), m_amount(valueLabel(this, "lblAmountToPay")),
-      m_deposit(new QCheckBox(QStringLiteral("&Deposit"), this)), m_cash(amountEdit(this, "txtCash")),
-      m_card(amountEdit(this, "txtCreditCard")), m_cardType(new QComboBox(this)), m_cardNumber(new QLineEdit(this)),
-      m_cardExpiry(new QLineEdit(this)), m_cheque(amountEdit(this, "txtCheque")), m_chequeNumber(new QLineEdit(this)),
-      m_bankTransfer(amountEdit(this, "txtBankTransfer")), m_bank(new QLineEdit(this)),
-      m_bankAccount(new QLineEdit(this)), m_voucher(amountEdit(this, "txtVoucher")), m_change(valueLabel(this, "lblChange"))
+      m_deposit(new QCheckBox(QStringLiteral("&Deposit"), this)),
+      m_cash(amountEdit(this, "txtCash", context.interaction())),
+      m_card(amountEdit(this, "txtCreditCard", context.interaction())), m_cardType(new QComboBox(this)),
+      m_cardNumber(new QLineEdit(this)), m_cardExpiry(new QLineEdit(this)),
+      m_cheque(amountEdit(this, "txtCheque", context.interaction())), m_chequeNumber(new QLineEdit(this)),
+      m_bankTransfer(amountEdit(this, "txtBankTransfer", context.interaction())), m_bank(new QLineEdit(this)),
+      m_bankAccount(new QLineEdit(this)), m_voucher(amountEdit(this, "txtVoucher", context.interaction())),
+      m_change(valueLabel(this, "lblChange"))
 {
     setWindowTitle(QStringLiteral("Outstanding Payments"));
     resize(720, 600);
@@ -210,8 +214,8 @@ void frmOutstandingPayments::Refresh()
         m_customer->setText(QStringLiteral("There is no %1 %2.")
                                 .arg(m_context.userCaptions.ReservationCaption.toLower(), QString::number(m_bookingNumber)));
     }
-    for (QLineEdit* edit : {m_card, m_cheque, m_bankTransfer, m_voucher, m_cardNumber, m_cardExpiry, m_chequeNumber,
-                            m_bank, m_bankAccount})
+    for (QLineEdit* edit : std::initializer_list<QLineEdit*>{m_card, m_cheque, m_bankTransfer, m_voucher, m_cardNumber,
+                                                             m_cardExpiry, m_chequeNumber, m_bank, m_bankAccount})
         edit->clear();
     m_cardType->setCurrentIndex(0);
     m_deposit->setChecked(false);
@@ -243,7 +247,7 @@ void frmOutstandingPayments::payNowChanged()
     m_amount->setText(FormatAmountGrouped(amount));
     // Cash takes what the other methods leave.
     Money others;
-    for (QLineEdit* edit : {m_card, m_cheque, m_bankTransfer, m_voucher})
+    for (const ctlNumericEdit* edit : {m_card, m_cheque, m_bankTransfer, m_voucher})
         others += amountOf(edit).value_or(Money());
     m_cash->setText(FormatAmount(std::max(amount - others, Money())));
 }
@@ -251,7 +255,7 @@ void frmOutstandingPayments::payNowChanged()
 void frmOutstandingPayments::tenderChanged()
 {
     Money tendered;
-    for (QLineEdit* edit : {m_cash, m_card, m_cheque, m_bankTransfer, m_voucher})
+    for (const ctlNumericEdit* edit : {m_cash, m_card, m_cheque, m_bankTransfer, m_voucher})
         tendered += amountOf(edit).value_or(Money());
     const Money change = tendered - amountToPay();
     m_change->setText(FormatAmountGrouped(std::max(change, Money())));
@@ -289,7 +293,7 @@ void frmOutstandingPayments::takePayment()
         receipt.AdditionalCosts.push_back({rate, pay});
     }
     Tender& tender = receipt.tender;
-    const std::pair<QLineEdit*, Money*> amounts[] = {{m_cash, &tender.CashAmount},
+    const std::pair<ctlNumericEdit*, Money*> amounts[] = {{m_cash, &tender.CashAmount},
                                                      {m_card, &tender.CreditCardAmount},
                                                      {m_cheque, &tender.ChequeAmount},
                                                      {m_bankTransfer, &tender.BankTransferAmount},

@@ -13,6 +13,7 @@ class QTableWidget;
 namespace rvh {
 
 class Context;
+class ctlNumericEdit;
 
 // What a reservation still owes, and the receipt that pays it. Refuses to
 // open when the user has no shift.
@@ -52,17 +53,17 @@ private:
     QLabel* m_outstanding;
     QLabel* m_amount;
     QCheckBox* m_deposit;
-    QLineEdit* m_cash;
-    QLineEdit* m_card;
+    ctlNumericEdit* m_cash;
+    ctlNumericEdit* m_card;
     QComboBox* m_cardType;
     QLineEdit* m_cardNumber;
     QLineEdit* m_cardExpiry;
-    QLineEdit* m_cheque;
+    ctlNumericEdit* m_cheque;
     QLineEdit* m_chequeNumber;
-    QLineEdit* m_bankTransfer;
+    ctlNumericEdit* m_bankTransfer;
     QLineEdit* m_bank;
     QLineEdit* m_bankAccount;
-    QLineEdit* m_voucher;
+    ctlNumericEdit* m_voucher;
     QLabel* m_change;
 };
 

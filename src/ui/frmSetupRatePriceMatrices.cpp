@@ -2,6 +2,7 @@
 
 #include "Context.h"
 #include "PricingWindows.h"
+#include "ctlNumericEdit.h"
 #include "customers/clsCustomer.h"
 #include "customers/clsCustomerStore.h"
 #include "pricing/PricingRefusal.h"
@@ -45,8 +46,14 @@ frmSetupRatePriceMatrices::frmSetupRatePriceMatrices(Context& context, QWidget* 
     m_rate->setObjectName(QStringLiteral("cboRate"));
     for (const clsRate& r : m_rates)
         m_rate->addItem(r.Code + QStringLiteral(" - ") + r.Description, r.Code);
-    m_excl = lineEdit(this, "txtExcl");
-    m_incl = lineEdit(this, "txtIncl");
+    const auto priceField = [&](const char* name) {
+        auto* field = new ctlNumericEdit(ctlNumericEdit::Kind::Amount, context.interaction(), true, this);
+        field->setObjectName(QString::fromLatin1(name));
+        field->clear();
+        return field;
+    };
+    m_excl = priceField("txtExcl");
+    m_incl = priceField("txtIncl");
 
     QPushButton* add = button(this, "cmdAdd", QStringLiteral("&Add"));
     QPushButton* update = button(this, "cmdUpdate", QStringLiteral("&Update"));
@@ -177,7 +184,7 @@ void frmSetupRatePriceMatrices::rateChosen()
 void frmSetupRatePriceMatrices::exclEdited()
 {
     clsRate* rate = m_rates.GetRate(m_rate->currentData().toString());
-    const std::optional<Money> excl = Money::parse(m_excl->text());
+    const std::optional<Money> excl = m_excl->typedMoney();
     if (!rate || !excl)
         return;
     clsRate priced = *rate;
@@ -188,7 +195,7 @@ void frmSetupRatePriceMatrices::exclEdited()
 void frmSetupRatePriceMatrices::inclEdited()
 {
     clsRate* rate = m_rates.GetRate(m_rate->currentData().toString());
-    const std::optional<Money> incl = Money::parse(m_incl->text());
+    const std::optional<Money> incl = m_incl->typedMoney();
     if (!rate || !incl)
         return;
     clsRate priced = *rate;
@@ -214,8 +221,8 @@ bool frmSetupRatePriceMatrices::edited(QString& rate, Money& excl, Money& incl)
             return false;
         }
     }
-    const std::optional<Money> e = Money::parse(m_excl->text());
-    const std::optional<Money> i = Money::parse(m_incl->text());
+    const std::optional<Money> e = m_excl->typedMoney();
+    const std::optional<Money> i = m_incl->typedMoney();
     if (m_rate->currentIndex() < 0 || !e || !i) {
         ui.inform(QStringLiteral("Only numeric values can be entered into this field"), QStringLiteral("Invalid Input"),
                   Interaction::Icon::Exclamation);

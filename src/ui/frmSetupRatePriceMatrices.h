@@ -12,6 +12,7 @@ class QTableWidget;
 namespace rvh {
 
 class Context;
+class ctlNumericEdit;
 
 // Fixed prices of rates per special, per customer and per customer category.
 class frmSetupRatePriceMatrices : public QDialog {
@@ -47,8 +48,8 @@ private:
     QComboBox* m_key;
     QTableWidget* m_prices;
     QComboBox* m_rate;
-    QLineEdit* m_excl;
-    QLineEdit* m_incl;
+    ctlNumericEdit* m_excl;
+    ctlNumericEdit* m_incl;
 };
 
 }  // namespace rvh

@@ -192,6 +192,88 @@ TEST(HirePriceKilometres, FieldsThatAreNoNumberAreResetToZero)
     EXPECT_EQ(price.KMUsed, 500);
 }
 
+// The explanation's rows, by label.
+QString explained(const QList<PriceExplanationRow>& rows, const QString& label, QString PriceExplanationRow::*column)
+{
+    for (const PriceExplanationRow& row : rows)
+        if (row.Label == label)
+            return row.*column;
+    return QStringLiteral("(no row)");
+}
+
+struct ExplanationCase {
+    const char* name;
+    int minimumDays;
+    const char* days;
+    const char* fee;
+    const char* rental;  // the rental row's calculation
+    const char* figure;
+};
+void PrintTo(const ExplanationCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ExplanationCaseTest : public testing::TestWithParam<ExplanationCase> {};
+
+// The rental row says what RecalculateRental charged, the minimum days included.
+TEST_P(ExplanationCaseTest, TheRentalRowShowsTheDaysPriced)
+{
+    const ExplanationCase& c = GetParam();
+    OfflineContext offline;
+    TestCostLines lines;
+    clsHirePrice price(offline.context, lines);
+    price.MinimumDays = c.minimumDays;
+    price.RentalFee = QLatin1String(c.fee);
+    price.SetDaysCharged(QLatin1String(c.days));
+    const QDateTime start(d1, QTime(8, 0));
+    const auto rows = price.Explanation(start, start.addDays(2), QStringLiteral("KM"));
+    EXPECT_EQ(explained(rows, QStringLiteral("Rental"), &PriceExplanationRow::Calculation),
+              QString::fromUtf8(c.rental));
+    EXPECT_EQ(explained(rows, QStringLiteral("Rental"), &PriceExplanationRow::Figure), QLatin1String(c.figure));
+    EXPECT_EQ(explained(rows, QStringLiteral("Days charged"), &PriceExplanationRow::Figure), QLatin1String(c.days));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HirePrice, ExplanationCaseTest,
+    testing::Values(
+        ExplanationCase{"ThreeDays", 1, "3", "100", "100 \u00d7 3 days", "300.00"},
+        ExplanationCase{"OneDay", 1, "1", "100", "100 \u00d7 1 day", "100.00"},
+        ExplanationCase{"ZeroDaysChargedAsOne", 1, "0", "100",
+                        "100 \u00d7 1 day (a hire of 0 days is charged as one day)", "100.00"},
+        // A part of a changed-over hire has no minimum: 0 days cost nothing.
+        ExplanationCase{"ZeroDaysWithoutAMinimum", 0, "0", "100", "100 \u00d7 0 days", "0.00"},
+        ExplanationCase{"OneDayBelowAMinimumOfThree", 3, "1", "100",
+                        "100 \u00d7 3 days (a hire of 1 day is charged as 3 days)", "300.00"},
+        ExplanationCase{"NegativeDaysExplainNothing", 1, "-1", "100", "", "0.00"},
+        ExplanationCase{"FeeNotANumberExplainsNothing", 1, "2", "abc", "", "0.00"}),
+    caseName<ExplanationCase>);
+
+TEST(HirePriceExplanation, TheGracePeriodSaysWhenAReturnAddsNoDay)
+{
+    struct Case {
+        int grace;
+        QTime start;
+        const char* expected;
+    };
+    for (const Case& c : {Case{1, QTime(8, 0), "1 hour: back before 09:00 adds no day"},
+                          Case{3, QTime(10, 30), "3 hours: back before 13:30 adds no day"},
+                          Case{0, QTime(8, 0), "0 hours: back before 08:00 adds no day"},
+                          Case{2, QTime(23, 0), "2 hours: the last day adds no day"}}) {
+        OfflineContext offline(false, c.grace);
+        TestCostLines lines;
+        clsHirePrice price(offline.context, lines);
+        const QDateTime start(d1, c.start);
+        // Back two days later, half an hour after the start time: a third day unless a grace covers it.
+        const auto rows = price.Explanation(start, start.addDays(2).addSecs(1800), QStringLiteral("KM"));
+        EXPECT_EQ(explained(rows, QStringLiteral("Grace period"), &PriceExplanationRow::Calculation),
+                  QLatin1String(c.expected));
+        EXPECT_EQ(explained(rows, QStringLiteral("Days out"), &PriceExplanationRow::Figure),
+                  QString::number(c.grace >= 1 ? 2 : 3))
+            << c.expected;
+    }
+}
+
 class HirePriceOnDatabase : public PricingTest {
 protected:
     void SetUp() override
