@@ -13,7 +13,7 @@ namespace rvh {
 
 class Clock;
 
-// Cursor kinds of OpenRecordset; the values are the original engine's.
+// Cursor kinds of OpenRecordset: forward-only reads rows as it moves; static holds every row.
 enum CursorType { adOpenForwardOnly = 0, adOpenKeyset = 1, adOpenDynamic = 2, adOpenStatic = 3 };
 
 // Where a database lives: a SQLite file, or a PostgreSQL server given as a

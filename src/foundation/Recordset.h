@@ -54,7 +54,7 @@ public:
     void moveNext();
     void moveFirst();     // static only
     void movePrevious();  // static only
-    // -1 for forward-only recordsets, as the original engine reported.
+    // -1 for forward-only recordsets: they read rows as they move and do not know their count.
     int recordCount() const;
 
     int fieldCount() const;
