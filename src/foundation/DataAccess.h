@@ -31,7 +31,7 @@ QString GetMdbPath(const QString& connectionString);
 QString GetConnectionValue(const QString& connectionString, const QString& key);
 
 // A second, unopened connection to the same database. Hierarchical queries run
-// as plain queries on it; the flags are kept for callers of the original form.
+// as plain queries on it; the flags say how the location was given.
 std::unique_ptr<Connection> CreateShapeConnection(const QString& location, bool access, bool fullConnectionString,
                                                   const Clock* clock = nullptr);
 
