@@ -125,8 +125,7 @@ bool Startup::OpenAccessDatabase(QString& path)
                 break;
             } catch (const Error& e) {
                 m_context.closeDatabase();
-                ui.inform(QStringLiteral("The following error occurred: ") + e.message(), kAppTitle,
-                          Interaction::Icon::Critical);
+                showError(ui, e);
                 ui.inform(QStringLiteral("A connection to the Ravlon Vehicle Hire database could not be established") +
                               QStringLiteral("\ndue to the database being opened exclusively by another user."),
                           kUnableToConnect, Interaction::Icon::Exclamation);

@@ -14,9 +14,6 @@ class QWidget;
 
 namespace rvh {
 
-class Error;
-class Interaction;
-
 QPushButton* cashieringButton(QWidget* parent, const char* name, const QString& text);
 // A right-aligned amount field, empty meaning 0.00.
 QLineEdit* amountEdit(QWidget* parent, const char* name);
@@ -24,7 +21,5 @@ QLineEdit* amountEdit(QWidget* parent, const char* name);
 std::optional<Money> amountOf(const QLineEdit* edit);
 // A read-only grid with whole-row selection.
 QTableWidget* cashieringGrid(QWidget* parent, const char* name, const QStringList& headings);
-// "The following error occurred: " and the message, critical.
-void showCashieringError(Interaction& interaction, const Error& error);
 
 }  // namespace rvh

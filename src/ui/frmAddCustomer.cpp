@@ -169,7 +169,7 @@ void frmAddCustomer::CheckCode()
         if (!nearest.isEmpty())
             txtCode->setText(nearest);
     } catch (const Error& e) {
-        showAccountError(m_context, e);
+        showError(m_context.interaction(), e);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "frmAddItem.h"
 
 #include "Context.h"
+#include "Errors.h"
 #include "FleetForms.h"
 #include "ctlNumericEdit.h"
 #include "fleet/Branch.h"
@@ -90,8 +91,8 @@ frmAddItem::frmAddItem(Context& context, const QString& code, QWidget* parent)
             CheckItemEditable(context, code);
         }
     } catch (const std::exception& e) {
-        showFailure(context.interaction(), e);
-        if (dynamic_cast<const FleetRefusal*>(&e))
+        showError(context.interaction(), e);
+        if (dynamic_cast<const Refusal*>(&e))
             setReadOnly();
     }
 
@@ -114,7 +115,7 @@ frmAddItem::frmAddItem(Context& context, const QString& code, QWidget* parent)
             SetItemHiddenForUser(m_context, m_item.Code, user->data(Qt::UserRole).toInt(),
                                  user->checkState() == Qt::Checked);
         } catch (const std::exception& e) {
-            showFailure(m_context.interaction(), e);
+            showError(m_context.interaction(), e);
             showHiddenForUsers();
         }
     });
@@ -633,7 +634,7 @@ void frmAddItem::showPricesExcl()
             txtPriceExcl[level]->setMoney(probe.PriceExcl(level));
         }
     } catch (const std::exception& e) {
-        showFailure(m_context.interaction(), e);
+        showError(m_context.interaction(), e);
     }
 }
 
@@ -646,7 +647,7 @@ void frmAddItem::priceExclEdited(int level)
         probe.setPriceExcl(level, txtPriceExcl[level]->money());
         txtPrice[level]->setMoney(probe.Price(level));
     } catch (const std::exception& e) {
-        showFailure(m_context.interaction(), e);
+        showError(m_context.interaction(), e);
     }
 }
 
@@ -659,7 +660,7 @@ void frmAddItem::disposedTicked(bool ticked)
     try {
         CheckItemCanBeDisposed(m_context, m_item.Code, dtpDateDisposed->date());
     } catch (const std::exception& e) {
-        showFailure(m_context.interaction(), e);
+        showError(m_context.interaction(), e);
         const QSignalBlocker block(chkDisposed);
         chkDisposed->setChecked(false);
         dtpDateDisposed->setEnabled(false);
@@ -676,7 +677,7 @@ void frmAddItem::subhireTicked(bool ticked)
     try {
         CheckSubhireAllowed(probe);
     } catch (const std::exception& e) {
-        showFailure(m_context.interaction(), e);
+        showError(m_context.interaction(), e);
         const QSignalBlocker block(chkSubhireItem);
         chkSubhireItem->setChecked(false);
     }
@@ -691,7 +692,7 @@ void frmAddItem::hirePurchaseTicked(bool ticked)
     try {
         CheckHirePurchaseAllowed(probe);
     } catch (const std::exception& e) {
-        showFailure(m_context.interaction(), e);
+        showError(m_context.interaction(), e);
         const QSignalBlocker block(chkHirePurchase);
         chkHirePurchase->setChecked(false);
     }
@@ -717,7 +718,7 @@ void frmAddItem::addSeasonCategory()
                           cboSeasonCategory->currentData().toString());
         showSeasonCategories();
     } catch (const std::exception& e) {
-        showFailure(m_context.interaction(), e);
+        showError(m_context.interaction(), e);
     }
 }
 
@@ -730,7 +731,7 @@ void frmAddItem::removeSeasonCategory()
         RemoveSeasonCategory(m_context, m_item.Code, lvwSeasonCategories->item(row, 0)->data(Qt::UserRole).toInt());
         showSeasonCategories();
     } catch (const std::exception& e) {
-        showFailure(m_context.interaction(), e);
+        showError(m_context.interaction(), e);
     }
 }
 
@@ -786,7 +787,7 @@ void frmAddItem::save()
     try {
         SaveEditedItem(m_context, edited, txtCode->text().trimmed(), m_isNew, changedPlan);
     } catch (const std::exception& e) {
-        showFailure(m_context.interaction(), e);
+        showError(m_context.interaction(), e);
         return;
     }
     m_item = edited;

@@ -1,6 +1,7 @@
 #include "frmAddRate.h"
 
 #include "Context.h"
+#include "Errors.h"
 #include "PricingWindows.h"
 #include "pricing/PricingRefusal.h"
 #include "pricing/Tax.h"
@@ -155,7 +156,7 @@ void frmAddRate::fillTaxTypes(QComboBox* box, int code)
                 t.RavlonTaxRateID);
         }
     } catch (const Error& e) {
-        showError(m_context, e);
+        showError(m_context.interaction(), e);
     }
     const int index = box->findData(code);
     if (index >= 0) {
@@ -220,7 +221,7 @@ void frmAddRate::save()
         m_rate.SaveChecked(m_isNew);
         accept();
     } catch (const Error& e) {
-        showError(m_context, e);
+        showError(m_context.interaction(), e);
     }
 }
 
