@@ -165,9 +165,7 @@ void frmAddCustomer::CheckCode()
                 QStringLiteral("A similar account code already exists. Do want to use the ") +
                 QStringLiteral("nearest unused code ?")))
             return;
-        const QString nearest = m_customer.AutoCustomerNumber(typed);
-        if (!nearest.isEmpty())
-            txtCode->setText(nearest);
+        txtCode->setText(m_customer.AutoCustomerNumber(typed));
     } catch (const Error& e) {
         showError(m_context.interaction(), e);
     }
