@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QStandardPaths>
 
 namespace rvh {
 
@@ -321,13 +320,6 @@ AccountingInterface AccountingInterfaceFromSettings(const QString& pastelInterfa
 AccountingInterface accountingInterfaceOf(const WorkstationSettings& settings)
 {
     return AccountingInterfaceFromSettings(settings.PastelInterface(), settings.ThirdPartyInterface());
-}
-
-QString defaultDatabaseLocation()
-{
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    ensureDataFolders(documents);
-    return liveDatabasePath(documents);
 }
 
 void RunDatabaseUpdater(const QString& location)
