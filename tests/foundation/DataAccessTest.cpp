@@ -189,7 +189,7 @@ TEST_P(DataAccess, CodesAreComparedExactlyWithoutRegardToCase)
     EXPECT_EQ(connection().ExecuteSql(QStringLiteral("DELETE FROM Scratch WHERE Code LIKE ?"), {QStringLiteral("a_c")}), 1);
     EXPECT_EQ(codes().size(), 5);
     EXPECT_TRUE(codes().contains(QStringLiteral("AXC")));
-    // Unique codes are unique without regard to case, as the original engine kept them.
+    // Unique codes are unique without regard to case: "abc" and "ABC" are one code to a user.
     EXPECT_THROW(insertCode(QStringLiteral("abc")), DatabaseError);
     // A true pattern search, for search windows.
     EXPECT_EQ(codes(QStringLiteral("WHERE Code ALIKE ?"), {QStringLiteral("a%c")}),
