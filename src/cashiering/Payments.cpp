@@ -15,7 +15,7 @@ namespace {
 void refuseEmptyReason(const QString& reason)
 {
     if (reason.trimmed().isEmpty())
-        throw UserRefusal(kVoidReasonMissing);
+        throw Refusal(kVoidReasonMissing);
 }
 
 }  // namespace
@@ -35,16 +35,16 @@ Money Tender::Total() const
 void CheckTender(const Tender& tender, Money amount)
 {
     if (amount <= Money())
-        throw UserRefusal(QStringLiteral("Please enter an amount greater than 0.00."));
+        throw Refusal(QStringLiteral("Please enter an amount greater than 0.00."));
     for (Money part : {tender.CashAmount, tender.CreditCardAmount, tender.ChequeAmount, tender.VoucherAmount,
                        tender.BankTransferAmount, tender.ChangeAmount})
         if (part < Money())
-            throw UserRefusal(QStringLiteral("The amounts tendered cannot be less than 0.00."));
+            throw Refusal(QStringLiteral("The amounts tendered cannot be less than 0.00."));
     if (tender.ChangeAmount > tender.CashAmount)
-        throw UserRefusal(QStringLiteral("Change can only be given on cash."));
+        throw Refusal(QStringLiteral("Change can only be given on cash."));
     if (tender.Total() != amount)
-        throw UserRefusal(QStringLiteral("The amounts tendered (%1) do not make up the amount to pay (%2).")
-                              .arg(tender.Total().format(), amount.format()));
+        throw Refusal(QStringLiteral("The amounts tendered (%1) do not make up the amount to pay (%2).")
+                          .arg(tender.Total().format(), amount.format()));
 }
 
 void ApplyTender(clsTransaction& t, const Tender& tender)
@@ -73,7 +73,7 @@ QString RequireShift(Context& context)
     clsUser& user = *context.gUser;
     const QString shift = user.ShiftNumber();
     if (shift.isEmpty())
-        throw UserRefusal(NoShiftMessage(user.UserName));
+        throw Refusal(NoShiftMessage(user.UserName));
     return shift;
 }
 
@@ -83,11 +83,11 @@ qint64 RecordBookingReceipt(Context& context, const BookingReceipt& receipt)
     Money costs;
     for (const AdditionalCostPayment& cost : receipt.AdditionalCosts) {
         if (cost.Amount <= Money())
-            throw UserRefusal(QStringLiteral("An additional cost paid must be more than 0.00."));
+            throw Refusal(QStringLiteral("An additional cost paid must be more than 0.00."));
         costs += cost.Amount;
     }
     if (costs > receipt.Amount)
-        throw UserRefusal(QStringLiteral("The additional costs paid are more than the amount paid."));
+        throw Refusal(QStringLiteral("The additional costs paid are more than the amount paid."));
 
     Connection& c = context.connection();
     return runInTransaction(c, [&] {
@@ -146,7 +146,7 @@ qint64 RecordBookingReceipt(Context& context, const BookingReceipt& receipt)
 qint64 RecordUnallocatedFunds(Context& context, const QString& customerCode, Money amount, const Tender& tender)
 {
     if (customerCode.trimmed().isEmpty())
-        throw UserRefusal(QStringLiteral("Please choose the customer the funds are received from."));
+        throw Refusal(QStringLiteral("Please choose the customer the funds are received from."));
     CheckTender(tender, amount);
     Connection& c = context.connection();
     return runInTransaction(c, [&] {
@@ -192,7 +192,7 @@ Money UnallocatedFundsOf(Context& context, const QString& customerCode)
 void AllocateUnallocatedFunds(Context& context, qint64 transactionId, qint64 bookingNumber, Money amount)
 {
     if (amount <= Money())
-        throw UserRefusal(QStringLiteral("Please enter an amount greater than 0.00."));
+        throw Refusal(QStringLiteral("Please enter an amount greater than 0.00."));
     Connection& c = context.connection();
     runInTransaction(c, [&] {
         Recordset rs = c.OpenRecordset(
@@ -201,11 +201,11 @@ void AllocateUnallocatedFunds(Context& context, qint64 transactionId, qint64 boo
                            "WHERE CUF.TransactionId = ?"),
             {transactionId});
         if (rs.eof() || !rs.field(1).isNull())
-            throw UserRefusal(QStringLiteral("This receipt has no funds left to allocate."));
+            throw Refusal(QStringLiteral("This receipt has no funds left to allocate."));
         const Money left = rs.field(0).toMoney();
         rs.close();
         if (amount > left)
-            throw UserRefusal(QStringLiteral("Only %1 of this receipt is left to allocate.").arg(left.format()));
+            throw Refusal(QStringLiteral("Only %1 of this receipt is left to allocate.").arg(left.format()));
         c.ExecuteSql(QStringLiteral("UPDATE CustomerUnallocatedFunds SET Amount = ? WHERE TransactionId = ?"),
                      {QVariant::fromValue(left - amount), transactionId});
         c.ExecuteSql(QStringLiteral("INSERT INTO BookingReceiptMatch (ResNum, TransactionId, Amount) VALUES (?, ?, ?)"),
@@ -220,9 +220,9 @@ void VoidPayment(Context& context, qint64 transactionId, const QString& reason)
     runInTransaction(c, [&] {
         clsTransaction t = dlTransactions(context).FindTransaction(transactionId);
         if (t.Id() == 0)
-            throw UserRefusal(kUnableToDelete);
+            throw Refusal(kUnableToDelete);
         if (t.IsVoid())
-            throw UserRefusal(QStringLiteral("Transaction %1 has already been voided.").arg(t.DocumentNum()));
+            throw Refusal(QStringLiteral("Transaction %1 has already been voided.").arg(t.DocumentNum()));
         const QString shift = RequireShift(context);
         c.ExecuteSql(QStringLiteral("INSERT INTO TransactionDeletedPayments (TransId, ShiftNum, UserId, Amount, "
                                     "CreationDate, Reason) VALUES (?, ?, ?, ?, ?, ?)"),

@@ -37,7 +37,7 @@ struct Tender {
     Money Total() const;
 };
 
-// Refuses (UserRefusal) an amount of 0.00 or less, a tender that does not
+// Refuses (Refusal) an amount of 0.00 or less, a tender that does not
 // make up the amount, and change beyond the cash.
 void CheckTender(const Tender& tender, Money amount);
 // The tender's amounts and details on the transaction.
@@ -45,7 +45,7 @@ void ApplyTender(clsTransaction& transaction, const Tender& tender);
 
 // "'anna' , no shift has been opened yet." and the advice below it.
 QString NoShiftMessage(const QString& userName);
-// The logged-in user's open shift, opened when needed; refused (UserRefusal,
+// The logged-in user's open shift, opened when needed; refused (Refusal,
 // NoShiftMessage) when none can be opened.
 QString RequireShift(Context& context);
 

@@ -275,16 +275,16 @@ CashUp CashUpOf(const TakingsSummary& summary, Money cash, Money cashFloat)
 void CloseShiftWithCashUp(Context& context, const QString& shiftNumber, const CashUp& cashUp)
 {
     if (cashUp.Cash < Money() || cashUp.Float < Money())
-        throw UserRefusal(QStringLiteral("The cash and the float cannot be less than 0.00."));
+        throw Refusal(QStringLiteral("The cash and the float cannot be less than 0.00."));
     clsUser& user = *context.gUser;
     runInTransaction(context.connection(), [&] {
         clsTransactionShift shift(context);
         if (!shift.LoadFromNumber(shiftNumber))
-            throw UserRefusal(QStringLiteral("There is no shift %1.").arg(shiftNumber));
+            throw Refusal(QStringLiteral("There is no shift %1.").arg(shiftNumber));
         if (!shift.Status)
-            throw UserRefusal(QStringLiteral("The shift %1 has already been closed.").arg(shift.ShiftNumber));
+            throw Refusal(QStringLiteral("The shift %1 has already been closed.").arg(shift.ShiftNumber));
         if (shift.UserID != user.UserId && !IsShiftSupervisor(user))
-            throw UserRefusal(QStringLiteral("Only a supervisor can cash up the shift of another user."));
+            throw Refusal(QStringLiteral("Only a supervisor can cash up the shift of another user."));
         user.CloseShift(shift.ShiftNumber, cashUp.ClosingTotal());
     });
 }

@@ -151,7 +151,7 @@ QString OpenSupervisorShift(Context& context)
 {
     const clsUser& supervisor = *context.gUser;
     if (!IsShiftSupervisor(supervisor))
-        throw UserRefusal(QStringLiteral("Only a supervisor can open a supervisor shift."));
+        throw Refusal(QStringLiteral("Only a supervisor can open a supervisor shift."));
     Connection& c = context.connection();
     return runInTransaction(c, [&] {
         lockTable(c, QStringLiteral("TransactionSupervisorShift"));
@@ -178,8 +178,8 @@ void CashUpSupervisorShift(Context& context, const QString& number)
                            "ORDER BY ts.ShiftNumber"),
             {number});
         if (!open.eof())
-            throw UserRefusal(QStringLiteral("The shift %1 of '%2' is still open. It must be cashed up first.")
-                                  .arg(open.field(0).toString(), open.field(1).toString()));
+            throw Refusal(QStringLiteral("The shift %1 of '%2' is still open. It must be cashed up first.")
+                              .arg(open.field(0).toString(), open.field(1).toString()));
         open.close();
         c.ExecuteSql(QStringLiteral("UPDATE TransactionHeader SET SupervisorCashupStatus = TRUE WHERE ShiftNumber IN "
                                     "(SELECT ShiftNumber FROM TransactionShift WHERE SupervisorShiftNumber LIKE ?)"),
@@ -234,7 +234,7 @@ void SaveSupervisorChildren(Context& context, qint64 supervisorId, const std::ve
         for (const SupervisedUser& current : SupervisorChildren(context, supervisorId)) {
             const bool kept = std::find(userIds.begin(), userIds.end(), current.UserId) != userIds.end();
             if (!kept && UserHasOpenShift(context, current.UserId))
-                throw UserRefusal(kRemoveUserWithOpenShift);
+                throw Refusal(kRemoveUserWithOpenShift);
         }
         c.ExecuteSql(QStringLiteral("DELETE FROM TransactionSupervisorChild WHERE SupervisorId = ?"), {supervisorId});
         for (qint64 userId : userIds)

@@ -87,7 +87,7 @@ std::vector<SupervisedUser> AvailableSupervisedUsers(Context& context);
 std::vector<SupervisedUser> SupervisorChildren(Context& context, qint64 supervisorId);
 bool UserHasOpenShift(Context& context, qint64 userId);
 // Replaces the supervisor's list. Removing a user with an open shift is refused
-// (UserRefusal) and nothing changes.
+// (Refusal) and nothing changes.
 void SaveSupervisorChildren(Context& context, qint64 supervisorId, const std::vector<qint64>& userIds);
 
 inline const QString kRemoveUserWithOpenShift =

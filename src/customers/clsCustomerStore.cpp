@@ -66,22 +66,17 @@ std::shared_ptr<clsCustomerStore> clsCustomerStore::For(Context& context)
 
 QString clsCustomerStore::AutoCustomerNumber(const QString& base)
 {
-    Interaction& interaction = context().interaction();
     const QString start = base.trimmed().toUpper();
-    if (start.size() > kCodeLength) {
-        interaction.inform(
-            QStringLiteral("The nearest unused code can only be found for a code of at most six characters."),
-            kAppTitle, Interaction::Icon::Exclamation);
-        return {};
-    }
+    if (start.size() > kCodeLength)
+        throw Refusal(
+            QStringLiteral("The nearest unused code can only be found for a code of at most six characters."));
     QString candidate = start.leftJustified(kCodeLength, u'0');
     for (int i = 0; i < kMaxTries; ++i) {
         candidate = NextCustomerCode(candidate);
         if (!CustomerExist(candidate))
             return candidate;
     }
-    interaction.inform(QStringLiteral("An unique code could not be created."), kAppTitle, Interaction::Icon::Critical);
-    return {};
+    throw Refusal(QStringLiteral("An unique code could not be created."), kAppTitle, Interaction::Icon::Critical);
 }
 
 QList<clsCustomer> clsCustomerStore::ListCustomers()

@@ -48,8 +48,8 @@ public:
     bool CustomerExist(const QString& code) { return Exists(code); }
 
     // Nearest unused code: the base padded with 0s to six characters, then
-    // up to 100 next codes until one is free. Empty, after telling the user,
-    // when there is none or the base is longer than six characters.
+    // up to 100 next codes until one is free. Refuses a base longer than six
+    // characters, and gives up (a refusal too) when none of the 100 is free.
     QString AutoCustomerNumber(const QString& base);
 
     // The ledger record and the companion flags; false, leaving the customer

@@ -96,30 +96,30 @@ void clsBranch::checkBeforeSave() const
 {
     Connection& connection = m_context->connection();
     if (City.trimmed().isEmpty())
-        throw FleetRefusal(QStringLiteral("Please enter the city of the branch."));
+        throw Refusal(QStringLiteral("Please enter the city of the branch."));
     if (Colour == kNoColour) {
         if (ID == 0)
-            throw FleetRefusal(QStringLiteral("You must select a colour to create a new branch."),
-                               QStringLiteral("Add New Branch"));
+            throw Refusal(QStringLiteral("You must select a colour to create a new branch."),
+                          QStringLiteral("Add New Branch"));
         throw Error(QStringLiteral("The branch has no colour."));
     }
     if (IsReservedBranchColour(Colour))
-        throw FleetRefusal(QStringLiteral("This colour is reserved for items that are in transit."),
-                           QStringLiteral("Reserved Colour"));
+        throw Refusal(QStringLiteral("This colour is reserved for items that are in transit."),
+                      QStringLiteral("Reserved Colour"));
     Recordset other = connection.OpenRecordset(
         QStringLiteral("SELECT City, Country FROM Branch WHERE Colour = ? AND ID <> ?"), {Colour, ID});
     if (!other.eof())
-        throw FleetRefusal(QStringLiteral("This colour is already used for the branch in ") +
-                               other.field(0).toString() + QStringLiteral(", ") + other.field(1).toString() +
-                               QStringLiteral(".  Please a select different one."),
-                           QStringLiteral("Please Select Different Colour"));
+        throw Refusal(QStringLiteral("This colour is already used for the branch in ") + other.field(0).toString() +
+                          QStringLiteral(", ") + other.field(1).toString() +
+                          QStringLiteral(".  Please a select different one."),
+                      QStringLiteral("Please Select Different Colour"));
     // The branch itself does not count, or no branch could be saved twice.
     if (connection
             .OpenRecordset(QStringLiteral("SELECT COUNT(Colour) FROM Branch WHERE City = ? AND Country = ? AND ID <> ?"),
                            {City, Country, ID})
             .field(0)
             .toLong() > 0)
-        throw FleetRefusal(QStringLiteral("A branch has already been added for this city and country."));
+        throw Refusal(QStringLiteral("A branch has already been added for this city and country."));
 }
 
 void clsBranch::Save()

@@ -27,7 +27,7 @@ public:
     void LoadFromRs(const Recordset& rs);
     // Checks the colour, city and country, then updates the branch with an ID (its items
     // follow a change of colour) or inserts a new one and takes its ID; one home branch
-    // at most. Refusals throw FleetRefusal.
+    // at most. Refusals throw Refusal.
     void Save();
 
     // The city, then ", " and the country when there is one.

@@ -82,8 +82,8 @@ void clsCategory::setCode(const QString& name)
 void clsCategory::Validate() const
 {
     if (CategoryName.trimmed().isEmpty())
-        throw FleetRefusal(QStringLiteral("Please enter a code for the ") +
-                           fleet::captionsOf(*m_context).CategoryCaption().toLower() + QStringLiteral("."));
+        throw Refusal(QStringLiteral("Please enter a code for the ") +
+                      fleet::captionsOf(*m_context).CategoryCaption().toLower() + QStringLiteral("."));
 }
 
 void clsCategory::Save()
@@ -109,7 +109,7 @@ void clsCategory::SaveNew()
 {
     runInTransaction(m_context->connection(), [this] {
         if (CategoryExist(CategoryName))
-            throw FleetRefusal(QStringLiteral("A category with the specified code already exists."));
+            throw Refusal(QStringLiteral("A category with the specified code already exists."));
         Save();
     });
 }
@@ -175,15 +175,15 @@ void collCategories::checkCanDelete(const QString& name) const
     const clsCaptions& captions = fleet::captionsOf(*m_context);
     const QString title = QStringLiteral("Delete Cannnot Continue");
     if (IsCategoryLinkedToItem(name))
-        throw FleetRefusal(QStringLiteral("The selected ") + captions.CategoryCaption() + QStringLiteral(" ") +
-                               QStringLiteral("cannot be deleted due to it already being linked ") +
-                               QStringLiteral("\nto a ") + captions.ItemCaption() + QStringLiteral("."),
-                           title);
+        throw Refusal(QStringLiteral("The selected ") + captions.CategoryCaption() + QStringLiteral(" ") +
+                          QStringLiteral("cannot be deleted due to it already being linked ") +
+                          QStringLiteral("\nto a ") + captions.ItemCaption() + QStringLiteral("."),
+                      title);
     if (IsCategoryUsedInReservations(name))
-        throw FleetRefusal(QStringLiteral("The selected ") + captions.CategoryCaption() + QStringLiteral(" ") +
-                               QStringLiteral("cannot be deleted due to it already being used") +
-                               QStringLiteral("\nin a ") + captions.ReservationCaption() + QStringLiteral("."),
-                           title);
+        throw Refusal(QStringLiteral("The selected ") + captions.CategoryCaption() + QStringLiteral(" ") +
+                          QStringLiteral("cannot be deleted due to it already being used") + QStringLiteral("\nin a ") +
+                          captions.ReservationCaption() + QStringLiteral("."),
+                      title);
 }
 
 bool collCategories::DeleteCategory(const QString& name)

@@ -24,11 +24,11 @@ public:
     // A name not stored leaves the new-category defaults, keeping the name.
     void LoadFromId(const QString& name);
     void LoadFromRs(const Recordset& rs);
-    // Refuses (FleetRefusal) a category without a name.
+    // Refuses (Refusal) a category without a name.
     void Validate() const;
     // Updates the stored category of the name, or inserts it when there is none; validates first.
     void Save();
-    // Saves a category added in an editor: refuses (FleetRefusal) a name already in use.
+    // Saves a category added in an editor: refuses (Refusal) a name already in use.
     void SaveNew();
 
     // The name read and set as the code; setting a name loads that category.
@@ -80,7 +80,7 @@ public:
     void LoadAll() { Load(); }
     bool IsCategoryLinkedToItem(const QString& name) const;
     bool IsCategoryUsedInReservations(const QString& name) const;
-    // Refuses (FleetRefusal) a category linked to an item or used in a reservation; else
+    // Refuses (Refusal) a category linked to an item or used in a reservation; else
     // asks the user to confirm and deletes it with its season placements. True when deleted.
     bool DeleteCategory(const QString& name);
 

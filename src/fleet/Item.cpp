@@ -192,7 +192,7 @@ void clsItem::Validate() const
     if (SubhireItem)
         CheckSubhireAllowed(*this);
     if (HirePurchase && SupplierCode.trimmed().isEmpty())
-        throw FleetRefusal(
+        throw Refusal(
             QStringLiteral("Please select a supplier for a Hire Purchased Vehicle before saving the Item."),
             QStringLiteral("Select Supplier"));
 }

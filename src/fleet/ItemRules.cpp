@@ -10,11 +10,11 @@ void CheckItemCodeFree(Context& context, const QString& code)
 {
     const clsCaptions& captions = fleet::captionsOf(context);
     if (code.trimmed().isEmpty())
-        throw FleetRefusal(QStringLiteral("Please enter a code for the ") + captions.ItemCaption().toLower() +
-                           QStringLiteral("."));
+        throw Refusal(QStringLiteral("Please enter a code for the ") + captions.ItemCaption().toLower() +
+                      QStringLiteral("."));
     if (clsItem(context).ItemExist(code))
-        throw FleetRefusal(QStringLiteral("The specified code is already in use.\nCode must be unique."),
-                           captions.ItemCaption() + QStringLiteral(" Code Must Be Unique"));
+        throw Refusal(QStringLiteral("The specified code is already in use.\nCode must be unique."),
+                      captions.ItemCaption() + QStringLiteral(" Code Must Be Unique"));
 }
 
 int ReservationsBlockingDisposal(Context& context, const QString& code, const QDate& disposalDate)
@@ -32,9 +32,9 @@ int ReservationsBlockingDisposal(Context& context, const QString& code, const QD
 void CheckItemCanBeDisposed(Context& context, const QString& code, const QDate& disposalDate)
 {
     if (ReservationsBlockingDisposal(context, code, disposalDate) > 0)
-        throw FleetRefusal(QStringLiteral("A ") + fleet::captionsOf(context).ItemCaption() +
-                           QStringLiteral(" cannot be disposed ") +
-                           QStringLiteral("while there are active reservations on it"));
+        throw Refusal(QStringLiteral("A ") + fleet::captionsOf(context).ItemCaption() +
+                      QStringLiteral(" cannot be disposed ") +
+                      QStringLiteral("while there are active reservations on it"));
 }
 
 void CheckItemEditable(Context& context, const QString& code)
@@ -42,19 +42,19 @@ void CheckItemEditable(Context& context, const QString& code)
     Recordset rs =
         context.connection().OpenRecordset(QStringLiteral("SELECT Disposed FROM Item WHERE Code LIKE ?"), {code});
     if (!rs.eof() && rs.field(0).toBool())
-        throw FleetRefusal(QStringLiteral("A disposed vehicle can not be edited."));
+        throw Refusal(QStringLiteral("A disposed vehicle can not be edited."));
 }
 
 void CheckSubhireAllowed(const clsItem& item)
 {
     if (item.HirePurchase)
-        throw FleetRefusal(QStringLiteral("Hire Purchased Items can not be sub-hired."));
+        throw Refusal(QStringLiteral("Hire Purchased Items can not be sub-hired."));
 }
 
 void CheckHirePurchaseAllowed(const clsItem& item)
 {
     if (item.SubhireItem)
-        throw FleetRefusal(QStringLiteral("Sub-hired Items can not be Hire Purchase aswell."));
+        throw Refusal(QStringLiteral("Sub-hired Items can not be Hire Purchase aswell."));
 }
 
 MaintenancePlan LoadMaintenancePlan(Context& context, const QString& code)
@@ -138,7 +138,7 @@ std::vector<SeasonCategory> SeasonCategoriesOf(Context& context, const QString& 
 void SetSeasonCategory(Context& context, const QString& code, int season, const QString& category)
 {
     if (season <= 0)
-        throw FleetRefusal(QStringLiteral("Select a season to add the category to."), QStringLiteral("Season Category"));
+        throw Refusal(QStringLiteral("Select a season to add the category to."), QStringLiteral("Season Category"));
     Connection& connection = context.connection();
     runInTransaction(connection, [&] {
         if (connection.ExecuteSql(QStringLiteral("UPDATE SeasonalPrices SET Category = ? WHERE Item LIKE ? AND Season = ?"),

@@ -2,7 +2,7 @@
 
 // The rules every editor of items keeps, and the item screen's own writes
 // (maintenance plan, items hidden for users, season categories). Refusals throw
-// FleetRefusal with the message and the title of its box.
+// Refusal with the message and the title of its box.
 
 #include <QDate>
 #include <QString>

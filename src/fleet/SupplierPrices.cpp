@@ -91,7 +91,8 @@ void collSupplierPrices::refuseDuplicate(const QString& category, int except) co
 {
     for (int i = 0; i < Count(); ++i)
         if (i != except && m_rows[i].price.Category.compare(category.trimmed(), Qt::CaseInsensitive) == 0)
-            throw Error(QStringLiteral("The Category for this supplier already set up. Choose a different category."));
+            throw Refusal(
+                QStringLiteral("The Category for this supplier already set up. Choose a different category."));
 }
 
 clsSupplierPrice& collSupplierPrices::Add(const QString& category)

@@ -19,8 +19,9 @@ void Clock::setDate(const QDate& date)
     ts.tv_sec = target.toSecsSinceEpoch();
     if (clock_settime(CLOCK_REALTIME, &ts) != 0) {
         if (errno == EPERM)
-            throw Error(QStringLiteral("The computer's date could not be set: changing the system clock needs "
-                                       "administrator rights. Ask your administrator to correct the date."));
+            throw Refusal(
+                QStringLiteral("The computer's date could not be set: changing the system clock needs "
+                               "administrator rights. Ask your administrator to correct the date."));
         throw Error(QStringLiteral("The computer's date could not be set."));
     }
 }

@@ -13,8 +13,9 @@ namespace rvh {
 
 class Clock;
 
-// Cursor kinds of OpenRecordset: forward-only reads rows as it moves; static holds every row.
-enum CursorType { adOpenForwardOnly = 0, adOpenKeyset = 1, adOpenDynamic = 2, adOpenStatic = 3 };
+// Cursor kinds of OpenRecordset. Forward-only reads rows as it moves and is the
+// cheap default; static reads them all at once, so it can move back and count them.
+enum CursorType { adOpenForwardOnly = 0, adOpenStatic = 3 };
 
 // Where a database lives: a SQLite file, or a PostgreSQL server given as a
 // postgresql:// URI or a "host=... dbname=..." string.

@@ -1,6 +1,5 @@
 #include "Context.h"
 
-#include "DataAccess.h"
 #include "Errors.h"
 #include "Users.h"
 
@@ -23,7 +22,6 @@ void Context::openDatabase(const QString& location)
     connection->open();
     gDatabaseType = connection->engine() == Engine::PostgreSQL ? 1 : 0;
     gDatabasePath = location;
-    gShapeConnection = CreateShapeConnection(location, gDatabaseType == 0, false, m_clock.get());
     gConnection = std::move(connection);
 }
 
@@ -55,7 +53,6 @@ void Context::closeDatabase()
     gTaxTypes.reset();
     gParameters.reset();
     gCaptions.reset();
-    gShapeConnection.reset();
     gConnection.reset();
 }
 

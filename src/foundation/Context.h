@@ -29,7 +29,7 @@ public:
     explicit Context(std::unique_ptr<Clock> clock = std::make_unique<Clock>());
     ~Context();
 
-    // Opens gConnection (and an unopened gShapeConnection) on the location.
+    // Opens gConnection on the location.
     void openDatabase(const QString& location);
     // Also releases the objects loaded from the database.
     void closeDatabase();
@@ -49,7 +49,6 @@ public:
     CredentialKey& credentialKey() { return m_credentialKey; }
 
     std::unique_ptr<Connection> gConnection;
-    std::unique_ptr<Connection> gShapeConnection;
     int gDatabaseType = 0;  // 0 embedded file, 1 shared server
     QString gDatabasePath;
     // Released before the connection they read from.

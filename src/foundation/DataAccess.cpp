@@ -110,15 +110,6 @@ QString GetConnectionValue(const QString& connectionString, const QString& key)
     return connectionString.mid(from, end < 0 ? -1 : end - from);
 }
 
-std::unique_ptr<Connection> CreateShapeConnection(const QString& location, bool access, bool fullConnectionString,
-                                                  const Clock* clock)
-{
-    QString target = location;
-    if (access && fullConnectionString && location.contains(QLatin1String("Data Source=")))
-        target = GetMdbPath(location);
-    return std::make_unique<Connection>(target, clock);
-}
-
 namespace {
 
 bool holdsBrokenSurrogate(const QString& text)

@@ -11,7 +11,6 @@
 #include <QDate>
 #include <QDateTime>
 #include <QVariant>
-#include <memory>
 
 namespace rvh {
 
@@ -29,11 +28,6 @@ QString SqlTime(const QTime& time);
 // Pieces of connection strings.
 QString GetMdbPath(const QString& connectionString);
 QString GetConnectionValue(const QString& connectionString, const QString& key);
-
-// A second, unopened connection to the same database. Hierarchical queries run
-// as plain queries on it; the flags say how the location was given.
-std::unique_ptr<Connection> CreateShapeConnection(const QString& location, bool access, bool fullConnectionString,
-                                                  const Clock* clock = nullptr);
 
 inline constexpr int kLightGrey = 0xC0C0C0;
 

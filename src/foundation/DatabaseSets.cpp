@@ -126,11 +126,11 @@ void collDatabaseSets::check(clsDatabaseSet& set, int skip) const
     set.RavlonDBPath = set.RavlonDBPath.trimmed();
     for (const QString* field : {&set.DBSetName, &set.RavlonDBPath, &set.PastelTrustPath, &set.PastelBusinessPath}) {
         if (field->trimmed().isEmpty())
-            throw Error(QStringLiteral("All fields must be populated."));
+            throw Refusal(QStringLiteral("All fields must be populated."));
     }
     const int same = indexOf(set.DBSetName);
     if (same >= 0 && same != skip)
-        throw Error(QStringLiteral("A Database Set with this description already exists."));
+        throw Refusal(QStringLiteral("A Database Set with this description already exists."));
     // Refuses a location that cannot be opened here; keeps the password out of the file.
     set.RavlonDBPath = storeConnectionPassword(set.RavlonDBPath);
 }
@@ -150,7 +150,7 @@ void collDatabaseSets::Edit(const QString& name, clsDatabaseSet set)
 {
     const int i = indexOf(name);
     if (i < 0)
-        throw Error(QStringLiteral("Select a Database Set to Edit."));
+        throw Refusal(QStringLiteral("Select a Database Set to Edit."));
     check(set, i);
     set.Selected = m_items[i].Selected && m_items[i].RavlonDBPath == set.RavlonDBPath;
     m_items.erase(m_items.begin() + i);
@@ -161,7 +161,7 @@ void collDatabaseSets::Remove(const QString& name)
 {
     const int i = indexOf(name);
     if (i < 0)
-        throw Error(QStringLiteral("Select a Database Set to Delete."));
+        throw Refusal(QStringLiteral("Select a Database Set to Delete."));
     m_items.erase(m_items.begin() + i);
 }
 
@@ -169,7 +169,7 @@ void collDatabaseSets::Choose(const QString& name, WorkstationSettings& settings
 {
     const int i = indexOf(name);
     if (i < 0)
-        throw Error(QStringLiteral("The database set '%1' does not exist.").arg(name));
+        throw Refusal(QStringLiteral("The database set '%1' does not exist.").arg(name));
     const clsDatabaseSet& set = m_items[i];
     const int type = databaseTypeOf(set.RavlonDBPath);
     settings.setPath(set.RavlonDBPath);

@@ -144,7 +144,7 @@ QString storeConnectionPassword(const QString& location, const QString& password
     if (password.isEmpty())
         return location;
     if (password.contains(QLatin1Char('\n')) || password.contains(QLatin1Char('\r')))
-        throw Error(QStringLiteral("A database password cannot hold a line break."));
+        throw Refusal(QStringLiteral("A database password cannot hold a line break."));
 
     // The defaults libpq applies, so that the line matches the connection it makes.
     const QString user = parsed.user.isEmpty() ? osUserName() : parsed.user;

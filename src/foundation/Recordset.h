@@ -54,7 +54,8 @@ public:
     void moveNext();
     void moveFirst();     // static only
     void movePrevious();  // static only
-    // -1 for forward-only recordsets: they read rows as they move and do not know their count.
+    // The number of rows of a static recordset; -1 for a forward-only one, which
+    // does not know it without reading to the end.
     int recordCount() const;
 
     int fieldCount() const;

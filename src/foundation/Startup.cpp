@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QStandardPaths>
 
 namespace rvh {
 
@@ -125,8 +124,7 @@ bool Startup::OpenAccessDatabase(QString& path)
                 break;
             } catch (const Error& e) {
                 m_context.closeDatabase();
-                ui.inform(QStringLiteral("The following error occurred: ") + e.message(), kAppTitle,
-                          Interaction::Icon::Critical);
+                showError(ui, e);
                 ui.inform(QStringLiteral("A connection to the Ravlon Vehicle Hire database could not be established") +
                               QStringLiteral("\ndue to the database being opened exclusively by another user."),
                           kUnableToConnect, Interaction::Icon::Exclamation);
@@ -322,13 +320,6 @@ AccountingInterface AccountingInterfaceFromSettings(const QString& pastelInterfa
 AccountingInterface accountingInterfaceOf(const WorkstationSettings& settings)
 {
     return AccountingInterfaceFromSettings(settings.PastelInterface(), settings.ThirdPartyInterface());
-}
-
-QString defaultDatabaseLocation()
-{
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    ensureDataFolders(documents);
-    return liveDatabasePath(documents);
 }
 
 void RunDatabaseUpdater(const QString& location)

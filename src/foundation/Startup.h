@@ -66,7 +66,6 @@ private:
     bool OpenAccessDatabase(QString& path);
     bool OpenSqlServerDatabase(const QString& location);
     bool openLocation(const QString& location);
-    bool openAndVerify(const QString& location);
     void createEmbeddedDatabase(const QString& path, bool demo);
     void readWorkstationValues();
     void createApplicationObjects();
@@ -91,9 +90,6 @@ void buildAccessItems(Context& context);
 // Third Party Interface names the package, anything unknown meaning none.
 AccountingInterface AccountingInterfaceFromSettings(const QString& pastelInterface, const QString& thirdPartyInterface);
 AccountingInterface accountingInterfaceOf(const WorkstationSettings& settings);
-
-// The embedded database of this user's first start (the live database).
-QString defaultDatabaseLocation();
 
 // Starts the database updater program beside this one on the location and
 // waits for it. Throws Error with the updater's message when it fails.

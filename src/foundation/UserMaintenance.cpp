@@ -15,15 +15,17 @@ namespace {
 void requireUsersSetup(Context& context)
 {
     if (!context.gUser->CheckPermission(kUsersSetup))
-        throw UserRefusal(QStringLiteral("You do not have the rights to set up users."));
+        throw Refusal(QStringLiteral("You do not have the rights to set up users."), kAppTitle,
+                      Interaction::Icon::Critical);
 }
 
 void checkRemovable(Context& context, Connection& c, const clsUser& user)
 {
     const clsUser& current = *context.gUser;
     if (current.ActiveSession && current.UserId == user.UserId)
-        throw UserRefusal(QStringLiteral("User '%1' cannot be removed.\n\nYou are currently logged in as this user.")
-                              .arg(user.UserName));
+        throw Refusal(QStringLiteral("User '%1' cannot be removed.\n\nYou are currently logged in as this user.")
+                          .arg(user.UserName),
+                      kAppTitle, Interaction::Icon::Critical);
     if (user.IsAdministrator()) {
         collUsers users(context);
         users.Load(QStringLiteral("UserId <> ?"), QString(), {user.UserId});
@@ -31,16 +33,17 @@ void checkRemovable(Context& context, Connection& c, const clsUser& user)
         for (const clsUser& u : users)
             another = another || u.IsAdministrator();
         if (!another)
-            throw UserRefusal(QStringLiteral("At least one user must have the 'Administrative' rights."));
+            throw Refusal(QStringLiteral("At least one user must have the 'Administrative' rights."), kAppTitle,
+                          Interaction::Icon::Critical);
     }
     Recordset rs = c.OpenRecordset(QStringLiteral("SELECT UserID FROM TransactionShift WHERE "
                                                   "UserID = ? AND CashUpStatus = FALSE"),
                                    {user.UserId});
     if (!rs.eof())
-        throw UserRefusal(QStringLiteral("User '%1' cannot be removed.\n\nThis user has a shift that has not been "
-                                         "cashed up yet.")
-                              .arg(user.UserName),
-                          QStringLiteral("Unable to Delete"));
+        throw Refusal(QStringLiteral("User '%1' cannot be removed.\n\nThis user has a shift that has not been "
+                                     "cashed up yet.")
+                          .arg(user.UserName),
+                      QStringLiteral("Unable to Delete"), Interaction::Icon::Critical);
 }
 
 }  // namespace

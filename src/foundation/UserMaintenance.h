@@ -12,7 +12,7 @@ class CredentialKey;
 class clsUser;
 
 // The user maintenance of the users windows. The acting user (gUser) needs the
-// "Users Setup" right; refusals are thrown as UserRefusal.
+// "Users Setup" right; refusals are thrown as Refusal.
 
 // Saves the user with clsUser::Save's checks.
 void SaveUser(Context& context, clsUser& user);

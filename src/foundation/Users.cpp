@@ -137,10 +137,12 @@ void clsUser::Save()
     Connection& c = m_context->connection();
     UserName = UserName.trimmed();
     if (UserName.isEmpty())
-        throw UserRefusal(QStringLiteral("Please enter a user name."));
+        throw Refusal(QStringLiteral("Please enter a user name."), kAppTitle, Interaction::Icon::Critical,
+                      QStringLiteral("UserName"));
     const bool isNew = UserId == 0;
     if (isNew && !HasPassword() && !HasTagCode())
-        throw UserRefusal(QStringLiteral("Please enter a password."));
+        throw Refusal(QStringLiteral("Please enter a password."), kAppTitle, Interaction::Icon::Critical,
+                      QStringLiteral("Password"));
 
     // The slow hashing happens before the transaction, so that it stays short.
     QString passwordHash, passwordLookup, tagLookup, sealedMYOB;
@@ -165,14 +167,17 @@ void clsUser::Save()
     try {
         runInTransaction(c, [&] {
             if (takenByOther(c, QStringLiteral("UserName"), UserName, UserId))
-                throw UserRefusal(QStringLiteral("User '%1' already exists.").arg(UserName),
-                                  QStringLiteral("Cannot create user."));
+                throw Refusal(QStringLiteral("User '%1' already exists.").arg(UserName),
+                              QStringLiteral("Cannot create user."), Interaction::Icon::Critical,
+                              QStringLiteral("UserName"));
             if (!passwordLookup.isEmpty() && takenByOther(c, QStringLiteral("PasswordLookup"), passwordLookup, UserId))
-                throw UserRefusal(QStringLiteral("An user with the same password already exists."),
-                                  QStringLiteral("Please enter an unique password."));
+                throw Refusal(QStringLiteral("An user with the same password already exists."),
+                              QStringLiteral("Please enter an unique password."), Interaction::Icon::Critical,
+                              QStringLiteral("Password"));
             if (!tagLookup.isEmpty() && takenByOther(c, QStringLiteral("TagLookup"), tagLookup, UserId))
-                throw UserRefusal(QStringLiteral("An user with the same tag code already exists."),
-                                  QStringLiteral("Please enter an unique tag code."));
+                throw Refusal(QStringLiteral("An user with the same tag code already exists."),
+                              QStringLiteral("Please enter an unique tag code."), Interaction::Icon::Critical,
+                              QStringLiteral("TagCode"));
 
             qint64 id = UserId;
             if (isNew) {
@@ -186,9 +191,10 @@ void clsUser::Save()
                                                         rs.field(1).toString() != MultiStoreCodeEvo);
                 rs.close();
                 if (storeChanged && hasShiftUnderOpenSupervisorShift(c, UserId))
-                    throw UserRefusal(QStringLiteral("Unable to modify multi-store. "
-                                                     "This user may have a shift under a currently open Supervisor Shift. "
-                                                     "Please wait for the Supervisor to Cashup and try again."));
+                    throw Refusal(QStringLiteral("Unable to modify multi-store. "
+                                                 "This user may have a shift under a currently open Supervisor Shift. "
+                                                 "Please wait for the Supervisor to Cashup and try again."),
+                                  kAppTitle, Interaction::Icon::Critical, QStringLiteral("MultiStoreCode"));
                 QVariantList values = columnValues(*this, columns(), Updated);
                 values << UserId;
                 c.ExecuteSql(updateStatement(QStringLiteral("Users"), columns(), QStringLiteral("UserId = ?")), values);

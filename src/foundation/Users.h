@@ -23,19 +23,6 @@ class Context;
 class CredentialKey;
 class Recordset;
 
-// A refused user operation: the message and the title of its window.
-class UserRefusal : public Error {
-public:
-    explicit UserRefusal(const QString& message, QString title = kAppTitle)
-        : Error(message), m_title(std::move(title))
-    {
-    }
-    const QString& title() const { return m_title; }
-
-private:
-    QString m_title;
-};
-
 // Users.Profile: the index of the profile chosen in the user window.
 enum UserProfile : int { kProfileAdministrator = 0, kProfileCustom = 1 };
 inline const QStringList kProfileDescriptions = {QStringLiteral("Administrator"), QStringLiteral("Custom")};
@@ -124,7 +111,7 @@ public:
     void LoadFromRs(const Recordset& rs);
     // False when there is no such user; the object keeps its defaults then.
     bool LoadFromId(qint64 userId);
-    // Inserts or updates, refusing (UserRefusal) an empty or taken user name, a
+    // Inserts or updates, refusing (Refusal) an empty or taken user name, a
     // taken password or tag code, a new user without a password or tag, and a
     // multi-store change while the user has a shift under an open supervisor shift.
     void Save();

@@ -360,8 +360,6 @@ void clsHirePrice::setFreeKilometres(qint64 km)
 
 clsPriceMatricesMaster& clsHirePrice::matrices()
 {
-    if (m_sharedMatrices)
-        return *m_sharedMatrices;
     if (!m_ownMatrices)
         m_ownMatrices = std::make_unique<clsPriceMatricesMaster>(m_context);
     return *m_ownMatrices;

@@ -82,8 +82,6 @@ public:
     // A hire charged for fewer days is charged, and given free kilometres, for this many. A
     // part of a hire that changed item has 0: the whole hire has met the minimum.
     int MinimumDays = 1;
-    // Shares the price matrices of the window; otherwise they are read on first need.
-    void UsePriceMatrices(clsPriceMatricesMaster& matrices) { m_sharedMatrices = &matrices; }
     // Fills the fields from a stored reservation, without recalculating anything.
     void Load(const HirePriceValues& values);
     // The values the reservation stores.
@@ -165,7 +163,6 @@ private:
     QString m_rateKM;
     // The hire's dates, once known, for the uncharged days of typed days.
     std::optional<int> m_hireDays;
-    clsPriceMatricesMaster* m_sharedMatrices = nullptr;
     std::unique_ptr<clsPriceMatricesMaster> m_ownMatrices;
 };
 

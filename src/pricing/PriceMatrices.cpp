@@ -258,14 +258,13 @@ void SaveCustomerVehCatPrices(Context& context, const QString& customerCode,
     QSet<QString> seen;
     for (const CustomerVehCatPrice& d : discounts) {
         if (d.RateCode.trimmed().isEmpty())
-            throw PricingRefusal(QStringLiteral("Please choose a ") + category +
-                                 QStringLiteral(" for every discount."));
+            throw Refusal(QStringLiteral("Please choose a ") + category + QStringLiteral(" for every discount."));
         if (seen.contains(d.RateCode.toCaseFolded()))
-            throw PricingRefusal(QStringLiteral("The ") + category + QStringLiteral(" ") + d.RateCode +
-                                 QStringLiteral(" has been given more than one discount."));
+            throw Refusal(QStringLiteral("The ") + category + QStringLiteral(" ") + d.RateCode +
+                          QStringLiteral(" has been given more than one discount."));
         seen.insert(d.RateCode.toCaseFolded());
         if (d.DiscountPerc < 0 || d.DiscountPerc > 100)
-            throw PricingRefusal(QStringLiteral("A discount must lie between 0 and 100 percent."));
+            throw Refusal(QStringLiteral("A discount must lie between 0 and 100 percent."));
     }
     Connection& connection = context.connection();
     runInTransaction(connection, [&] {

@@ -131,7 +131,7 @@ struct CustomerVehCatPrice {
 
 // The customer's discounts, in category order.
 std::vector<CustomerVehCatPrice> LoadCustomerVehCatPrices(Context& context, const QString& customerCode);
-// Replaces the customer's discounts in one transaction. Refuses (PricingRefusal) a
+// Replaces the customer's discounts in one transaction. Refuses (Refusal) a
 // category given twice or a discount outside 0-100.
 void SaveCustomerVehCatPrices(Context& context, const QString& customerCode,
                               const std::vector<CustomerVehCatPrice>& discounts);

@@ -51,8 +51,8 @@ constexpr std::array<RateUse, 11> kRateUses{{
 void requireEditRates(const Context& context)
 {
     if (!context.gUser || !context.gUser->CheckPermission(kEditRates))
-        throw PricingRefusal(QStringLiteral("You do not have the rights to edit ") +
-                             pricing::captionsOf(context).RateCaptionPlural().toLower() + QStringLiteral("."));
+        throw Refusal(QStringLiteral("You do not have the rights to edit ") +
+                      pricing::captionsOf(context).RateCaptionPlural().toLower() + QStringLiteral("."));
 }
 
 }  // namespace
@@ -190,19 +190,19 @@ void clsRate::CheckRules(bool isNew) const
 {
     const QString caption = pricing::captionsOf(*m_context).RateCaption();
     if (Code.trimmed().isEmpty())
-        throw PricingRefusal(QStringLiteral("Please enter a code for the ") + caption.toLower() + QStringLiteral("."));
+        throw Refusal(QStringLiteral("Please enter a code for the ") + caption.toLower() + QStringLiteral("."));
     if (isNew && RateExist(Code))
-        throw PricingRefusal(QStringLiteral("A ") + caption.toLower() +
-                             QStringLiteral(" with the specified code already exists."));
+        throw Refusal(QStringLiteral("A ") + caption.toLower() +
+                      QStringLiteral(" with the specified code already exists."));
     if (pricing::parametersOf(*m_context).UniqueRateDesc && !Description.trimmed().isEmpty() &&
         RateDescExist(Description, Code))
-        throw PricingRefusal(QStringLiteral("The description entered is already used by another ") + caption.toLower() +
-                             QStringLiteral("."));
+        throw Refusal(QStringLiteral("The description entered is already used by another ") + caption.toLower() +
+                      QStringLiteral("."));
     if (!Barcode.trimmed().isEmpty() && RateBarcodeExist(Barcode, Code))
-        throw PricingRefusal(QStringLiteral("The barcode entered is already used by another ") + caption.toLower() +
-                             QStringLiteral("."));
+        throw Refusal(QStringLiteral("The barcode entered is already used by another ") + caption.toLower() +
+                      QStringLiteral("."));
     if (ScaleItem && !isAllDigits(Code.trimmed()))
-        throw PricingRefusal(QStringLiteral("Scale Items can only contain a numeric code."));
+        throw Refusal(QStringLiteral("Scale Items can only contain a numeric code."));
 }
 
 void clsRate::SaveChecked(bool isNew)
@@ -322,12 +322,12 @@ void collRates::checkCanDelete(const QString& code) const
 {
     const QString caption = pricing::captionsOf(*m_context).RateCaption();
     if (RateInUse(code))
-        throw PricingRefusal(QStringLiteral("This ") + caption + QStringLiteral(" cannot be deleted ") +
-                                 QStringLiteral("because it is currently in use."),
-                             QStringLiteral("Cannot Delete ") + caption);
+        throw Refusal(QStringLiteral("This ") + caption + QStringLiteral(" cannot be deleted ") +
+                          QStringLiteral("because it is currently in use."),
+                      QStringLiteral("Cannot Delete ") + caption);
     if (clsRate(*m_context).RateInCashup(code))
-        throw PricingRefusal(QStringLiteral("This ") + caption + QStringLiteral(" cannot be deleted. ") +
-                             QStringLiteral("It is part of a Supervisor shift."));
+        throw Refusal(QStringLiteral("This ") + caption + QStringLiteral(" cannot be deleted. ") +
+                      QStringLiteral("It is part of a Supervisor shift."));
 }
 
 bool collRates::DeleteRate(const QString& code)

@@ -43,7 +43,7 @@ public:
 
     // Updates the stored rate of the code, or inserts it (with a new GUID) when there is none.
     void Save();
-    // Saves after the rules of the rate window; a refusal throws PricingRefusal. A new
+    // Saves after the rules of the rate window; a refusal throws Refusal. A new
     // rate's code must not be stored yet. Needs the user's "Edit Rates" right.
     void SaveChecked(bool isNew);
     // The first rule of the rate window the rate breaks, as a refusal; nothing when none.
@@ -134,7 +134,7 @@ public:
 
     // The rate is used by a charge line, transaction, damage or user.
     bool RateInUse(const QString& code) const;
-    // Refuses (PricingRefusal) a user without the "Edit Rates" right and a rate in use or
+    // Refuses (Refusal) a user without the "Edit Rates" right and a rate in use or
     // part of a supervisor shift; else asks the user and deletes it, taking it out of the
     // list. True when deleted.
     bool DeleteRate(const QString& code);

@@ -206,10 +206,10 @@ QDate collSeasons::NextSeasonStart() const
 void collSeasons::checkSeason(const clsSeason& season) const
 {
     if (season.Description.trimmed().isEmpty())
-        throw PricingRefusal(QStringLiteral("Enter a Description for Season"));
+        throw Refusal(QStringLiteral("Enter a Description for Season"));
     if (!season.dateStart.isValid() || !season.dateEnd.isValid() || season.dateEnd <= season.dateStart)
-        throw PricingRefusal(QStringLiteral("A Season must be at least one day in length"),
-                             QStringLiteral("Invalid Season Length"));
+        throw Refusal(QStringLiteral("A Season must be at least one day in length"),
+                      QStringLiteral("Invalid Season Length"));
 }
 
 void collSeasons::AddSeason(clsSeason& season)
@@ -232,7 +232,7 @@ void collSeasons::EditSeason(clsSeason& season)
         clsSeason stored(*m_context);
         stored.LoadFromId(season.Code);
         if (!stored.IsProvisional())
-            throw PricingRefusal(QStringLiteral("Only Provisional Seasons may be Edit"));
+            throw Refusal(QStringLiteral("Only Provisional Seasons may be Edit"));
         season.dateStart = stored.dateStart;
         checkSeason(season);
         Recordset next = connection.OpenRecordset(
@@ -259,8 +259,7 @@ bool collSeasons::DeleteSeason(qint64 code)
     clsSeason season(*m_context);
     season.LoadFromId(code);
     if (!season.IsProvisional())
-        throw PricingRefusal(QStringLiteral("Only Provisional Seasons may be Deleted"),
-                             QStringLiteral("Unable to Delete"));
+        throw Refusal(QStringLiteral("Only Provisional Seasons may be Deleted"), QStringLiteral("Unable to Delete"));
     if (!m_context->interaction().askYesNo(
             QStringLiteral("Delete Season: ") + season.Description + QStringLiteral(" ?"), QStringLiteral("Delete")))
         return false;

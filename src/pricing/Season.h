@@ -87,7 +87,7 @@ public:
     // The day after the latest season's end, or today when there is no season.
     QDate NextSeasonStart() const;
     // Saves a new season after the last one (the first season may start on any day).
-    // Refusals (PricingRefusal): no description, an end not after the start.
+    // Refusals (Refusal): no description, an end not after the start.
     void AddSeason(clsSeason& season);
     // Saves the changed description and end of a season that has not started yet; the
     // following season then starts on the day after the new end. Refusals as for adding,

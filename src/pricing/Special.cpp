@@ -144,9 +144,9 @@ void clsSpecial::Save()
     runInTransaction(connection, [&] {
         id = ID;
         if (Description.trimmed().isEmpty())
-            throw PricingRefusal(QStringLiteral("Please enter a description for the special."));
+            throw Refusal(QStringLiteral("Please enter a description for the special."));
         if (!IsDescriptionUnique())
-            throw PricingRefusal(QStringLiteral("Another special already has this description."));
+            throw Refusal(QStringLiteral("Another special already has this description."));
         // A special deleted meanwhile by another workstation is stored again as a new one.
         if (id == 0 || connection.ExecuteSql(QStringLiteral("UPDATE Specials SET Description = ? WHERE Id = ?"),
                                              {Description, id}) == 0) {

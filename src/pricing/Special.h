@@ -60,7 +60,7 @@ public:
     // No other special has this description (compared without regard to case).
     bool IsDescriptionUnique() const;
     // Writes the special (a new one takes its ID from the database) and replaces its
-    // schedule, in one transaction. Refuses (PricingRefusal) an empty or taken description.
+    // schedule, in one transaction. Refuses (Refusal) an empty or taken description.
     void Save();
 
     qint64 ID = 0;

@@ -12,7 +12,7 @@ namespace {
 void checkPercentage(Money percentage)
 {
     if (percentage < Money() || percentage > Money::fromUnits(100 * 10000))
-        throw PricingRefusal(QStringLiteral("A tax percentage must lie between 0 and 100."));
+        throw Refusal(QStringLiteral("A tax percentage must lie between 0 and 100."));
 }
 
 clsParameters& writableParameters(Context& context)
@@ -57,15 +57,14 @@ void SaveTaxTypes(Context& context, const std::vector<clsRavlonTaxType>& types, 
     QSet<int> codes;
     for (const clsRavlonTaxType& t : types) {
         if (codes.contains(t.RavlonTaxRateID))
-            throw PricingRefusal(
-                QStringLiteral("The tax code %1 has been given more than once.").arg(t.RavlonTaxRateID));
+            throw Refusal(QStringLiteral("The tax code %1 has been given more than once.").arg(t.RavlonTaxRateID));
         codes.insert(t.RavlonTaxRateID);
         if (t.TaxDescription.trimmed().isEmpty())
-            throw PricingRefusal(QStringLiteral("Please enter a description for every tax type."));
+            throw Refusal(QStringLiteral("Please enter a description for every tax type."));
         checkPercentage(t.TaxPercentage);
     }
     if (!codes.contains(defaultTaxType))
-        throw PricingRefusal(QStringLiteral("Please choose the default tax type from the list."));
+        throw Refusal(QStringLiteral("Please choose the default tax type from the list."));
 
     Connection& connection = context.connection();
     clsParameters& parameters = writableParameters(context);
@@ -89,8 +88,8 @@ void SaveTaxTypes(Context& context, const std::vector<clsRavlonTaxType>& types, 
                                 QStringLiteral("SELECT COUNT(*) FROM Rates WHERE TaxCode = ? OR SuppTaxCode = ?"), uses)
                             .field(0)
                             .toLong() > 0)
-                    throw PricingRefusal(QStringLiteral("The tax type ") + stored.field(1).toString() +
-                                         QStringLiteral(" cannot be removed because it is currently in use."));
+                    throw Refusal(QStringLiteral("The tax type ") + stored.field(1).toString() +
+                                  QStringLiteral(" cannot be removed because it is currently in use."));
                 connection.ExecuteSql(QStringLiteral("DELETE FROM RavlonTaxTypes WHERE RavlonTaxRateID = ?"), {code});
             }
             stored.close();
@@ -134,7 +133,7 @@ TaxAdjustmentResult AdjustTaxRate(Context& context, int taxCode, Money newPercen
             Recordset type = connection.OpenRecordset(
                 QStringLiteral("SELECT TaxPercentage FROM RavlonTaxTypes WHERE RavlonTaxRateID = ?"), {taxCode});
             if (type.eof())
-                throw PricingRefusal(QStringLiteral("There is no tax type with the code %1.").arg(taxCode));
+                throw Refusal(QStringLiteral("There is no tax type with the code %1.").arg(taxCode));
             const TaxTypeList old{{{taxCode, type.field(0).toMoney(), QString()}}};
             type.close();
             const TaxTypeList now{{{taxCode, newPercentage, QString()}}};

@@ -14,7 +14,7 @@ class Context;
 // Replaces the tax types with the list, makes defaultTaxType the company's default and
 // marks the default tax types as set (DefaultTaxTypesSet), in one transaction. With
 // applyToItemsAndRates, every taxable item and rate takes the default as its sales and
-// purchase tax code. Refusals (PricingRefusal): a code given twice, an empty description,
+// purchase tax code. Refusals (Refusal): a code given twice, an empty description,
 // a percentage outside 0-100, a default not in the list, a type dropped while an item or
 // rate uses it.
 void SaveTaxTypes(Context& context, const std::vector<clsRavlonTaxType>& types, int defaultTaxType,
@@ -34,7 +34,7 @@ struct TaxAdjustmentResult {
 // rental, insurance, contract and seasonal prices of the categories that carry tax when the
 // code is the company's default, and the matrix prices of those rates (from their price
 // without tax). The company's TaxPercentage follows when the code is the default.
-// Refusals (PricingRefusal): an unknown tax code, a percentage outside 0-100.
+// Refusals (Refusal): an unknown tax code, a percentage outside 0-100.
 TaxAdjustmentResult AdjustTaxRate(Context& context, int taxCode, Money newPercentage, bool keepPricesExclTax);
 
 // No adjustment is needed: marks it done so that start-up stops asking.

@@ -65,14 +65,14 @@ qint64 ChangeOver(Context& context, const ChangeOverRequest& request)
                             .arg(request.BookingNumber));
         // A second change-over would lose the link that cancelling the first replacement undoes.
         if (replaced.ReplacedBy != 0)
-            throw ReservationRefusal(QStringLiteral("The selected reservation cannot be changed over as it was "
-                                                    "replaced by another reservation."),
-                                     Interaction::Icon::Information);
+            throw Refusal(QStringLiteral("The selected reservation cannot be changed over as it was "
+                                         "replaced by another reservation."),
+                          kAppTitle, Interaction::Icon::Information);
         if (replaced.KMOut > request.KMIn)
-            throw ReservationRefusal(QStringLiteral("The ") + captions.OdometerUnit() + QStringLiteral(" Out of the ") +
-                                     captions.ItemCaption() + QStringLiteral(" is ") + QString::number(replaced.KMOut) +
-                                     QStringLiteral(". It cannot be greater than the ") + captions.OdometerUnit() +
-                                     QStringLiteral(" In."));
+            throw Refusal(QStringLiteral("The ") + captions.OdometerUnit() + QStringLiteral(" Out of the ") +
+                          captions.ItemCaption() + QStringLiteral(" is ") + QString::number(replaced.KMOut) +
+                          QStringLiteral(". It cannot be greater than the ") + captions.OdometerUnit() +
+                          QStringLiteral(" In."));
         clsItem item(context);
         item.LoadFromId(request.ReplacementItem);
         if (item.Code.isEmpty())

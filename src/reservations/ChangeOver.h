@@ -35,7 +35,7 @@ struct ChangeOverRequest {
 
 // Ends the reservation at the change-over moment and continues its hire on the
 // replacement item under a new number, which is returned; all in one
-// transaction. Refusals throw ReservationRefusal and change nothing.
+// transaction. Refusals throw Refusal and change nothing.
 qint64 ChangeOver(Context& context, const ChangeOverRequest& request);
 
 }  // namespace rvh

@@ -23,9 +23,6 @@ public:
     // Inserts or updates the row under ResNum. A deposit that was never raised
     // and has no row yet has nothing to store and writes nothing.
     void Save();
-    bool IsStored() const { return m_stored; }
-    // The rows of a reservation copied under a new number start without one.
-    void ForgetStoredRow() { m_stored = false; }
 
     // The deposit is set against what the customer owes.
     void Apply(const QDate& date);

@@ -386,19 +386,19 @@ void clsReservation::refuseBadDates() const
     for (const Dated& d : dates) {
         if (d.date.isNull()) {
             if (d.required)
-                throw ReservationRefusal(saving + d.name + QStringLiteral(" date is empty."));
+                throw Refusal(saving + d.name + QStringLiteral(" date is empty."));
             continue;
         }
         if (!isHandledDate(d.date))
-            throw ReservationRefusal(saving + d.name +
-                                     QStringLiteral(" date is not a date between the years %1 and %2.")
-                                         .arg(kFirstHandledYear)
-                                         .arg(kLastHandledYear));
+            throw Refusal(saving + d.name +
+                          QStringLiteral(" date is not a date between the years %1 and %2.")
+                              .arg(kFirstHandledYear)
+                              .arg(kLastHandledYear));
     }
     if (ArrivalDate > DepartureDate)
-        throw ReservationRefusal(QStringLiteral("This ") + captions.ReservationCaption().toLower() +
-                                 QStringLiteral(" could not be saved due to the ") + start +
-                                 QStringLiteral(" date being set to a date after the ") + end + QStringLiteral(" date."));
+        throw Refusal(QStringLiteral("This ") + captions.ReservationCaption().toLower() +
+                      QStringLiteral(" could not be saved due to the ") + start +
+                      QStringLiteral(" date being set to a date after the ") + end + QStringLiteral(" date."));
 }
 
 void clsReservation::write(qint64 newBookingNumber)
@@ -412,8 +412,8 @@ void clsReservation::write(qint64 newBookingNumber)
         Recordset rs = connection.OpenRecordset(
             QStringLiteral("SELECT XeroInvoiceLocked FROM Bookings WHERE BookingNumber = ?"), {BookingNumber});
         if (!rs.eof() && rs.field(0).toBool())
-            throw ReservationRefusal(QStringLiteral("This ") + captions.ReservationCaption().toLower() +
-                                     QStringLiteral(" could not be saved because its invoice is locked in Xero."));
+            throw Refusal(QStringLiteral("This ") + captions.ReservationCaption().toLower() +
+                          QStringLiteral(" could not be saved because its invoice is locked in Xero."));
     }
     LastModified = toTheSecond(m_context->clock().now());
     if (m_Status != QLatin1String("C"))
@@ -504,8 +504,8 @@ void clsReservation::refuseOverlap(Connection& connection, bool inserting)
     if (CheckOverlap() == 0)
         return;
     const QString reservation = fleet::captionsOf(*m_context).ReservationCaption().toLower();
-    throw ReservationRefusal(QStringLiteral("This ") + reservation + QStringLiteral(" overlaps another ") +
-                             reservation + QStringLiteral(" that has recently been added or altered."));
+    throw Refusal(QStringLiteral("This ") + reservation + QStringLiteral(" overlaps another ") + reservation +
+                  QStringLiteral(" that has recently been added or altered."));
 }
 
 void clsReservation::insertRow(Connection& connection)

@@ -26,22 +26,6 @@ namespace rvh {
 class Connection;
 class Context;
 
-// A save or status change the business rules refuse: the message, its icon and title.
-class ReservationRefusal : public Error {
-public:
-    explicit ReservationRefusal(const QString& message, Interaction::Icon icon = Interaction::Icon::Exclamation,
-                                QString title = kAppTitle)
-        : Error(message), m_icon(icon), m_title(std::move(title))
-    {
-    }
-    Interaction::Icon icon() const { return m_icon; }
-    const QString& title() const { return m_title; }
-
-private:
-    Interaction::Icon m_icon;
-    QString m_title;
-};
-
 // Status codes by their index in the status table: "CPDLANOSQBFXR".
 QString StatusCodeOf(int statusIndex);
 // The index of a code (exact, as stored), or -1.
@@ -63,12 +47,12 @@ public:
     // Writes the reservation, its lines and its deposit in one transaction: -1 under
     // its own number, 0 as a new row under a newly drawn number (a loaded reservation
     // is copied, its lines with it; the copy starts without a deposit), a positive
-    // number under that number. Refusals throw ReservationRefusal, among them a live
+    // number under that number. Refusals throw Refusal, among them a live
     // reservation that would take days of its item that another live one holds
     // (CheckOverlap); on any failure the object keeps the values it had before the call.
     void Save(qint64 NewBookingNumber = -1);
     // What a reservation entered in the hire window must have before it is saved: an
-    // item, then a customer. Refuses (ReservationRefusal) the first one missing.
+    // item, then a customer. Refuses (Refusal) the first one missing.
     void Validate() const;
     // What a save with that number waits its turn on before it begins: the reservation
     // numbers when it draws one, and its item when it may claim the item's days.

@@ -1,6 +1,7 @@
 #include "ReservationStatus.h"
 
 #include "DataAccess.h"
+#include "Errors.h"
 #include "Reservation.h"
 #include "ReservationAccounting.h"
 #include "Users.h"
@@ -25,12 +26,12 @@ bool supervisorRuleHolds(Context& context)
     return ToBin(context.gUser->Permission) == kSupervisorPermission || SupervisorConfirms(context);
 }
 
-// The Termed checks, in order; false when the user was told why not.
+// The Termed checks, in order: a check that fails throws its refusal; false when the
+// supervisor's word was needed and not given.
 bool mayBeTermed(Context& context, clsReservation& reservation)
 {
     Connection& connection = context.connection();
     const clsCaptions& captions = fleet::captionsOf(context);
-    Interaction& ui = context.interaction();
     qint64 kmIn = 0;
     qint64 kmOut = 0;
     {
@@ -43,11 +44,10 @@ bool mayBeTermed(Context& context, clsReservation& reservation)
     }
     if (kmIn < kmOut) {
         const QString unit = captions.OdometerUnit().toUpper();
-        ui.inform(QStringLiteral("The status cannot be changed to ") + captions.status(StatusTermed).Caption +
-                      QStringLiteral(" because the \n") + unit + QStringLiteral(" Out cannot be greater than the ") +
-                      unit + QStringLiteral(" In."),
-                  kAppTitle, Icon::Exclamation);
-        return false;
+        throw Refusal(QStringLiteral("The status cannot be changed to ") + captions.status(StatusTermed).Caption +
+                          QStringLiteral(" because the \n") + unit +
+                          QStringLiteral(" Out cannot be greater than the ") + unit + QStringLiteral(" In."),
+                      kAppTitle, Icon::Exclamation, QStringLiteral("KMIn"));
     }
     if (reservation.Status() == QLatin1String("Q") && !supervisorRuleHolds(context))
         return false;
@@ -55,14 +55,12 @@ bool mayBeTermed(Context& context, clsReservation& reservation)
         connection, reservation.ItemCode, reservation.ArrivalDate, reservation.DepartureDate);
     if (std::any_of(linked.begin(), linked.end(),
                     [](const LinkedDailyHire& l) { return l.Status != QLatin1String("A"); })) {
-        ui.inform(
+        throw Refusal(
             QStringLiteral("The selected reservation cannot be termed because its item code is "
                            "used by other Additional Daily Hire Item reservations that are not yet termed. "
                            "Please ensure that all Additional Daily Hire Item reservations that "
                            "are linked to this item code, and which fall within the selected reservation's period, "
-                           "are termed and try again."),
-            kAppTitle, Icon::Exclamation);
-        return false;
+                           "are termed and try again."));
     }
     return true;
 }
@@ -114,18 +112,13 @@ bool ChangeReservationStatus(Context& context, clsReservation& reservation, int 
     Interaction& ui = context.interaction();
 
     // Statuses are changed on the booking chart: its right is needed.
-    if (!context.gUser->CheckPermission(kItemGrid)) {
-        ui.inform(QStringLiteral("You do not have the rights to change the status of a ") +
-                      fleet::captionsOf(context).ReservationCaption().toLower() + QStringLiteral("."),
-                  kAppTitle, Icon::Exclamation);
-        return false;
-    }
-    if (reservation.ReplacedBy != 0 && target != QLatin1String("C")) {
-        ui.inform(QStringLiteral("The selected reservation's status cannot be changed as it was replaced by another "
-                                 "reservation."),
-                  kAppTitle, Icon::Information);
-        return false;
-    }
+    if (!context.gUser->CheckPermission(kItemGrid))
+        throw Refusal(QStringLiteral("You do not have the rights to change the status of a ") +
+                      fleet::captionsOf(context).ReservationCaption().toLower() + QStringLiteral("."));
+    if (reservation.ReplacedBy != 0 && target != QLatin1String("C"))
+        throw Refusal(QStringLiteral("The selected reservation's status cannot be changed as it was replaced by "
+                                     "another reservation."),
+                      kAppTitle, Icon::Information);
 
     // Questions are asked on a copy: a No, a refusal or a failed save leaves the caller's reservation as it was.
     clsReservation work = reservation;
@@ -186,7 +179,7 @@ bool ChangeReservationStatus(Context& context, clsReservation& reservation, int 
         try {
             context.gReservationAccounting->PostCustomerInvoice(reservation);
         } catch (const Error& e) {
-            ui.inform(QStringLiteral("The following error occurred: ") + e.message(), kAppTitle, Icon::Critical);
+            showError(ui, e);
         }
     }
     return true;

@@ -16,10 +16,11 @@ bool SupervisorConfirms(Context& context);
 // Moves the reservation to the status of the index in the status table (the
 // chart's commands: "C", "P", "D", "L", "A", "N", "B", "Q"), asking what the
 // change needs through the context's interaction and saving it in one
-// transaction. False when nothing changed: the reservation already has the
-// status, a check refused it (the user was told why) or the user declined.
-// The reservation takes the saved values (its RANumber among them) only when
-// the change is saved; a refused save throws ReservationRefusal and leaves it as it was.
+// transaction. False when nothing changed because the reservation already has the
+// status or the user declined a question. A check that refuses the change (rights,
+// a replaced reservation, the Termed checks) or a refused save throws Refusal. The
+// reservation takes the saved values (its RANumber among them) only when the change
+// is saved; otherwise it stays as it was.
 bool ChangeReservationStatus(Context& context, clsReservation& reservation, int statusIndex,
                              const QString& notes = QString());
 // The same with the target named by its caption in the status table; an unknown caption throws Error.

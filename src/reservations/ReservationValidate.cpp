@@ -8,10 +8,10 @@ void clsReservation::Validate() const
 {
     const clsCaptions& captions = fleet::captionsOf(*m_context);
     if (ItemCode.isEmpty())
-        throw ReservationRefusal(QStringLiteral("Please select a ") + captions.ItemCaption().toLower() +
+        throw Refusal(QStringLiteral("Please select a ") + captions.ItemCaption().toLower() +
                                  QStringLiteral("."));
     if (ClientCode.isEmpty())
-        throw ReservationRefusal(QStringLiteral("Please select a ") + captions.CustomerCaption().toLower() +
+        throw Refusal(QStringLiteral("Please select a ") + captions.CustomerCaption().toLower() +
                                  QStringLiteral("."));
 }
 

@@ -77,12 +77,6 @@ AccountButtons addAccountButtons(QDialog* window, QTabWidget* tabs, const QStrin
     return b;
 }
 
-void showAccountError(Context& context, const Error& error)
-{
-    context.interaction().inform(QStringLiteral("The following error occurred: ") + error.message(), kAppTitle,
-                                 Interaction::Icon::Critical);
-}
-
 bool loadAccount(Context& context, const QString& caption, const QString& code, const std::function<bool()>& load)
 {
     try {
@@ -93,7 +87,7 @@ bool loadAccount(Context& context, const QString& caption, const QString& code, 
             return false;
         }
     } catch (const Error& e) {
-        showAccountError(context, e);
+        showError(context.interaction(), e);
         return false;
     }
     return true;

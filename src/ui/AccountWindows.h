@@ -16,7 +16,6 @@ class QWidget;
 namespace rvh {
 
 class Context;
-class Error;
 class clsParameters;
 
 QLineEdit* addLine(QFormLayout* form, const QString& label, QWidget* parent);
@@ -40,9 +39,6 @@ struct AccountButtons {
 // the right. Save closes the window when save() answers true.
 AccountButtons addAccountButtons(QDialog* window, QTabWidget* tabs, const QString& extraText,
                                  const std::function<bool()>& save);
-
-// "The following error occurred: " and the message, critical.
-void showAccountError(Context& context, const Error& error);
 
 // Runs load; false, after telling the user, when it finds no account with the
 // code or fails.

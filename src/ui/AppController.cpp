@@ -51,8 +51,7 @@ bool AppController::start()
             return false;
         selectLedgers();
     } catch (const Error& e) {
-        m_interaction.inform(QStringLiteral("The following error occurred: ") + e.message(), kAppTitle,
-                             Interaction::Icon::Critical);
+        showError(m_interaction, e);
         return false;
     }
     m_window = std::make_unique<frmMDIMain>(m_interaction);
@@ -140,13 +139,12 @@ void AppController::login()
                 reader.open(SerialSettings{*port});
                 connect(&reader, &TagReader::tagRead, &window, &frmAuth::TagCodeRead);
             } catch (const Error& e) {
-                m_interaction.inform(e.message(), kAppTitle, Interaction::Icon::Exclamation);
+                showError(m_interaction, e);
             }
         }
         m_context.gUser->Authenticate(window, hooks);
     } catch (const Error& e) {
-        m_interaction.inform(QStringLiteral("The following error occurred: ") + e.message(), kAppTitle,
-                             Interaction::Icon::Critical);
+        showError(m_interaction, e);
         return;
     }
     const clsUser& user = *m_context.gUser;
@@ -183,8 +181,7 @@ void AppController::ReloadAfterSetupChange()
         m_context.gAccountingInterface = accountingInterfaceOf(m_settings);
         selectLedgers();
     } catch (const Error& e) {
-        m_interaction.inform(QStringLiteral("The following error occurred: ") + e.message(), kAppTitle,
-                             Interaction::Icon::Critical);
+        showError(m_interaction, e);
         return;
     }
     showDatabase();
@@ -197,7 +194,7 @@ void AppController::switchTo(const QString& location)
         m_settings.setPath(location);
         m_settings.setDatabaseType(0);
     } catch (const Error& e) {
-        m_interaction.inform(e.message(), kAppTitle, Interaction::Icon::Exclamation);
+        showError(m_interaction, e);
         return;
     }
     ReloadAfterSetupChange();
@@ -238,8 +235,7 @@ void AppController::toolbarCommand(int position)
                           m_context.clock().today()))
                 ReloadAfterSetupChange();
         } catch (const Error& e) {
-            m_interaction.inform(QStringLiteral("The following error occurred: ") + e.message(), kAppTitle,
-                                 Interaction::Icon::Critical);
+            showError(m_interaction, e);
         }
         break;
     case 14:

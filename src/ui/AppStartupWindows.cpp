@@ -45,7 +45,7 @@ std::optional<QString> AppStartupWindows::selectDatabase()
                                            .replace(QLatin1Char('\''), QLatin1String("\\'")) +
                                        QLatin1Char('\''));
     } catch (const Error& e) {
-        m_context.interaction().inform(e.message(), kAppTitle, Interaction::Icon::Exclamation);
+        showError(m_context.interaction(), e);
         return std::nullopt;
     }
 }

@@ -3,6 +3,7 @@
 #include "AskReservation.h"
 #include "CashieringWidgets.h"
 #include "Context.h"
+#include "Errors.h"
 #include "Users.h"
 #include "cashiering/Shifts.h"
 #include "frmCashUp.h"
@@ -66,7 +67,7 @@ void CashieringMenu::OutstandingPayments()
             window.exec();
         }
     } catch (const Error& e) {
-        showCashieringError(m_context.interaction(), e);
+        showError(m_context.interaction(), e);
     }
 }
 
@@ -76,7 +77,7 @@ void CashieringMenu::ReservationTransactions()
         if (const qint64 number = AskReservationNumber(m_context))
             frmTransactionList::forReservation(m_context, number, m_window)->exec();
     } catch (const Error& e) {
-        showCashieringError(m_context.interaction(), e);
+        showError(m_context.interaction(), e);
     }
 }
 
@@ -87,7 +88,7 @@ void CashieringMenu::ShiftTransactions()
         if (!shift.isEmpty())
             frmTransactionList::forShift(m_context, shift, m_window)->exec();
     } catch (const Error& e) {
-        showCashieringError(m_context.interaction(), e);
+        showError(m_context.interaction(), e);
     }
 }
 
@@ -100,7 +101,7 @@ void CashieringMenu::CashUpShift()
             window.exec();
         }
     } catch (const Error& e) {
-        showCashieringError(m_context.interaction(), e);
+        showError(m_context.interaction(), e);
     }
 }
 
@@ -113,7 +114,7 @@ void CashieringMenu::OpenSupervisorShiftCommand()
         m_context.interaction().inform(QStringLiteral("Supervisor shift %1 is open.").arg(number), kAppTitle,
                                        Interaction::Icon::Information);
     } catch (const Error& e) {
-        showCashieringError(m_context.interaction(), e);
+        showError(m_context.interaction(), e);
     }
 }
 
@@ -144,10 +145,8 @@ void CashieringMenu::SupervisorCashUp()
         CashUpSupervisorShift(m_context, number);
         interaction.inform(QStringLiteral("Supervisor shift %1 has been cashed up.").arg(number), kAppTitle,
                            Interaction::Icon::Information);
-    } catch (const UserRefusal& e) {
-        interaction.inform(e.message(), e.title(), Interaction::Icon::Exclamation);
     } catch (const Error& e) {
-        showCashieringError(interaction, e);
+        showError(interaction, e);
     }
 }
 

@@ -85,8 +85,7 @@ void frmCashieringReport::saveAsPdf()
     try {
         PrintHtmlToPdf(m_html, path);
     } catch (const Error& e) {
-        m_interaction.inform(QStringLiteral("The following error occurred: ") + e.message(), kAppTitle,
-                             Interaction::Icon::Critical);
+        showError(m_interaction, e);
     }
 }
 

@@ -46,10 +46,4 @@ QTableWidget* cashieringGrid(QWidget* parent, const char* name, const QStringLis
     return grid;
 }
 
-void showCashieringError(Interaction& interaction, const Error& error)
-{
-    interaction.inform(QStringLiteral("The following error occurred: ") + error.message(), kAppTitle,
-                       Interaction::Icon::Critical);
-}
-
 }  // namespace rvh

@@ -13,7 +13,6 @@ class QWidget;
 
 namespace rvh {
 
-class Error;
 class Interaction;
 class ctlNumericEdit;
 
@@ -24,7 +23,5 @@ ctlNumericEdit* amountEdit(QWidget* parent, const char* name, Interaction& inter
 std::optional<Money> amountOf(const ctlNumericEdit* edit);
 // A read-only grid with whole-row selection.
 QTableWidget* cashieringGrid(QWidget* parent, const char* name, const QStringList& headings);
-// "The following error occurred: " and the message, critical.
-void showCashieringError(Interaction& interaction, const Error& error);
 
 }  // namespace rvh

@@ -1,8 +1,5 @@
 #include "FleetForms.h"
 
-#include "Interaction.h"
-#include "fleet/FleetRefusal.h"
-
 #include <QComboBox>
 
 namespace rvh {
@@ -38,18 +35,6 @@ void selectText(QComboBox* combo, const QString& text)
         index = combo->count() - 1;
     }
     combo->setCurrentIndex(index);
-}
-
-void showFailure(Interaction& interaction, const std::exception& failure)
-{
-    if (const auto* refusal = dynamic_cast<const FleetRefusal*>(&failure)) {
-        interaction.inform(refusal->message(), refusal->title(), Interaction::Icon::Exclamation);
-        return;
-    }
-    const auto* error = dynamic_cast<const Error*>(&failure);
-    const QString text = error ? error->message() : QString::fromLocal8Bit(failure.what());
-    interaction.inform(QStringLiteral("The following error occurred: ") + text, kAppTitle,
-                       Interaction::Icon::Critical);
 }
 
 }  // namespace rvh

@@ -1,19 +1,15 @@
 #pragma once
 
-// What the fleet windows share: choice lists in combo boxes and the way they
-// show refusals and errors.
+// What the fleet windows share: choice lists in combo boxes.
 
 #include "fleet/FleetChoices.h"
 
 #include <QVariant>
-#include <exception>
 #include <vector>
 
 class QComboBox;
 
 namespace rvh {
-
-class Interaction;
 
 // Where fillChoices keeps each entry's description.
 inline constexpr int kDescriptionRole = Qt::UserRole + 1;
@@ -27,8 +23,5 @@ void fillChoices(QComboBox* combo, const std::vector<FleetChoice>& choices, cons
 void selectData(QComboBox* combo, const QVariant& data);
 // The same for a list of plain texts.
 void selectText(QComboBox* combo, const QString& text);
-
-// A refusal in its own box; any other error by the form "The following error occurred: ".
-void showFailure(Interaction& interaction, const std::exception& failure);
 
 }  // namespace rvh

@@ -47,13 +47,4 @@ void setCell(QTableWidget* grid, int row, int column, const QString& text, bool 
     grid->setItem(row, column, cell);
 }
 
-void showError(Context& context, const Error& e)
-{
-    if (const auto* refusal = dynamic_cast<const PricingRefusal*>(&e))
-        context.interaction().inform(refusal->message(), refusal->title(), Interaction::Icon::Exclamation);
-    else
-        context.interaction().inform(QStringLiteral("The following error occurred: ") + e.message(), kAppTitle,
-                                     Interaction::Icon::Critical);
-}
-
 }  // namespace rvh::pricingui

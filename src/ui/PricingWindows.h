@@ -13,9 +13,6 @@ class QWidget;
 
 namespace rvh {
 
-class Context;
-class Error;
-
 namespace pricingui {
 
 QLineEdit* lineEdit(QWidget* parent, const char* name, const QString& text = QString());
@@ -23,9 +20,6 @@ QCheckBox* checkBox(QWidget* parent, const char* name, const QString& text, bool
 // A read-only grid that selects whole rows, one at a time.
 QTableWidget* grid(QWidget* parent, const char* name, const QStringList& headers);
 void setCell(QTableWidget* grid, int row, int column, const QString& text, bool number = false);
-
-// A refusal with its own title as an exclamation; any other error in the common form.
-void showError(Context& context, const Error& e);
 
 }  // namespace pricingui
 

@@ -2,6 +2,7 @@
 
 #include "AskReservation.h"
 #include "Context.h"
+#include "Errors.h"
 #include "Users.h"
 #include "frmAvailable.h"
 #include "frmChangeOver.h"
@@ -65,8 +66,7 @@ void ReservationsMenu::RecordChangeOver()
     try {
         frmChangeOver(m_context, number, m_window).exec();
     } catch (const Error& e) {
-        m_context.interaction().inform(QStringLiteral("The following error occurred: ") + e.message(), kAppTitle,
-                                       Interaction::Icon::Critical);
+        showError(m_context.interaction(), e);
     }
 }
 
@@ -81,8 +81,7 @@ qint64 ReservationsMenu::askStoredReservation()
             return number;
         TellReservationNotFound(m_context);
     } catch (const Error& e) {
-        m_context.interaction().inform(QStringLiteral("The following error occurred: ") + e.message(), kAppTitle,
-                                       Interaction::Icon::Critical);
+        showError(m_context.interaction(), e);
     }
     return 0;
 }

@@ -126,7 +126,7 @@ void ctlAddCosts::reloadRates()
         m_rates = LoadAddCostRates(m_context);
     } catch (const Error& e) {
         m_rates.clear();
-        report(e.message());
+        showError(m_context.interaction(), e);
     }
     for (const AddCostRate& rate : m_rates)
         m_rate->addItem(rate.Code + QStringLiteral(" - ") + rate.Description, rate.Code);
@@ -214,7 +214,7 @@ void ctlAddCosts::addLine()
             return;
         m_list->AddAddCost(line);
     } catch (const Error& e) {
-        report(e.message());
+        showError(m_context.interaction(), e);
         return;
     }
     refresh();
@@ -234,7 +234,7 @@ void ctlAddCosts::changeLine()
             return;
         line = edited;
     } catch (const Error& e) {
-        report(e.message());
+        showError(m_context.interaction(), e);
         return;
     }
     refresh();
@@ -250,12 +250,6 @@ void ctlAddCosts::removeLine()
     m_list->Remove(row);
     refresh();
     emit changed();
-}
-
-void ctlAddCosts::report(const QString& message)
-{
-    m_context.interaction().inform(QStringLiteral("The following error occurred: ") + message, kAppTitle,
-                                   Interaction::Icon::Exclamation);
 }
 
 }  // namespace rvh

@@ -2,6 +2,7 @@
 
 #include "Colours.h"
 #include "Context.h"
+#include "Errors.h"
 #include "FleetForms.h"
 
 #include <QCheckBox>
@@ -121,7 +122,7 @@ void frmAddBranch::homeBranchTicked(bool ticked)
             chkOurBranch->setChecked(false);
         }
     } catch (const std::exception& e) {
-        showFailure(m_context.interaction(), e);
+        showError(m_context.interaction(), e);
     }
 }
 
@@ -141,7 +142,7 @@ void frmAddBranch::save()
     try {
         edited.Save();
     } catch (const std::exception& e) {
-        showFailure(m_context.interaction(), e);
+        showError(m_context.interaction(), e);
         return;
     }
     m_branch = edited;

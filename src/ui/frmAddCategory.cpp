@@ -1,6 +1,7 @@
 #include "frmAddCategory.h"
 
 #include "Context.h"
+#include "Errors.h"
 #include "FleetForms.h"
 #include "ctlNumericEdit.h"
 
@@ -186,7 +187,7 @@ void frmAddCategory::save()
         else
             edited.Save();
     } catch (const std::exception& e) {
-        showFailure(m_context.interaction(), e);
+        showError(m_context.interaction(), e);
         return;
     }
     m_category = edited;

@@ -167,11 +167,9 @@ void frmAddCustomer::CheckCode()
                 QStringLiteral("A similar account code already exists. Do want to use the ") +
                 QStringLiteral("nearest unused code ?")))
             return;
-        const QString nearest = m_customer.AutoCustomerNumber(typed);
-        if (!nearest.isEmpty())
-            txtCode->setText(nearest);
+        txtCode->setText(m_customer.AutoCustomerNumber(typed));
     } catch (const Error& e) {
-        showAccountError(m_context, e);
+        showError(m_context.interaction(), e);
     }
 }
 

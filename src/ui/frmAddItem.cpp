@@ -2,6 +2,7 @@
 
 #include "Context.h"
 #include "FieldBindings.h"
+#include "Errors.h"
 #include "FleetForms.h"
 #include "ctlNumericEdit.h"
 #include "fleet/Branch.h"
@@ -92,8 +93,8 @@ frmAddItem::frmAddItem(Context& context, const QString& code, QWidget* parent)
             CheckItemEditable(context, code);
         }
     } catch (const std::exception& e) {
-        showFailure(context.interaction(), e);
-        if (dynamic_cast<const FleetRefusal*>(&e))
+        showError(context.interaction(), e);
+        if (dynamic_cast<const Refusal*>(&e))
             setReadOnly();
     }
 
@@ -116,7 +117,7 @@ frmAddItem::frmAddItem(Context& context, const QString& code, QWidget* parent)
             SetItemHiddenForUser(m_context, m_item.Code, user->data(Qt::UserRole).toInt(),
                                  user->checkState() == Qt::Checked);
         } catch (const std::exception& e) {
-            showFailure(m_context.interaction(), e);
+            showError(m_context.interaction(), e);
             showHiddenForUsers();
         }
     });
@@ -575,7 +576,7 @@ void frmAddItem::showPricesExcl()
             txtPriceExcl[level]->setMoney(probe.PriceExcl(level));
         }
     } catch (const std::exception& e) {
-        showFailure(m_context.interaction(), e);
+        showError(m_context.interaction(), e);
     }
 }
 
@@ -588,7 +589,7 @@ void frmAddItem::priceExclEdited(int level)
         probe.setPriceExcl(level, txtPriceExcl[level]->money());
         txtPrice[level]->setMoney(probe.Price(level));
     } catch (const std::exception& e) {
-        showFailure(m_context.interaction(), e);
+        showError(m_context.interaction(), e);
     }
 }
 
@@ -601,7 +602,7 @@ void frmAddItem::disposedTicked(bool ticked)
     try {
         CheckItemCanBeDisposed(m_context, m_item.Code, dtpDateDisposed->date());
     } catch (const std::exception& e) {
-        showFailure(m_context.interaction(), e);
+        showError(m_context.interaction(), e);
         const QSignalBlocker block(chkDisposed);
         chkDisposed->setChecked(false);
         dtpDateDisposed->setEnabled(false);
@@ -618,7 +619,7 @@ void frmAddItem::subhireTicked(bool ticked)
     try {
         CheckSubhireAllowed(probe);
     } catch (const std::exception& e) {
-        showFailure(m_context.interaction(), e);
+        showError(m_context.interaction(), e);
         const QSignalBlocker block(chkSubhireItem);
         chkSubhireItem->setChecked(false);
     }
@@ -633,7 +634,7 @@ void frmAddItem::hirePurchaseTicked(bool ticked)
     try {
         CheckHirePurchaseAllowed(probe);
     } catch (const std::exception& e) {
-        showFailure(m_context.interaction(), e);
+        showError(m_context.interaction(), e);
         const QSignalBlocker block(chkHirePurchase);
         chkHirePurchase->setChecked(false);
     }
@@ -659,7 +660,7 @@ void frmAddItem::addSeasonCategory()
                           cboSeasonCategory->currentData().toString());
         showSeasonCategories();
     } catch (const std::exception& e) {
-        showFailure(m_context.interaction(), e);
+        showError(m_context.interaction(), e);
     }
 }
 
@@ -672,7 +673,7 @@ void frmAddItem::removeSeasonCategory()
         RemoveSeasonCategory(m_context, m_item.Code, lvwSeasonCategories->item(row, 0)->data(Qt::UserRole).toInt());
         showSeasonCategories();
     } catch (const std::exception& e) {
-        showFailure(m_context.interaction(), e);
+        showError(m_context.interaction(), e);
     }
 }
 
@@ -726,7 +727,7 @@ void frmAddItem::save()
     try {
         SaveEditedItem(m_context, edited, txtCode->text().trimmed(), m_isNew, changedPlan);
     } catch (const std::exception& e) {
-        showFailure(m_context.interaction(), e);
+        showError(m_context.interaction(), e);
         return;
     }
     m_item = edited;

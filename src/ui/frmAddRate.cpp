@@ -1,6 +1,7 @@
 #include "frmAddRate.h"
 
 #include "Context.h"
+#include "Errors.h"
 #include "PricingWindows.h"
 #include "ctlNumericEdit.h"
 #include "pricing/PricingRefusal.h"
@@ -158,7 +159,7 @@ void frmAddRate::fillTaxTypes(QComboBox* box, int code)
                 t.RavlonTaxRateID);
         }
     } catch (const Error& e) {
-        showError(m_context, e);
+        showError(m_context.interaction(), e);
     }
     const int index = box->findData(code);
     if (index >= 0) {
@@ -223,7 +224,7 @@ void frmAddRate::save()
         m_rate.SaveChecked(m_isNew);
         accept();
     } catch (const Error& e) {
-        showError(m_context, e);
+        showError(m_context.interaction(), e);
     }
 }
 

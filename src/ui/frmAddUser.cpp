@@ -1,6 +1,7 @@
 #include "frmAddUser.h"
 
 #include "Context.h"
+#include "Errors.h"
 #include "UserMaintenance.h"
 
 #include <QCheckBox>
@@ -287,12 +288,8 @@ void frmAddUser::save()
     user.GratuityRateCode = m_gratuityRateCode->text().trimmed();
     try {
         SaveUser(m_context, user);
-    } catch (const UserRefusal& e) {
-        interaction.inform(e.message(), e.title(), Interaction::Icon::Critical);
-        return;
     } catch (const Error& e) {
-        interaction.inform(QStringLiteral("The following error occurred: ") + e.message(), kAppTitle,
-                           Interaction::Icon::Critical);
+        showError(interaction, e);
         return;
     }
     m_user = user;

@@ -46,8 +46,7 @@ frmAuditLog::frmAuditLog(Context& context, qint64 bookingNumber, QWidget* parent
         }
         m_rows->resizeColumnsToContents();
     } catch (const Error& e) {
-        context.interaction().inform(QStringLiteral("The following error occurred: ") + e.message(), kAppTitle,
-                                     Interaction::Icon::Critical);
+        showError(context.interaction(), e);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "frmAuth.h"
 
 #include "Context.h"
+#include "Errors.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -55,7 +56,6 @@ void frmAuth::tryAttempt(const LoginAttempt& attempt)
 {
     if (!m_check)
         return;
-    QString message;
     try {
         const LoginOutcome outcome = m_check(attempt);
         if (outcome.valid) {
@@ -63,11 +63,10 @@ void frmAuth::tryAttempt(const LoginAttempt& attempt)
             accept();
             return;
         }
-        message = outcome.message;
+        m_context.interaction().inform(outcome.message, kAppTitle, Interaction::Icon::Critical);
     } catch (const Error& e) {
-        message = QStringLiteral("The following error occurred: ") + e.message();
+        showError(m_context.interaction(), e);
     }
-    m_context.interaction().inform(message, kAppTitle, Interaction::Icon::Critical);
     m_password->clear();
     m_password->setFocus();
 }

@@ -80,7 +80,7 @@ frmAvailable::frmAvailable(Context& context, QWidget* parent) : QDialog(parent),
             item->setCheckState(Qt::Unchecked);
         }
     } catch (const Error& e) {
-        showFailure(context.interaction(), e);
+        showError(context.interaction(), e);
     }
 
     QPushButton* make = button(this, "cmdMakeList", QStringLiteral("&Make List"));
@@ -162,7 +162,7 @@ QString frmAvailable::reportHtml()
         return AvailabilityReport(fleet::captionsOf(m_context), p,
                                   ListAvailability(m_context.connection(), p, categories()));
     } catch (const Error& e) {
-        showFailure(m_context.interaction(), e);
+        showError(m_context.interaction(), e);
         return QString();
     }
 }
@@ -187,8 +187,8 @@ void frmAvailable::saveHtml()
     // Written whole or not at all, so an older list is never left half overwritten.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(html.toUtf8()) < 0 || !file.commit())
-        showFailure(m_context.interaction(), Error(QStringLiteral("The report could not be written to ") + path +
-                                                   QStringLiteral(": ") + file.errorString()));
+        showError(m_context.interaction(), Error(QStringLiteral("The report could not be written to ") + path +
+                                                 QStringLiteral(": ") + file.errorString()));
 }
 
 }  // namespace rvh

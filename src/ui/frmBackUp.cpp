@@ -88,7 +88,7 @@ void frmBackUp::start()
             ui.inform(QStringLiteral("The database was restored."));
         }
     } catch (const Error& e) {
-        ui.inform(QStringLiteral("The following error occurred: ") + e.message(), kAppTitle, Interaction::Icon::Critical);
+        showError(ui, e);
     }
     btnStart->setEnabled(true);
 }

@@ -3,6 +3,7 @@
 #include "CashieringPrinting.h"
 #include "CashieringWidgets.h"
 #include "Context.h"
+#include "Errors.h"
 #include "Parameters.h"
 #include "Users.h"
 #include "cashiering/Reports.h"
@@ -86,7 +87,7 @@ void frmCashUp::Refresh()
     try {
         m_summary = BuildTakingsSummary(m_context, m_shiftNumber);
     } catch (const Error& e) {
-        showCashieringError(m_context.interaction(), e);
+        showError(m_context.interaction(), e);
     }
     m_methods->setRowCount(int(m_summary.Sections.size()) + 1);
     int row = 0;
@@ -133,11 +134,8 @@ void frmCashUp::cashUp()
         return;
     try {
         CloseShiftWithCashUp(m_context, m_shiftNumber, *up);
-    } catch (const UserRefusal& e) {
-        interaction.inform(e.message(), e.title(), Interaction::Icon::Exclamation);
-        return;
     } catch (const Error& e) {
-        showCashieringError(interaction, e);
+        showError(interaction, e);
         return;
     }
     if (interaction.askYesNo(QStringLiteral("Do you wish to print the cash-up ?"))) {
@@ -157,7 +155,7 @@ void frmCashUp::showTakings()
                                    this);
         report.exec();
     } catch (const Error& e) {
-        showCashieringError(m_context.interaction(), e);
+        showError(m_context.interaction(), e);
     }
 }
 
@@ -169,7 +167,7 @@ void frmCashUp::showShiftSummary()
                                    this);
         report.exec();
     } catch (const Error& e) {
-        showCashieringError(m_context.interaction(), e);
+        showError(m_context.interaction(), e);
     }
 }
 

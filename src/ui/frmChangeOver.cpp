@@ -1,6 +1,7 @@
 #include "frmChangeOver.h"
 
 #include "Context.h"
+#include "Errors.h"
 #include "ctlNumericEdit.h"
 #include "fleet/FleetRefusal.h"
 #include "reservations/ChangeOver.h"
@@ -122,12 +123,6 @@ frmChangeOver::frmChangeOver(Context& context, qint64 bookingNumber, QWidget* pa
 
 frmChangeOver::~frmChangeOver() = default;
 
-void frmChangeOver::reportError(const Error& e)
-{
-    m_context.interaction().inform(QStringLiteral("The following error occurred: ") + e.message(), kAppTitle,
-                                   Interaction::Icon::Critical);
-}
-
 void frmChangeOver::fillItems()
 {
     // The choice is kept while it stays on the list.
@@ -143,7 +138,7 @@ void frmChangeOver::fillItems()
                 m_items->setCurrentItem(row);
         }
     } catch (const Error& e) {
-        reportError(e);
+        showError(m_context.interaction(), e);
     }
     m_ok->setEnabled(m_items->currentItem() != nullptr);
 }
@@ -161,11 +156,8 @@ void frmChangeOver::recordChangeOver()
     request.KMIn = m_kmIn->whole();
     try {
         m_replacementNumber = ChangeOver(m_context, request);
-    } catch (const ReservationRefusal& e) {
-        interaction.inform(e.message(), e.title(), e.icon());
-        return;
     } catch (const Error& e) {
-        reportError(e);
+        showError(m_context.interaction(), e);
         return;
     }
     interaction.inform(QStringLiteral("The replacement ") + fleet::captionsOf(m_context).ReservationCaption() +

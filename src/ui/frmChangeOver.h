@@ -29,7 +29,6 @@ public:
 
 private:
     void fillItems();
-    void reportError(const Error& e);
     void recordChangeOver();
 
     Context& m_context;

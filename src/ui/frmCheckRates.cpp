@@ -1,6 +1,7 @@
 #include "frmCheckRates.h"
 
 #include "Context.h"
+#include "Errors.h"
 #include "PricingWindows.h"
 #include "pricing/PricingRefusal.h"
 
@@ -46,7 +47,7 @@ void frmCheckRates::Refresh()
         m_found = FindIncorrectRates(m_context);
     } catch (const Error& e) {
         m_found.clear();
-        showError(m_context, e);
+        showError(m_context.interaction(), e);
     }
     const bool fourDecimals = pricing::parametersOf(m_context).Use4Decimals;
     m_rates->setRowCount(int(m_found.size()));
@@ -90,7 +91,7 @@ void frmCheckRates::updateRates()
     try {
         UpdateIncorrectRates(m_context, reservations);
     } catch (const Error& e) {
-        showError(m_context, e);
+        showError(m_context.interaction(), e);
     }
     Refresh();
 }
@@ -110,7 +111,7 @@ void frmCheckRates::exportReport()
             throw Error(QStringLiteral("The report could not be written to ") + path + QStringLiteral(": ") +
                         file.errorString());
     } catch (const Error& e) {
-        showError(m_context, e);
+        showError(m_context.interaction(), e);
     }
 }
 

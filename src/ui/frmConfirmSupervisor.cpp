@@ -1,6 +1,7 @@
 #include "frmConfirmSupervisor.h"
 
 #include "Context.h"
+#include "Errors.h"
 #include "Users.h"
 
 #include <QDialogButtonBox>
@@ -44,8 +45,7 @@ void frmConfirmSupervisor::confirm()
         }
         m_context.interaction().inform(result.message, kAppTitle, result.icon);
     } catch (const Error& e) {
-        m_context.interaction().inform(QStringLiteral("The following error occurred: ") + e.message(), kAppTitle,
-                                       Interaction::Icon::Critical);
+        showError(m_context.interaction(), e);
     }
     m_password->clear();
     m_password->setFocus();

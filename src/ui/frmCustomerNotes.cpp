@@ -66,8 +66,7 @@ frmCustomerNotes::frmCustomerNotes(Context& context, const QString& clientCode, 
     try {
         m_notes.GetCustomerNote(clientCode);
     } catch (const Error& e) {
-        m_context.interaction().inform(QStringLiteral("The following error occurred: ") + e.message(), kAppTitle,
-                                       Interaction::Icon::Critical);
+        showError(m_context.interaction(), e);
     }
     fillList();
     lstNotes->setCurrentRow(m_notes.Count() > 0 ? 0 : -1);
@@ -105,8 +104,7 @@ bool frmCustomerNotes::SaveNotes()
     try {
         m_notes.Save();
     } catch (const Error& e) {
-        m_context.interaction().inform(QStringLiteral("The following error occurred: ") + e.message(), kAppTitle,
-                                       Interaction::Icon::Critical);
+        showError(m_context.interaction(), e);
         return false;
     }
     const int row = lstNotes->currentRow();

@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "DateCheck.h"
+#include "Errors.h"
 #include "Interaction.h"
 
 #include <QComboBox>
@@ -75,10 +76,8 @@ void frmDateCheck::setDate()
 {
     try {
         m_clock.setDate(dateFromParts(txtDay->text(), cboMonth->currentData().toInt(), txtYear->text()));
-    } catch (const DateInputError& e) {
-        m_interaction.inform(e.message(), e.title(), Interaction::Icon::Exclamation);
     } catch (const Error& e) {
-        m_interaction.inform(e.message(), kAppTitle, Interaction::Icon::Exclamation);
+        showError(m_interaction, e);
     }
     refresh();
 }

@@ -2,6 +2,7 @@
 
 #include "AskReservation.h"
 #include "Context.h"
+#include "Errors.h"
 #include "FleetForms.h"
 #include "ReservationAuditLog.h"
 #include "ctlAddCosts.h"
@@ -270,7 +271,7 @@ frmDetailsVehicle::frmDetailsVehicle(Context& context, QWidget* parent)
         // A new reservation is priced for its days from the start.
         datesChanged();
     } catch (const std::exception& e) {
-        showRefusal(e);
+        showError(m_context.interaction(), e);
         lockWithoutPrice();
     }
     m_dirty = false;
@@ -489,7 +490,7 @@ qint64 frmDetailsVehicle::OpenReservation(Context& context, qint64 bookingNumber
             return 0;
         }
     } catch (const std::exception& e) {
-        window.showRefusal(e);
+        showError(context.interaction(), e);
         return 0;
     }
     return window.exec() == QDialog::Accepted ? window.reservation().BookingNumber : 0;
@@ -514,7 +515,7 @@ void frmDetailsVehicle::NewForItem(const QString& itemCode, const QDate& start, 
         itemChosen();
         datesChanged();
     } catch (const std::exception& e) {
-        showRefusal(e);
+        showError(m_context.interaction(), e);
     }
     // What the chart marked is the starting point, not a change of the user's.
     m_dirty = false;
@@ -643,7 +644,7 @@ void frmDetailsVehicle::showStatuses()
     try {
         allowed = m_reservation.GetAvailableStatuses();
     } catch (const std::exception& e) {
-        showRefusal(e);
+        showError(m_context.interaction(), e);
     }
     if (current >= 0)
         allowed |= 1 << current;
@@ -775,7 +776,7 @@ void frmDetailsVehicle::itemChosen()
         // The tax of the price follows the item.
         p.RecalculateRental();
     } catch (const std::exception& e) {
-        showRefusal(e);
+        showError(m_context.interaction(), e);
     }
     showPrice();
     showCharges();
@@ -794,7 +795,7 @@ void frmDetailsVehicle::chooseCategory(const QString& name, bool fromSearch)
         else
             p.RecalculateRental();
     } catch (const std::exception& e) {
-        showRefusal(e);
+        showError(m_context.interaction(), e);
     }
     txtCategory->setText(p.CategoryText);
     showPrice();
@@ -825,7 +826,7 @@ void frmDetailsVehicle::customerTyped()
         found = customer.LoadFromId(code);
         storedCode = customer.Number.isEmpty() ? code : customer.Number;
     } catch (const std::exception& e) {
-        showRefusal(e);
+        showError(m_context.interaction(), e);
         txtCustomerCode->setText(m_reservation.ClientCode);
         return;
     }
@@ -869,7 +870,7 @@ void frmDetailsVehicle::chooseCustomer(const QString& code)
         if (m_reservation.BookingNumber == 0 && !m_reservation.Category.isEmpty())
             p.ApplyCategoryPrices(m_reservation.Category, code);
     } catch (const std::exception& e) {
-        showRefusal(e);
+        showError(m_context.interaction(), e);
     }
     showPrice();
     showCharges();
@@ -894,7 +895,7 @@ void frmDetailsVehicle::datesChanged()
     try {
         m_price->Price().SetHireDates(r.ArrivalDate, r.ArrivalTime, r.DepartureDate, r.DepartureTime);
     } catch (const std::exception& e) {
-        showRefusal(e);
+        showError(m_context.interaction(), e);
     }
     showPrice();
     showCharges();
@@ -912,7 +913,7 @@ void frmDetailsVehicle::daysChargedTyped(const QString& text)
     try {
         p.SetDaysCharged(text);
     } catch (const std::exception& e) {
-        showRefusal(e);
+        showError(m_context.interaction(), e);
     }
     showPrice();
     showCharges();
@@ -931,7 +932,7 @@ void frmDetailsVehicle::rentalFeeTyped(const QString& text)
     try {
         m_price->Price().SetRentalFee(text);
     } catch (const std::exception& e) {
-        showRefusal(e);
+        showError(m_context.interaction(), e);
     }
     showPrice();
 }
@@ -947,7 +948,7 @@ void frmDetailsVehicle::kilometresTyped()
         else
             p.SetKMFree(txtKMFree->text());
     } catch (const std::exception& e) {
-        showRefusal(e);
+        showError(m_context.interaction(), e);
     }
     showPrice();
     showCharges();
@@ -978,8 +979,8 @@ bool frmDetailsVehicle::Save()
         customerTyped();
     try {
         m_reservation.Validate();
-    } catch (const ReservationRefusal& e) {
-        showRefusal(e);
+    } catch (const Refusal& e) {
+        showError(ui, e);
         // Back to the field refused: the item is checked first.
         if (m_reservation.ItemCode.isEmpty())
             cboItem->setFocus();
@@ -1006,7 +1007,7 @@ bool frmDetailsVehicle::Save()
         m_reservation.Save();
     } catch (const std::exception& e) {
         // The reservation keeps its values and the window everything typed.
-        showRefusal(e);
+        showError(m_context.interaction(), e);
         return false;
     }
     m_dirty = false;
@@ -1017,7 +1018,7 @@ bool frmDetailsVehicle::Save()
         try {
             statusChanged = ChangeReservationStatus(m_context, m_reservation, target);
         } catch (const std::exception& e) {
-            showRefusal(e);
+            showError(m_context.interaction(), e);
             statusChanged = false;
         }
         priceReservation();
@@ -1060,19 +1061,6 @@ bool frmDetailsVehicle::eventFilter(QObject* watched, QEvent* event)
 QString frmDetailsVehicle::moneyText(Money amount) const
 {
     return amount.format(m_context.gParameters && m_context.gParameters->Use4Decimals);
-}
-
-void frmDetailsVehicle::showRefusal(const std::exception& failure)
-{
-    Interaction& ui = m_context.interaction();
-    if (const auto* refusal = dynamic_cast<const ReservationRefusal*>(&failure)) {
-        ui.inform(refusal->message(), refusal->title(), refusal->icon());
-        return;
-    }
-    const auto* error = dynamic_cast<const Error*>(&failure);
-    ui.inform(QStringLiteral("The following error occurred: ") +
-                  (error ? error->message() : QString::fromLocal8Bit(failure.what())),
-              kAppTitle, Icon::Critical);
 }
 
 }  // namespace rvh

@@ -152,7 +152,6 @@ private:
     void changed();
     int hireDays() const;
     QString moneyText(Money amount) const;
-    void showRefusal(const std::exception& failure);
 
     Context& m_context;
     clsReservation m_reservation;

@@ -70,8 +70,7 @@ bool frmImportSupplierPrices::ImportFile()
     try {
         ImportSupplierPrices(m_context, txtFile->text().trimmed());
     } catch (const Error& e) {
-        m_context.interaction().inform(QStringLiteral("The following error occurred: ") + e.message(), kAppTitle,
-                                       Interaction::Icon::Critical);
+        showError(m_context.interaction(), e);
         return false;
     }
     return true;

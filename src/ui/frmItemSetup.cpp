@@ -1,12 +1,13 @@
 #include "frmItemSetup.h"
 
 #include "Context.h"
+#include "Errors.h"
 #include "FleetForms.h"
+#include "WindowParts.h"
 #include "ctlFilteredList.h"
 #include "fleet/Branch.h"
 #include "fleet/Item.h"
 #include "frmAddItem.h"
-#include "WindowParts.h"
 
 #include <QCheckBox>
 #include <QMap>
@@ -64,7 +65,7 @@ void frmItemSetup::refresh(const QString& current)
                               i.Price(0).toDouble(), i.Disposed});
         }
     } catch (const std::exception& e) {
-        showFailure(m_context.interaction(), e);
+        showError(m_context.interaction(), e);
     }
     lstItems->lvwList->resizeColumnsToContents();
     if (!current.isEmpty())

@@ -113,7 +113,6 @@ QAction* frmMDIMain::toolbarAction(int position) const
 
 void frmMDIMain::LoggedIn(bool loggedIn)
 {
-    m_loggedIn = loggedIn;
     for (QAction* setup : {mnuSetupUsers, mnuSetupCategories, mnuSetupBranches})
         setup->setEnabled(loggedIn);
     mnuPricing->setEnabled(loggedIn);

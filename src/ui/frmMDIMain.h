@@ -21,7 +21,6 @@ public:
 
     // Working controls are there only for a logged-in user.
     void LoggedIn(bool loggedIn);
-    bool isLoggedIn() const { return m_loggedIn; }
     // "User : " + name, or the panel hidden.
     void ShowActiveUser(bool show, const QString& userName = QString());
     // "Database : " + the database shown without its password.
@@ -61,7 +60,6 @@ private:
     QLabel* m_pathPanel;
     QLabel* m_pastelPanel;
     QList<std::pair<int, QAction*>> m_toolbarActions;
-    bool m_loggedIn = false;
     bool m_skipExitQuestion = false;
 };
 

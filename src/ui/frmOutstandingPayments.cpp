@@ -1,10 +1,11 @@
 #include "frmOutstandingPayments.h"
 
+#include "Captions.h"
 #include "CashieringPrinting.h"
 #include "CashieringWidgets.h"
-#include "Captions.h"
 #include "Codes.h"
 #include "Context.h"
+#include "Errors.h"
 #include "Users.h"
 #include "cashiering/Payments.h"
 #include "cashiering/ReceiptDocument.h"
@@ -173,7 +174,7 @@ bool frmOutstandingPayments::refuseWithoutShift()
         m_context.interaction().inform(NoShiftMessage(m_context.gUser->UserName), kAppTitle,
                                        Interaction::Icon::Exclamation);
     } catch (const Error& e) {
-        showCashieringError(m_context.interaction(), e);
+        showError(m_context.interaction(), e);
     }
     return true;
 }
@@ -184,7 +185,7 @@ void frmOutstandingPayments::Refresh()
         m_account = LoadReservationAccount(m_context, m_bookingNumber);
     } catch (const Error& e) {
         m_account.reset();
-        showCashieringError(m_context.interaction(), e);
+        showError(m_context.interaction(), e);
     }
     m_filling = true;
     m_reservation->setText(QString::number(m_bookingNumber));
@@ -319,8 +320,8 @@ void frmOutstandingPayments::takePayment()
 
     try {
         m_lastReceiptId = RecordBookingReceipt(m_context, receipt);
-    } catch (const UserRefusal& e) {
-        interaction.inform(e.message(), e.title(), Interaction::Icon::Exclamation);
+    } catch (const Refusal& e) {
+        showError(interaction, e);
         return;
     } catch (const Error& e) {
         interaction.inform(QStringLiteral("The following error occurred while attempting to save the receipt :\n") +
@@ -337,7 +338,7 @@ void frmOutstandingPayments::takePayment()
             report.exec();
         }
     } catch (const Error& e) {
-        showCashieringError(interaction, e);
+        showError(interaction, e);
     }
     Refresh();
 }

@@ -1,6 +1,7 @@
 #include "frmSearchAccount.h"
 
 #include "AccountWindows.h"
+#include "Context.h"
 #include "Errors.h"
 
 #include <QHBoxLayout>
@@ -74,7 +75,7 @@ void frmSearchAccount::Refresh()
     try {
         loadAccounts();
     } catch (const Error& e) {
-        showAccountError(m_context, e);
+        showError(m_context.interaction(), e);
     }
     showMatches();
 }

@@ -44,8 +44,7 @@ frmSelectBestSuppPrice::frmSelectBestSuppPrice(Context& context, const QString& 
     try {
         m_best = BestSupplierPrices(*context.gConnection, category);
     } catch (const Error& e) {
-        context.interaction().inform(QStringLiteral("The following error occurred: ") + e.message(), kAppTitle,
-                                     Interaction::Icon::Critical);
+        showError(context.interaction(), e);
     }
     grdSuppliers->setRowCount(int(m_best.size()));
     for (int row = 0; row < m_best.size(); ++row) {

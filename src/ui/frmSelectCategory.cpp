@@ -1,6 +1,7 @@
 #include "frmSelectCategory.h"
 
 #include "Context.h"
+#include "Errors.h"
 #include "FleetForms.h"
 #include "ctlFilteredList.h"
 #include "fleet/Category.h"
@@ -46,7 +47,7 @@ frmSelectCategory::frmSelectCategory(Context& context, const QString& current, Q
                  QString::number(c.FreeKM)},
                 {c.CategoryName, c.Description, c.RentalPrice.toDouble(), c.InsurancePrice.toDouble(), c.FreeKM});
     } catch (const std::exception& e) {
-        showFailure(context.interaction(), e);
+        showError(context.interaction(), e);
     }
     lstCategories->lvwList->resizeColumnsToContents();
     if (current.isEmpty() || !lstCategories->selectKey(current))

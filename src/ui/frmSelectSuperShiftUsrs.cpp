@@ -2,6 +2,7 @@
 
 #include "CashieringWidgets.h"
 #include "Context.h"
+#include "Errors.h"
 #include "cashiering/Shifts.h"
 
 #include <QGridLayout>
@@ -49,7 +50,7 @@ frmSelectSuperShiftUsrs::frmSelectSuperShiftUsrs(Context& context, qint64 superv
         fill(m_available, available);
         fill(m_selected, SupervisorChildren(context, supervisorId));
     } catch (const Error& e) {
-        showCashieringError(context.interaction(), e);
+        showError(context.interaction(), e);
     }
     connect(m_available, &QListWidget::itemDoubleClicked, this, &frmSelectSuperShiftUsrs::addSelected);
     connect(m_selected, &QListWidget::itemDoubleClicked, this, &frmSelectSuperShiftUsrs::removeSelected);
@@ -98,7 +99,7 @@ void frmSelectSuperShiftUsrs::removeSelected()
                 continue;
             }
         } catch (const Error& e) {
-            showCashieringError(m_context.interaction(), e);
+            showError(m_context.interaction(), e);
             return;
         }
         m_available->addItem(m_selected->takeItem(m_selected->row(item)));
@@ -112,11 +113,8 @@ void frmSelectSuperShiftUsrs::save()
         users.push_back(m_selected->item(i)->data(kIdRole).toLongLong());
     try {
         SaveSupervisorChildren(m_context, m_supervisorId, users);
-    } catch (const UserRefusal& e) {
-        m_context.interaction().inform(e.message(), e.title(), Interaction::Icon::Exclamation);
-        return;
     } catch (const Error& e) {
-        showCashieringError(m_context.interaction(), e);
+        showError(m_context.interaction(), e);
         return;
     }
     accept();

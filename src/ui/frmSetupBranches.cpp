@@ -2,11 +2,12 @@
 
 #include "Colours.h"
 #include "Context.h"
+#include "Errors.h"
 #include "FleetForms.h"
+#include "WindowParts.h"
 #include "ctlFilteredList.h"
 #include "fleet/Branch.h"
 #include "frmAddBranch.h"
-#include "WindowParts.h"
 
 #include <QPushButton>
 #include <QTableView>
@@ -50,7 +51,7 @@ void frmSetupBranches::refresh(int currentId)
             row[2]->setBackground(toQColor(b.Colour));
         }
     } catch (const std::exception& e) {
-        showFailure(m_context.interaction(), e);
+        showError(m_context.interaction(), e);
     }
     lstBranches->lvwList->resizeColumnsToContents();
     if (currentId != 0)
@@ -78,7 +79,7 @@ void frmSetupBranches::deleteCurrent()
             return;
         DeleteBranch(m_context, branch.Colour);
     } catch (const std::exception& e) {
-        showFailure(m_context.interaction(), e);
+        showError(m_context.interaction(), e);
     }
     refresh();
 }

@@ -1,11 +1,12 @@
 #include "frmSetupCategory.h"
 
 #include "Context.h"
+#include "Errors.h"
 #include "FleetForms.h"
+#include "WindowParts.h"
 #include "ctlFilteredList.h"
 #include "fleet/Category.h"
 #include "frmAddCategory.h"
-#include "WindowParts.h"
 
 #include <QPushButton>
 #include <QTableView>
@@ -58,7 +59,7 @@ void frmSetupCategory::refresh(const QString& current)
                                    c.InsurancePrice.toDouble(), c.ContractPrice.toDouble(), c.FreeKM,
                                    c.SubhireCategory});
     } catch (const std::exception& e) {
-        showFailure(m_context.interaction(), e);
+        showError(m_context.interaction(), e);
     }
     lstCategories->lvwList->resizeColumnsToContents();
     if (!current.isEmpty())
@@ -82,7 +83,7 @@ void frmSetupCategory::deleteCurrent()
         if (!categories.DeleteCategory(name.toString()))
             return;
     } catch (const std::exception& e) {
-        showFailure(m_context.interaction(), e);
+        showError(m_context.interaction(), e);
         return;
     }
     refresh();

@@ -1,6 +1,7 @@
 #include "frmSetupCategoryPiceMatrix.h"
 
 #include "Context.h"
+#include "Errors.h"
 #include "PricingWindows.h"
 #include "fleet/Category.h"
 #include "pricing/PriceMatrices.h"
@@ -40,7 +41,7 @@ frmSetupCategoryPiceMatrix::frmSetupCategoryPiceMatrix(Context& context, const Q
     try {
         categories.Load({}, QStringLiteral("CategoryName"));
     } catch (const Error& e) {
-        showError(context, e);
+        showError(context.interaction(), e);
     }
     for (const clsCategory& c : categories)
         m_category->addItem(c.CategoryName + QStringLiteral("  -  ") + c.Description, c.CategoryName);
@@ -79,7 +80,7 @@ void frmSetupCategoryPiceMatrix::Refresh()
         for (const CustomerVehCatPrice& d : LoadCustomerVehCatPrices(m_context, m_customer))
             addRow(d.RateCode, d.DiscountPerc);
     } catch (const Error& e) {
-        showError(m_context, e);
+        showError(m_context.interaction(), e);
     }
 }
 
@@ -151,7 +152,7 @@ void frmSetupCategoryPiceMatrix::save()
         m_context.interaction().inform(QStringLiteral("Saved Successfully."), kAppTitle,
                                        Interaction::Icon::Information);
     } catch (const Error& e) {
-        showError(m_context, e);
+        showError(m_context.interaction(), e);
     }
 }
 

@@ -86,8 +86,7 @@ frmSetupDatabaseSet::frmSetupDatabaseSet(const QString& settingsFolder, Workstat
         m_sets.Load();
         m_sets.MarkSelected(m_settings.Path());
     } catch (const Error& e) {
-        m_interaction.inform(QStringLiteral("The following error occurred: ") + e.message(), kAppTitle,
-                             Interaction::Icon::Critical);
+        showError(m_interaction, e);
     }
     fill();
     setEditing(false);
@@ -163,7 +162,7 @@ void frmSetupDatabaseSet::saveSet()
             m_sets.Edit(m_editing, set);
         m_sets.Save();
     } catch (const Error& e) {
-        m_interaction.inform(e.message(), kAppTitle, Interaction::Icon::Exclamation);
+        showError(m_interaction, e);
         return;
     }
     setEditing(false);
@@ -183,7 +182,7 @@ void frmSetupDatabaseSet::deleteSet()
         m_sets.Remove(name);
         m_sets.Save();
     } catch (const Error& e) {
-        m_interaction.inform(e.message(), kAppTitle, Interaction::Icon::Exclamation);
+        showError(m_interaction, e);
     }
     fill();
 }
@@ -199,7 +198,7 @@ void frmSetupDatabaseSet::selectSet()
         m_sets.Choose(name, m_settings);
         m_settings.Write(QStringLiteral("Third Party Interface"), cboInterface->currentData().toString());
     } catch (const Error& e) {
-        m_interaction.inform(e.message(), kAppTitle, Interaction::Icon::Exclamation);
+        showError(m_interaction, e);
         return;
     }
     DatabaseSetChosen = true;

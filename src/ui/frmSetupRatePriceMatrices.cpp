@@ -1,6 +1,7 @@
 #include "frmSetupRatePriceMatrices.h"
 
 #include "Context.h"
+#include "Errors.h"
 #include "PricingWindows.h"
 #include "ctlNumericEdit.h"
 #include "customers/clsCustomer.h"
@@ -120,7 +121,7 @@ void frmSetupRatePriceMatrices::matrixChosen()
                 m_key->addItem(QString::number(category));
         }
     } catch (const Error& e) {
-        showError(m_context, e);
+        showError(m_context.interaction(), e);
     }
     showPrices();
 }
@@ -177,7 +178,7 @@ void frmSetupRatePriceMatrices::rateChosen()
     try {
         m_excl->setText(rate->RateExcl().format(true));
     } catch (const Error& e) {
-        showError(m_context, e);
+        showError(m_context.interaction(), e);
     }
 }
 
@@ -314,7 +315,7 @@ bool frmSetupRatePriceMatrices::save()
                                        Interaction::Icon::Information);
         return true;
     } catch (const Error& e) {
-        showError(m_context, e);
+        showError(m_context.interaction(), e);
         return false;
     }
 }

@@ -1,6 +1,7 @@
 #include "frmSetupRates.h"
 
 #include "Context.h"
+#include "Errors.h"
 #include "PricingWindows.h"
 #include "frmAddRate.h"
 #include "pricing/PricingRefusal.h"
@@ -44,7 +45,7 @@ void frmSetupRates::Refresh()
     try {
         rates.Load({}, QStringLiteral("Code"));
     } catch (const Error& e) {
-        showError(m_context, e);
+        showError(m_context.interaction(), e);
     }
     const bool fourDecimals = pricing::parametersOf(m_context).Use4Decimals;
     m_rates->setRowCount(rates.Count());
@@ -79,7 +80,7 @@ void frmSetupRates::addRate()
                 m_rates->selectRow(found.first()->row());
         }
     } catch (const Error& e) {
-        showError(m_context, e);
+        showError(m_context.interaction(), e);
     }
 }
 
@@ -93,7 +94,7 @@ void frmSetupRates::editRate()
         if (form.exec() == QDialog::Accepted)
             Refresh();
     } catch (const Error& e) {
-        showError(m_context, e);
+        showError(m_context.interaction(), e);
     }
 }
 
@@ -107,7 +108,7 @@ void frmSetupRates::deleteRate()
         if (rates.DeleteRate(code))
             Refresh();
     } catch (const Error& e) {
-        showError(m_context, e);
+        showError(m_context.interaction(), e);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "frmSetupSeason.h"
 
 #include "Context.h"
+#include "Errors.h"
 #include "PricingWindows.h"
 #include "pricing/PricingRefusal.h"
 
@@ -76,7 +77,7 @@ void frmSetupSeason::Refresh()
     try {
         m_seasons.LoadAll();
     } catch (const Error& e) {
-        showError(m_context, e);
+        showError(m_context.interaction(), e);
     }
     const QSignalBlocker quiet(m_grid);
     const QLocale locale;
@@ -101,7 +102,7 @@ void frmSetupSeason::NewSeason()
     try {
         start = m_seasons.NextSeasonStart();
     } catch (const Error& e) {
-        showError(m_context, e);
+        showError(m_context.interaction(), e);
     }
     m_description->clear();
     m_start->setDate(start);
@@ -143,7 +144,7 @@ void frmSetupSeason::apply()
                                        Interaction::Icon::Information);
         Refresh();
     } catch (const Error& e) {
-        showError(m_context, e);
+        showError(m_context.interaction(), e);
     }
 }
 
@@ -157,7 +158,7 @@ void frmSetupSeason::deleteSeason()
             NewSeason();
         }
     } catch (const Error& e) {
-        showError(m_context, e);
+        showError(m_context.interaction(), e);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "frmSetupSpecials.h"
 
 #include "Context.h"
+#include "Errors.h"
 #include "PricingWindows.h"
 #include "pricing/PricingRefusal.h"
 
@@ -132,7 +133,7 @@ void frmSetupSpecials::Refresh()
     try {
         m_specials.LoadAll();
     } catch (const Error& e) {
-        showError(m_context, e);
+        showError(m_context.interaction(), e);
     }
     m_dirty = false;
     const QSignalBlocker quiet(m_list);
@@ -280,7 +281,7 @@ void frmSetupSpecials::deleteSpecial()
         m_dirty = false;
         m_specials.Remove(special->ID);
     } catch (const Error& e) {
-        showError(m_context, e);
+        showError(m_context.interaction(), e);
     }
     const QSignalBlocker quiet(m_list);
     m_list->clear();
@@ -331,7 +332,7 @@ bool frmSetupSpecials::save()
         m_dirty = false;
         return true;
     } catch (const Error& e) {
-        showError(m_context, e);
+        showError(m_context.interaction(), e);
         return false;
     }
 }
@@ -346,7 +347,7 @@ void frmSetupSpecials::revert()
     try {
         m_specials.RevertSpecial(id);
     } catch (const Error& e) {
-        showError(m_context, e);
+        showError(m_context.interaction(), e);
     }
     const QSignalBlocker quiet(m_list);
     m_list->clear();

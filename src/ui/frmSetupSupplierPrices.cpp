@@ -63,7 +63,7 @@ frmSetupSupplierPrices::frmSetupSupplierPrices(Context& context, const QString& 
         try {
             m_prices.Save();
         } catch (const Error& e) {
-            showError(QStringLiteral("The following error occurred: ") + e.message());
+            showError(m_context.interaction(), e);
         }
     });
     connect(btnClose, &QPushButton::clicked, this, &frmSetupSupplierPrices::reject);
@@ -72,14 +72,9 @@ frmSetupSupplierPrices::frmSetupSupplierPrices(Context& context, const QString& 
         cboCategory->addItems(CategoryNames(*context.gConnection));
         m_prices.Load(supplier);
     } catch (const Error& e) {
-        showError(QStringLiteral("The following error occurred: ") + e.message());
+        showError(m_context.interaction(), e);
     }
     fillGrid();
-}
-
-void frmSetupSupplierPrices::showError(const QString& message)
-{
-    m_context.interaction().inform(message, kAppTitle, Interaction::Icon::Exclamation);
 }
 
 void frmSetupSupplierPrices::fillGrid()
@@ -121,7 +116,8 @@ void frmSetupSupplierPrices::priceEdited(QTableWidgetItem* item)
     const int row = item->row();
     const std::optional<Money> value = Money::parse(item->text().trimmed());
     if (!value) {
-        showError(QStringLiteral("Please enter an amount."));
+        m_context.interaction().inform(QStringLiteral("Please enter an amount."), kAppTitle,
+                                       Interaction::Icon::Exclamation);
     } else {
         try {
             if (item->column() == ColRatePerDay)
@@ -129,7 +125,7 @@ void frmSetupSupplierPrices::priceEdited(QTableWidgetItem* item)
             else
                 m_prices.SetSuppCost(row, *value);
         } catch (const Error& e) {
-            showError(e.message());
+            showError(m_context.interaction(), e);
         }
     }
     showRow(row);
@@ -142,7 +138,7 @@ void frmSetupSupplierPrices::addCategory()
     try {
         m_prices.Add(cboCategory->currentText());
     } catch (const Error& e) {
-        showError(e.message());
+        showError(m_context.interaction(), e);
         return;
     }
     fillGrid();

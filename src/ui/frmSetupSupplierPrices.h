@@ -39,7 +39,6 @@ private:
     void showRow(int row);
     void priceEdited(QTableWidgetItem* item);
     void addCategory();
-    void showError(const QString& message);
 
     Context& m_context;
     collSupplierPrices m_prices;

@@ -1,6 +1,7 @@
 #include "frmSetupTaxTypes.h"
 
 #include "Context.h"
+#include "Errors.h"
 #include "PricingWindows.h"
 #include "pricing/PricingRefusal.h"
 #include "pricing/TaxSetup.h"
@@ -38,7 +39,7 @@ frmSetupTaxTypes::frmSetupTaxTypes(Context& context, QWidget* parent) : QDialog(
     try {
         types.LoadAll();
     } catch (const Error& e) {
-        showError(context, e);
+        showError(context.interaction(), e);
     }
     for (const clsRavlonTaxType& t : types)
         addRow(t.RavlonTaxRateID, t.TaxDescription, t.TaxPercentage.format(true));
@@ -158,7 +159,7 @@ void frmSetupTaxTypes::save()
                                        Interaction::Icon::Information);
         accept();
     } catch (const Error& e) {
-        showError(m_context, e);
+        showError(m_context.interaction(), e);
     }
 }
 

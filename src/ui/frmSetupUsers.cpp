@@ -1,6 +1,7 @@
 #include "frmSetupUsers.h"
 
 #include "Context.h"
+#include "Errors.h"
 #include "UserMaintenance.h"
 #include "Users.h"
 #include "WindowParts.h"
@@ -54,7 +55,7 @@ void frmSetupUsers::Refresh()
     try {
         users.Load(QString(), QStringLiteral("UserName"));
     } catch (const Error& e) {
-        showError(e);
+        showError(m_context.interaction(), e);
     }
     m_users->setRowCount(users.Count());
     int row = 0;
@@ -88,7 +89,7 @@ void frmSetupUsers::addUser()
         if (form.exec() == QDialog::Accepted)
             Refresh();
     } catch (const Error& e) {
-        showError(e);
+        showError(m_context.interaction(), e);
     }
 }
 
@@ -102,7 +103,7 @@ void frmSetupUsers::editUser()
         if (form.exec() == QDialog::Accepted)
             Refresh();
     } catch (const Error& e) {
-        showError(e);
+        showError(m_context.interaction(), e);
     }
 }
 
@@ -114,17 +115,9 @@ void frmSetupUsers::deleteUser()
     try {
         if (DeleteUser(m_context, id))
             Refresh();
-    } catch (const UserRefusal& e) {
-        m_context.interaction().inform(e.message(), e.title(), Interaction::Icon::Critical);
     } catch (const Error& e) {
-        showError(e);
+        showError(m_context.interaction(), e);
     }
-}
-
-void frmSetupUsers::showError(const Error& e)
-{
-    m_context.interaction().inform(QStringLiteral("The following error occurred: ") + e.message(), kAppTitle,
-                                   Interaction::Icon::Critical);
 }
 
 }  // namespace rvh

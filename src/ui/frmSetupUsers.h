@@ -22,7 +22,6 @@ private:
     void addUser();
     void editUser();
     void deleteUser();
-    void showError(const Error& e);
 
     Context& m_context;
     QTableWidget* m_users;

@@ -1,6 +1,7 @@
 #include "frmTaxAdjustment.h"
 
 #include "Context.h"
+#include "Errors.h"
 #include "PricingWindows.h"
 #include "pricing/PricingRefusal.h"
 #include "pricing/TaxSetup.h"
@@ -42,7 +43,7 @@ frmTaxAdjustment::frmTaxAdjustment(Context& context, QWidget* parent) : QDialog(
     try {
         types.LoadAll();
     } catch (const Error& e) {
-        showError(context, e);
+        showError(context.interaction(), e);
     }
     for (const clsRavlonTaxType& t : types) {
         m_taxType->addItem(QString::number(t.RavlonTaxRateID) + QStringLiteral(" - ") + t.TaxDescription,
@@ -122,7 +123,7 @@ void frmTaxAdjustment::adjust()
         m_context.interaction().inform(message, windowTitle(), Interaction::Icon::Information);
         accept();
     } catch (const Error& e) {
-        showError(m_context, e);
+        showError(m_context.interaction(), e);
     }
 }
 
@@ -132,7 +133,7 @@ void frmTaxAdjustment::notNeeded()
         SkipTaxAdjustment(m_context);
         accept();
     } catch (const Error& e) {
-        showError(m_context, e);
+        showError(m_context.interaction(), e);
     }
 }
 

@@ -91,7 +91,7 @@ void frmTransactionList::Refresh()
         transactions = m_shiftNumber.isEmpty() ? TransactionsOfReservation(m_context, m_bookingNumber)
                                                : TransactionsOfShift(m_context, m_shiftNumber);
     } catch (const Error& e) {
-        showCashieringError(m_context.interaction(), e);
+        showError(m_context.interaction(), e);
     }
     m_grid->setRowCount(transactions.Count());
     int row = 0;
@@ -145,7 +145,7 @@ void frmTransactionList::printSelected()
                                    ReceiptHtml(m_context, t), this);
         report.exec();
     } catch (const Error& e) {
-        showCashieringError(m_context.interaction(), e);
+        showError(m_context.interaction(), e);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "CashieringWidgets.h"
 #include "Context.h"
+#include "Errors.h"
 #include "Users.h"
 #include "cashiering/Payments.h"
 #include "cashiering/Reports.h"
@@ -58,8 +59,8 @@ void frmVoid::voidPayment()
     }
     try {
         VoidPayment(m_context, m_transactionId, m_reason->text());
-    } catch (const UserRefusal& e) {
-        interaction.inform(e.message(), kAppTitle, Interaction::Icon::Exclamation);
+    } catch (const Refusal& e) {
+        showError(interaction, e);
         return;
     } catch (const Error& e) {
         interaction.inform(kUnableToDelete + QStringLiteral("\n\n") + e.message(), kAppTitle,

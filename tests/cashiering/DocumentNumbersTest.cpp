@@ -166,9 +166,9 @@ TEST_P(DocumentNumbering, IsDrawnOnlyInsideTheSaveAndAFailedSaveLeavesNoGap)
     EXPECT_THROW(runInTransaction(*context->gConnection,
                                   [&] {
                                       SaveNumberedTransaction(*context, failed);
-                                      throw UserRefusal(QStringLiteral("the rest of the operation failed"));
+                                      throw Refusal(QStringLiteral("the rest of the operation failed"));
                                   }),
-                 UserRefusal);
+                 Refusal);
     EXPECT_EQ(count(QStringLiteral("TransactionHeader")), 0);
     EXPECT_EQ(save(1, 0).DocumentNum(), QStringLiteral("REC00001"));
 }

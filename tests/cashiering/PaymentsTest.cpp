@@ -39,7 +39,7 @@ TEST_P(TenderTable, MustMakeUpTheAmount)
     if (GetParam().accepted)
         EXPECT_NO_THROW(CheckTender(GetParam().tender, amount));
     else
-        EXPECT_THROW(CheckTender(GetParam().tender, amount), UserRefusal);
+        EXPECT_THROW(CheckTender(GetParam().tender, amount), Refusal);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tenders, TenderTable,
@@ -86,7 +86,7 @@ TEST_P(Payments, AReceiptNeedsAShiftAndWritesNothingWithout)
     try {
         RecordBookingReceipt(*context, receiptOn(501, "100"));
         ADD_FAILURE() << "no shift";
-    } catch (const UserRefusal& e) {
+    } catch (const Refusal& e) {
         EXPECT_TRUE(e.message().startsWith(QStringLiteral("'anna' , no shift has been opened yet.")));
     }
     EXPECT_EQ(count(QStringLiteral("TransactionHeader")), 0);
@@ -220,7 +220,7 @@ TEST_P(Payments, AVoidNeedsAReasonAndHappensOnce)
     try {
         VoidPayment(*context, id, QStringLiteral("   "));
         ADD_FAILURE() << "no reason";
-    } catch (const UserRefusal& e) {
+    } catch (const Refusal& e) {
         EXPECT_EQ(e.message(), QStringLiteral("Please provide a reason for this void."));
     }
     EXPECT_FALSE(dlTransactions(*context).FindTransaction(id).IsVoid());
@@ -237,11 +237,11 @@ TEST_P(Payments, AVoidNeedsAReasonAndHappensOnce)
     EXPECT_EQ(rs[QStringLiteral("Reason")].toString(), QStringLiteral("Card declined"));
     rs.close();
 
-    EXPECT_THROW(VoidPayment(*context, id, QStringLiteral("again")), UserRefusal);
+    EXPECT_THROW(VoidPayment(*context, id, QStringLiteral("again")), Refusal);
     try {
         VoidPayment(*context, id + 100, QStringLiteral("missing"));
         ADD_FAILURE() << "no such transaction";
-    } catch (const UserRefusal& e) {
+    } catch (const Refusal& e) {
         EXPECT_EQ(e.message(), QStringLiteral("Unable to Delete."));
     }
     EXPECT_EQ(count(QStringLiteral("TransactionDeletedPayments")), 1);
@@ -261,14 +261,14 @@ TEST_P(Payments, UnallocatedFundsAreAllocatedInPartsAndAVoidTakesTheRest)
     AllocateUnallocatedFunds(*context, id, 501, money("150"));
     EXPECT_EQ(UnallocatedFundsOf(*context, QStringLiteral("ACME")), money("250"));
     EXPECT_EQ(LoadReservationAccount(*context, 501)->Paid(), money("150"));
-    EXPECT_THROW(AllocateUnallocatedFunds(*context, id, 501, money("250.01")), UserRefusal);
-    EXPECT_THROW(AllocateUnallocatedFunds(*context, id, 501, Money()), UserRefusal);
+    EXPECT_THROW(AllocateUnallocatedFunds(*context, id, 501, money("250.01")), Refusal);
+    EXPECT_THROW(AllocateUnallocatedFunds(*context, id, 501, Money()), Refusal);
 
     VoidPayment(*context, id, QStringLiteral("Cheque bounced"));
     EXPECT_EQ(UnallocatedFundsOf(*context, QStringLiteral("ACME")), Money());
     EXPECT_TRUE(UnallocatedReceiptsOf(*context, QStringLiteral("ACME")).empty());
     EXPECT_EQ(LoadReservationAccount(*context, 501)->Paid(), Money());
-    EXPECT_THROW(AllocateUnallocatedFunds(*context, id, 501, money("10")), UserRefusal);
+    EXPECT_THROW(AllocateUnallocatedFunds(*context, id, 501, money("10")), Refusal);
 }
 
 TEST_P(Payments, ItemsRemovedFromAnOrderAreLoggedWithTheReason)
@@ -285,7 +285,7 @@ TEST_P(Payments, ItemsRemovedFromAnOrderAreLoggedWithTheReason)
     }
     SaveTransaction(*context, order);
 
-    EXPECT_THROW(RemoveOrderLines(*context, order, {0}, QString()), UserRefusal);
+    EXPECT_THROW(RemoveOrderLines(*context, order, {0}, QString()), Refusal);
     EXPECT_EQ(order.Lines.Count(), 3);
     RemoveOrderLines(*context, order, {0, 2}, QStringLiteral("Customer left"));
     ASSERT_EQ(order.Lines.Count(), 1);

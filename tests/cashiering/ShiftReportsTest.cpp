@@ -109,7 +109,7 @@ TEST_P(ShiftReports, TakingsCountEachMethodAtItsOwnAmountWithoutVoids)
     ASSERT_TRUE(closed.LoadFromNumber(shift));
     EXPECT_FALSE(closed.Status);
     EXPECT_EQ(closed.ShiftTotal, money("492.5"));
-    EXPECT_THROW(CloseShiftWithCashUp(*context, shift, up), UserRefusal);
+    EXPECT_THROW(CloseShiftWithCashUp(*context, shift, up), Refusal);
     const QString sheet = CashUpHtml(summary, up, QString());
     EXPECT_TRUE(sheet.contains(QStringLiteral("Short / Over :</td><td>20.00<")));
     EXPECT_TRUE(sheet.contains(QStringLiteral("Supervisor Signature :")));
@@ -193,7 +193,7 @@ TEST_P(ShiftReports, OnlyASupervisorCashesUpAnotherUsersShift)
     const qint64 ben = addUser(QStringLiteral("ben"));
     logIn(*context, ben);
     const TakingsSummary summary = BuildTakingsSummary(*context, shift);
-    EXPECT_THROW(CloseShiftWithCashUp(*context, shift, CashUpOf(summary, Money(), Money())), UserRefusal);
+    EXPECT_THROW(CloseShiftWithCashUp(*context, shift, CashUpOf(summary, Money(), Money())), Refusal);
     const qint64 boss = addUser(QStringLiteral("boss"), kSupervisorCashup);
     logIn(*context, boss);
     CloseShiftWithCashUp(*context, shift, CashUpOf(summary, Money(), Money()));

@@ -21,7 +21,7 @@ TEST_P(Shifts, TheLoggedInUserGetsAShiftOnlyUnderAnOpenSupervisorShift)
     try {
         RequireShift(*context);
         ADD_FAILURE() << "a money screen must refuse without a shift";
-    } catch (const UserRefusal& e) {
+    } catch (const Refusal& e) {
         EXPECT_EQ(e.message(), QStringLiteral("'anna' , no shift has been opened yet.\n\n"
                                               "Please consult your supervisor for further information."));
     }
@@ -126,7 +126,7 @@ TEST_P(Shifts, ASupervisorOpensAndCashesUpSupervisorShiftsOfTheirOwnSeries)
 {
     const qint64 clerk = addUser(QStringLiteral("clerk"));
     logIn(*context, clerk);
-    EXPECT_THROW(OpenSupervisorShift(*context), UserRefusal);
+    EXPECT_THROW(OpenSupervisorShift(*context), Refusal);
 
     const qint64 boss = addUser(QStringLiteral("boss"), kSupervisorCashup);
     SaveSupervisorChildren(*context, boss, {clerk});
@@ -138,7 +138,7 @@ TEST_P(Shifts, ASupervisorOpensAndCashesUpSupervisorShiftsOfTheirOwnSeries)
     logIn(*desk, clerk);
     const QString shift = desk->gUser->ShiftNumber();
     ASSERT_EQ(shift, QStringLiteral("SFT00001"));
-    EXPECT_THROW(CashUpSupervisorShift(*context, QStringLiteral("SUP00001")), UserRefusal) << "a shift is still open";
+    EXPECT_THROW(CashUpSupervisorShift(*context, QStringLiteral("SUP00001")), Refusal) << "a shift is still open";
 
     desk->gUser->CloseShift(shift, money("10"));
     connection().ExecuteSql(QStringLiteral("INSERT INTO TransactionHeader (ShiftNumber, Price1) VALUES (?, 10)"), {shift});
@@ -200,7 +200,7 @@ TEST_P(Shifts, TheSupervisorsListIsReplacedButKeepsUsersWithAnOpenShift)
     try {
         SaveSupervisorChildren(*context, boss, {ben, cleo});
         ADD_FAILURE() << "anna has an open shift";
-    } catch (const UserRefusal& e) {
+    } catch (const Refusal& e) {
         EXPECT_EQ(e.message(), kRemoveUserWithOpenShift);
     }
     EXPECT_EQ(SupervisorChildren(*context, boss).size(), 2u);

@@ -81,15 +81,18 @@ TEST_P(Customers, AutoCustomerNumberFindsTheNearestFreeCode)
         for (const char* code : c.existing)
             seed(QString::fromLatin1(code));
         clsCustomer customer(context);
-        const qsizetype told = interaction.log().size();
-        EXPECT_EQ(customer.AutoCustomerNumber(QString::fromLatin1(c.base)), QString::fromLatin1(c.expected));
         if (*c.message) {
-            ASSERT_EQ(interaction.log().size(), told + 1);
-            EXPECT_TRUE(interaction.log().last().message.contains(QString::fromLatin1(c.message)));
+            try {
+                customer.AutoCustomerNumber(QString::fromLatin1(c.base));
+                ADD_FAILURE() << "not refused";
+            } catch (const Refusal& e) {
+                EXPECT_TRUE(e.message().contains(QString::fromLatin1(c.message)));
+            }
         } else {
-            EXPECT_EQ(interaction.log().size(), told);
+            EXPECT_EQ(customer.AutoCustomerNumber(QString::fromLatin1(c.base)), QString::fromLatin1(c.expected));
         }
     }
+    EXPECT_TRUE(interaction.log().isEmpty());
 }
 
 TEST_P(Customers, AutoCustomerNumberGivesUpAfterAHundredTakenCodes)
@@ -97,16 +100,19 @@ TEST_P(Customers, AutoCustomerNumberGivesUpAfterAHundredTakenCodes)
     for (int i = 1; i <= 100; ++i)
         seed(QStringLiteral("SMI%1").arg(i, 3, 10, QLatin1Char('0')));
     clsCustomer customer(context);
-    EXPECT_EQ(customer.AutoCustomerNumber(QStringLiteral("SMI")), QString());
-    ASSERT_EQ(interaction.log().size(), 1);
-    EXPECT_EQ(interaction.log()[0].message, QStringLiteral("An unique code could not be created."));
-    EXPECT_EQ(interaction.log()[0].icon, Interaction::Icon::Critical);
+    try {
+        customer.AutoCustomerNumber(QStringLiteral("SMI"));
+        ADD_FAILURE() << "not refused";
+    } catch (const Refusal& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("An unique code could not be created."));
+        EXPECT_EQ(e.icon(), Interaction::Icon::Critical);
+    }
 
     seed(QStringLiteral("JON001"));  // the 101st code is never tried
     for (int i = 2; i <= 100; ++i)
         seed(QStringLiteral("JON%1").arg(i, 3, 10, QLatin1Char('0')));
     seed(QStringLiteral("JON102"));
-    EXPECT_EQ(customer.AutoCustomerNumber(QStringLiteral("JON")), QString());
+    EXPECT_THROW(customer.AutoCustomerNumber(QStringLiteral("JON")), Refusal);
 }
 
 TEST_P(Customers, EveryPropertyComesBackAfterASave)

@@ -76,7 +76,7 @@ TEST_P(Branch, ColourCityAndCountryRefusalsLeaveTheBranchesAsTheyWere)
         try {
             branch.Save();
             ADD_FAILURE() << "saved";
-        } catch (const FleetRefusal& e) {
+        } catch (const Refusal& e) {
             EXPECT_EQ(e.message(), QString::fromLatin1(c.message));
             EXPECT_EQ(e.title(), QString::fromLatin1(c.title));
         }

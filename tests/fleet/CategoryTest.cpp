@@ -68,7 +68,7 @@ TEST_P(Category, AnAddedNameMustNotExistYet)
     try {
         again.SaveNew();
         FAIL() << "saved twice";
-    } catch (const FleetRefusal& e) {
+    } catch (const Refusal& e) {
         EXPECT_EQ(e.message(), QStringLiteral("A category with the specified code already exists."));
     }
     clsCategory stored(*context);
@@ -98,7 +98,7 @@ TEST_P(Category, ACategoryInUseCannotBeDeletedAndTheRefusalNamesTheUse)
         try {
             categories.DeleteCategory(QString::fromLatin1(r.name));
             ADD_FAILURE() << r.name << " deleted";
-        } catch (const FleetRefusal& e) {
+        } catch (const Refusal& e) {
             EXPECT_EQ(e.message(), QString::fromLatin1(r.message));
             EXPECT_EQ(e.title(), QStringLiteral("Delete Cannnot Continue"));
         }

@@ -10,14 +10,14 @@ namespace {
 
 // The refusal an operation throws, or an empty one when it goes through.
 template <class F>
-FleetRefusal refusalOf(F&& operation)
+Refusal refusalOf(F&& operation)
 {
     try {
         operation();
-    } catch (const FleetRefusal& e) {
+    } catch (const Refusal& e) {
         return e;
     }
-    return FleetRefusal(QString(), QString());
+    return Refusal(QString(), QString());
 }
 
 class ItemRules : public FleetTest {
@@ -34,8 +34,7 @@ TEST_P(ItemRules, ANewItemNeedsACodeNotInUseComparedExactly)
 {
     storedItem(QStringLiteral("A%"));
     clsItem item(*context);
-    const FleetRefusal taken =
-        refusalOf([&] { SaveEditedItem(*context, item, QStringLiteral("a%"), /*isNew=*/true); });
+    const Refusal taken = refusalOf([&] { SaveEditedItem(*context, item, QStringLiteral("a%"), /*isNew=*/true); });
     EXPECT_EQ(taken.message(), QStringLiteral("The specified code is already in use.\nCode must be unique."));
     EXPECT_EQ(taken.title(), QStringLiteral("Vehicle Code Must Be Unique"));
     EXPECT_FALSE(refusalOf([&] { SaveEditedItem(*context, item, QString(), true); }).message().isEmpty());
@@ -58,7 +57,7 @@ TEST_P(ItemRules, SubhireAndHirePurchaseExcludeEachOtherAndHirePurchaseNeedsASup
               QStringLiteral("Hire Purchased Items can not be sub-hired."));
 
     item.SubhireItem = false;
-    const FleetRefusal noSupplier = refusalOf([&] { SaveEditedItem(*context, item, {}, false); });
+    const Refusal noSupplier = refusalOf([&] { SaveEditedItem(*context, item, {}, false); });
     EXPECT_EQ(noSupplier.message(),
               QStringLiteral("Please select a supplier for a Hire Purchased Vehicle before saving the Item."));
     EXPECT_EQ(noSupplier.title(), QStringLiteral("Select Supplier"));
@@ -105,7 +104,7 @@ TEST_P(ItemRules, OpenReservationsStopADisposalAsTheSettingSays)
         item.Disposed = true;
         item.DateDisposed = disposal;
         item.DisposalReason = QStringLiteral("Sold");
-        const FleetRefusal refusal = refusalOf([&] { SaveEditedItem(*context, item, {}, false); });
+        const Refusal refusal = refusalOf([&] { SaveEditedItem(*context, item, {}, false); });
         if (c.refused) {
             EXPECT_EQ(refusal.message(),
                       QStringLiteral("A Vehicle cannot be disposed while there are active reservations on it"));
@@ -168,7 +167,7 @@ TEST_P(ItemRules, ASeasonCategoryIsAddedThenChangedAndNeedsASeason)
                     {QStringLiteral("Summer"), QDate(2024, 12, 1), QDate(2025, 2, 28)});
     const int season = count(QStringLiteral("SELECT MAX(Code) FROM Seasons"));
 
-    const FleetRefusal none =
+    const Refusal none =
         refusalOf([&] { SetSeasonCategory(*context, QStringLiteral("S1"), 0, QStringLiteral("LUX")); });
     EXPECT_EQ(none.message(), QStringLiteral("Select a season to add the category to."));
     EXPECT_EQ(none.title(), QStringLiteral("Season Category"));

@@ -34,7 +34,7 @@ protected:
     {
         try {
             operation();
-        } catch (const UserRefusal& e) {
+        } catch (const Refusal& e) {
             return {e.message(), e.title()};
         }
         return {};

@@ -191,7 +191,7 @@ TEST_P(UserSave, RefusesATakenNamePasswordOrTagAndABareNewUser)
         try {
             u.Save();
             ADD_FAILURE() << "saved " << c.message.toStdString();
-        } catch (const UserRefusal& e) {
+        } catch (const Refusal& e) {
             EXPECT_EQ(e.message(), c.message);
             EXPECT_EQ(e.title(), c.title);
         }

@@ -135,9 +135,8 @@ TEST_P(CategoryDiscounts, AreReplacedWholeForTheCustomer)
 
     EXPECT_THROW(SaveCustomerVehCatPrices(*context, QStringLiteral("ACME"),
                                           {{QStringLiteral("LUX"), 1}, {QStringLiteral("lux"), 2}}),
-                 PricingRefusal);
-    EXPECT_THROW(SaveCustomerVehCatPrices(*context, QStringLiteral("ACME"), {{QStringLiteral("LUX"), 100.5}}),
-                 PricingRefusal);
+                 Refusal);
+    EXPECT_THROW(SaveCustomerVehCatPrices(*context, QStringLiteral("ACME"), {{QStringLiteral("LUX"), 100.5}}), Refusal);
     EXPECT_EQ(LoadCustomerVehCatPrices(*context, QStringLiteral("ACME"))[0].DiscountPerc, 12.5);
 }
 

@@ -155,13 +155,13 @@ TEST_P(RateWindowRules, RefuseTakenCodesDescriptionsBarcodesAndLettersInScaleCod
         try {
             rate.CheckRules(c.isNew);
             EXPECT_EQ(c.refusal, nullptr) << c.name;
-        } catch (const PricingRefusal& e) {
+        } catch (const Refusal& e) {
             EXPECT_EQ(e.message(), QLatin1String(c.refusal ? c.refusal : "")) << c.name;
         }
     }
     clsRate rate(*context);
     rate.Code = QStringLiteral("OLD");
-    EXPECT_THROW(rate.SaveChecked(true), PricingRefusal);
+    EXPECT_THROW(rate.SaveChecked(true), Refusal);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Rates")), 1);
 }
 
@@ -210,7 +210,7 @@ TEST_P(RateDeletion, IsRefusedWhileAnyTableUsesTheRate)
         try {
             rates.DeleteRate(QStringLiteral("DEL"));
             ADD_FAILURE() << table << " did not stop the deletion";
-        } catch (const PricingRefusal& e) {
+        } catch (const Refusal& e) {
             EXPECT_EQ(e.message(), QStringLiteral("This Rate cannot be deleted because it is currently in use."));
             EXPECT_EQ(e.title(), QStringLiteral("Cannot Delete Rate"));
         }
@@ -228,12 +228,12 @@ TEST_P(RateDeletion, AndSavingNeedTheEditRatesRight)
     try {
         rates.DeleteRate(QStringLiteral("DEL"));
         ADD_FAILURE() << "deleted without the right";
-    } catch (const PricingRefusal& e) {
+    } catch (const Refusal& e) {
         EXPECT_EQ(e.message(), QStringLiteral("You do not have the rights to edit rates."));
     }
     clsRate rate(*context);
     rate.Code = QStringLiteral("NEW");
-    EXPECT_THROW(rate.SaveChecked(true), PricingRefusal);
+    EXPECT_THROW(rate.SaveChecked(true), Refusal);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Rates")), 1);
     EXPECT_TRUE(interaction.log().isEmpty());
 }

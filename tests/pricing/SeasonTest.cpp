@@ -226,7 +226,7 @@ TEST_P(Seasons, FollowEachOtherFromTheFirstOnesStart)
     try {
         seasons.AddSeason(bad);
         ADD_FAILURE() << "a season without description was added";
-    } catch (const PricingRefusal& e) {
+    } catch (const Refusal& e) {
         EXPECT_EQ(e.message(), QStringLiteral("Enter a Description for Season"));
     }
     bad.Description = QStringLiteral("Short");
@@ -234,7 +234,7 @@ TEST_P(Seasons, FollowEachOtherFromTheFirstOnesStart)
     try {
         seasons.AddSeason(bad);
         ADD_FAILURE() << "a season of no length was added";
-    } catch (const PricingRefusal& e) {
+    } catch (const Refusal& e) {
         EXPECT_EQ(e.message(), QStringLiteral("A Season must be at least one day in length"));
         EXPECT_EQ(e.title(), QStringLiteral("Invalid Season Length"));
     }
@@ -251,11 +251,11 @@ TEST_P(Seasons, OnlyProvisionalOnesChangeAndTheFollowingSeasonMovesAlong)
     clsSeason started(*context);
     started.LoadFromId(current);
     started.Description = QStringLiteral("Changed");
-    EXPECT_THROW(seasons.EditSeason(started), PricingRefusal);
+    EXPECT_THROW(seasons.EditSeason(started), Refusal);
     try {
         seasons.DeleteSeason(current);
         ADD_FAILURE() << "a season already started was deleted";
-    } catch (const PricingRefusal& e) {
+    } catch (const Refusal& e) {
         EXPECT_EQ(e.message(), QStringLiteral("Only Provisional Seasons may be Deleted"));
         EXPECT_EQ(e.title(), QStringLiteral("Unable to Delete"));
     }
@@ -275,7 +275,7 @@ TEST_P(Seasons, OnlyProvisionalOnesChangeAndTheFollowingSeasonMovesAlong)
     EXPECT_EQ(stored.dateEnd, QDate(2024, 5, 10));
 
     edited.dateEnd = QDate(2024, 5, 31);
-    EXPECT_THROW(seasons.EditSeason(edited), PricingRefusal);
+    EXPECT_THROW(seasons.EditSeason(edited), Refusal);
     following.LoadFromId(may);
     EXPECT_EQ(following.dateStart, QDate(2024, 5, 11));
 

@@ -176,9 +176,9 @@ TEST_P(SpecialStore, RefusesAnEmptyOrTakenDescription)
     special("Happy Hour", {}).Save();
     clsSpecial copy = special("happy hour", {});
     EXPECT_FALSE(copy.IsDescriptionUnique());
-    EXPECT_THROW(copy.Save(), PricingRefusal);
+    EXPECT_THROW(copy.Save(), Refusal);
     clsSpecial blank = special(" ", {});
-    EXPECT_THROW(blank.Save(), PricingRefusal);
+    EXPECT_THROW(blank.Save(), Refusal);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Specials")), 1);
 
     collSpecials specials(*context);

@@ -55,7 +55,7 @@ TEST_P(TaxSetup, SavingTheTypesSetsTheDefaultOnTaxableItemsAndRates)
     EXPECT_EQ(TaxPercentageOf(TaxTypesOf(*context), 1), money("15"));
 
     // A type in use stays; one nobody uses may go.
-    EXPECT_THROW(SaveTaxTypes(*context, {taxType(2, "0", "Zero")}, 2, false), PricingRefusal);
+    EXPECT_THROW(SaveTaxTypes(*context, {taxType(2, "0", "Zero")}, 2, false), Refusal);
     SaveTaxTypes(*context, {taxType(1, "15", "VAT")}, 1, false);
     collRavlonTaxTypes types(*context);
     types.LoadAll();
@@ -73,7 +73,7 @@ TEST_P(TaxSetup, RefusesListsThatCannotServe)
         {{taxType(1, "15", "A")}, 2},
     };
     for (const auto& [types, defaultType] : refused)
-        EXPECT_THROW(SaveTaxTypes(*context, types, defaultType, true), PricingRefusal);
+        EXPECT_THROW(SaveTaxTypes(*context, types, defaultType, true), Refusal);
     EXPECT_FALSE(context->gParameters->DefaultTaxTypesSet);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM RavlonTaxTypes")), 0);
 }
@@ -117,7 +117,7 @@ TEST_P(TaxSetup, AnAdjustmentWithoutPricesOrOfAnUnknownCode)
 {
     taxOn();
     addRate(QStringLiteral("TAXED"), "115");
-    EXPECT_THROW(AdjustTaxRate(*context, 9, money("15"), true), PricingRefusal);
+    EXPECT_THROW(AdjustTaxRate(*context, 9, money("15"), true), Refusal);
     EXPECT_FALSE(context->gParameters->ZATaxAdjusted);
 
     const TaxAdjustmentResult result = AdjustTaxRate(*context, 1, money("16"), false);

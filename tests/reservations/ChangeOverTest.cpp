@@ -306,21 +306,21 @@ TEST_P(ChangeOvers, RefusalsChangeNothing)
     try {
         changeOver(original, 4199);
         FAIL() << "a reading in below the reading out was accepted";
-    } catch (const ReservationRefusal& e) {
+    } catch (const Refusal& e) {
         EXPECT_EQ(e.message(),
                   QStringLiteral("The km Out of the Vehicle is 4200. It cannot be greater than the km In."));
     }
     EXPECT_EQ(state(), before);
 
     // A change-over after the end of the hire would start the replacement after its end.
-    EXPECT_THROW(changeOver(original, 4650, QStringLiteral("CAR2"), QDate(2024, 3, 21)), ReservationRefusal);
+    EXPECT_THROW(changeOver(original, 4650, QStringLiteral("CAR2"), QDate(2024, 3, 21)), Refusal);
     EXPECT_EQ(state(), before);
 
     const qint64 number = changeOver(original, 4200);  // equal readings are a change-over on the spot
     try {
         changeOver(original, 4300);
         FAIL() << "a replaced reservation was changed over again";
-    } catch (const ReservationRefusal& e) {
+    } catch (const Refusal& e) {
         EXPECT_EQ(e.message(), QStringLiteral("The selected reservation cannot be changed over as it was replaced by "
                                               "another reservation."));
     }

@@ -138,7 +138,7 @@ TEST_P(Overlap, ASaveThatWouldTakeAnotherReservationsDaysIsRefused)
         try {
             r.Save(c.saveAs);
             ADD_FAILURE() << "saved";
-        } catch (const ReservationRefusal& e) {
+        } catch (const Refusal& e) {
             EXPECT_EQ(e.message(), kOverlapRefusal);
         }
         EXPECT_EQ(storedPeriod(2), QStringLiteral("CAR1 12-16 ") + QString::fromLatin1(c.storedStatus));
@@ -151,7 +151,7 @@ TEST_P(Overlap, ASaveThatWouldTakeAnotherReservationsDaysIsRefused)
 TEST_P(Overlap, NewReservationsAreCheckedOnlyWhenTheyHoldAnItem)
 {
     const qint64 first = saved(QStringLiteral("CAR1"), april(10), april(12));
-    EXPECT_THROW(saved(QStringLiteral("car1"), april(11), april(11)), ReservationRefusal);
+    EXPECT_THROW(saved(QStringLiteral("car1"), april(11), april(11)), Refusal);
     EXPECT_NE(saved(QStringLiteral("CAR1"), april(10), april(12), QStringLiteral("C")), 0);
     // A reservation without an item holds nothing.
     EXPECT_NE(saved(QString(), april(10), april(12)), 0);
@@ -227,7 +227,7 @@ TEST_P(Overlap, ReservationsAreFoundByAFilterAndSavedTogether)
     list.Add(reservation(QStringLiteral("CAR3"), april(20), april(21)));
     list.Add(reservation(QStringLiteral("CAR3"), april(21), april(22)));
     list.Add(reservation(QStringLiteral("CAR1"), april(11), april(11)));
-    EXPECT_THROW(list.Save(), ReservationRefusal);
+    EXPECT_THROW(list.Save(), Refusal);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Bookings")), 3);
     EXPECT_EQ(numbers(), QList<qint64>({0, 0, 0}));
 

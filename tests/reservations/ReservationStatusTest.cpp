@@ -73,6 +73,17 @@ protected:
         d.Amount = *Money::parse(QStringLiteral("1000"));
         d.AmountPaid = *Money::parse(QString::fromLatin1(paid));
     }
+    // What the change is refused with; a failure of the test when it is not refused.
+    Refusal refusalOf(clsReservation& r, int statusIndex)
+    {
+        try {
+            ChangeReservationStatus(*context, r, statusIndex);
+        } catch (const Refusal& e) {
+            return e;
+        }
+        ADD_FAILURE() << "the change was not refused";
+        return Refusal(QString());
+    }
     qint64 addSupervisor()
     {
         clsUser boss(*context);
@@ -129,11 +140,11 @@ TEST_P(StatusChanges, TheStatusesOfferedFollowInvoiceDepositAndShift)
 TEST_P(StatusChanges, AReplacedReservationCanOnlyBeCancelled)
 {
     clsReservation r = stored(QStringLiteral("L"), [](clsReservation& x) { x.ReplacedBy = 9; });
-    EXPECT_FALSE(ChangeReservationStatus(*context, r, StatusTermed));
-    EXPECT_EQ(interaction.log().last().message,
+    const Refusal refused = refusalOf(r, StatusTermed);
+    EXPECT_EQ(refused.message(),
               QStringLiteral("The selected reservation's status cannot be changed as it was replaced by another "
                              "reservation."));
-    EXPECT_EQ(interaction.log().last().icon, Icon::Information);
+    EXPECT_EQ(refused.icon(), Icon::Information);
     EXPECT_EQ(r.Status(), QStringLiteral("L"));
 
     interaction.answer(QStringLiteral(""));
@@ -144,12 +155,13 @@ TEST_P(StatusChanges, AReplacedReservationCanOnlyBeCancelled)
 TEST_P(StatusChanges, TerminatingIsRefusedWhileTheReadingOutExceedsTheReadingIn)
 {
     clsReservation r = stored(QStringLiteral("L"));  // out at 4200, nothing in
-    EXPECT_FALSE(ChangeReservationStatus(*context, r, StatusTermed));
-    ASSERT_EQ(interaction.log().size(), 1);
-    EXPECT_EQ(interaction.log().last().message,
+    const Refusal refused = refusalOf(r, StatusTermed);
+    EXPECT_EQ(refused.message(),
               QStringLiteral("The status cannot be changed to Termed because the \nKM Out cannot be greater than the "
                              "KM In."));
-    EXPECT_EQ(interaction.log().last().icon, Icon::Exclamation);
+    EXPECT_EQ(refused.icon(), Icon::Exclamation);
+    EXPECT_EQ(refused.field(), QStringLiteral("KMIn"));
+    EXPECT_TRUE(interaction.log().isEmpty());
     EXPECT_EQ(statusInDatabase(r.BookingNumber), QStringLiteral("L"));
 
     db().ExecuteSql(QStringLiteral("UPDATE Bookings SET KMIn = 4300"));
@@ -193,10 +205,11 @@ TEST_P(StatusChanges, LinkedDailyHiresMustBeTermedFirst)
     daily.setStatus(QStringLiteral("L"));
     daily.Save();
 
-    EXPECT_FALSE(ChangeReservationStatus(*context, main, StatusTermed));
-    EXPECT_TRUE(interaction.log().last().message.startsWith(
-        QStringLiteral("The selected reservation cannot be termed because its item code is used by other Additional "
-                       "Daily Hire Item reservations that are not yet termed.")));
+    EXPECT_TRUE(refusalOf(main, StatusTermed)
+                    .message()
+                    .startsWith(QStringLiteral(
+                        "The selected reservation cannot be termed because its item code is used by other Additional "
+                        "Daily Hire Item reservations that are not yet termed.")));
     EXPECT_EQ(statusInDatabase(main.BookingNumber), QStringLiteral("L"));
 
     daily.setStatus(QStringLiteral("A"));
@@ -308,8 +321,7 @@ TEST_P(StatusChanges, OnlyAUserOfTheBookingChartChangesStatuses)
     EXPECT_TRUE(interaction.log().isEmpty());
 
     context->gUser->Permission = kEditReservationDetails;
-    EXPECT_FALSE(ChangeReservationStatus(*context, r, StatusConfirmed));
-    EXPECT_EQ(interaction.log().last().message,
+    EXPECT_EQ(refusalOf(r, StatusConfirmed).message(),
               QStringLiteral("You do not have the rights to change the status of a reservation."));
     EXPECT_EQ(statusInDatabase(r.BookingNumber), QStringLiteral("P"));
     EXPECT_THROW(ChangeReservationStatus(*context, r, QStringLiteral("Booked")), Error);

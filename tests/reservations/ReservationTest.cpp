@@ -138,7 +138,7 @@ TEST_P(ReservationRecord, AStartAfterTheEndIsRefusedAndEqualDatesAreSaved)
     try {
         r.Save();
         FAIL() << "saved";
-    } catch (const ReservationRefusal& e) {
+    } catch (const Refusal& e) {
         EXPECT_EQ(e.message(), QStringLiteral("This reservation could not be saved due to the Delivery date being set "
                                               "to a date after the Collection date."));
         EXPECT_EQ(e.icon(), Interaction::Icon::Exclamation);
@@ -172,7 +172,7 @@ TEST_P(ReservationRecord, DatesEmptyOrOutsideTheHandledYearsAreRefusedByName)
         try {
             r.Save();
             ADD_FAILURE() << "saved; expected " << c.message.toStdString();
-        } catch (const ReservationRefusal& e) {
+        } catch (const Refusal& e) {
             EXPECT_EQ(e.message(), c.message);
         }
     }
@@ -184,7 +184,7 @@ TEST_P(ReservationRecord, DatesEmptyOrOutsideTheHandledYearsAreRefusedByName)
     ASSERT_TRUE(widest.Reload());
     EXPECT_EQ(widest.ArrivalDate, QDate(1900, 1, 1));
     EXPECT_EQ(widest.DepartureDate, QDate(9999, 12, 31));
-    EXPECT_THROW(reservation(QStringLiteral("CAR1"), QDate(2024, 4, 1), QDate(2024, 4, 5)).Save(), ReservationRefusal);
+    EXPECT_THROW(reservation(QStringLiteral("CAR1"), QDate(2024, 4, 1), QDate(2024, 4, 5)).Save(), Refusal);
 }
 
 TEST_P(ReservationRecord, AnInvoiceLockedInXeroIsNotOverwritten)
@@ -196,7 +196,7 @@ TEST_P(ReservationRecord, AnInvoiceLockedInXeroIsNotOverwritten)
     ASSERT_TRUE(r.LoadFromId(number));
     EXPECT_TRUE(r.XeroInvoiceLocked());
     r.Remarks = QStringLiteral("changed");
-    EXPECT_THROW(r.Save(), ReservationRefusal);
+    EXPECT_THROW(r.Save(), Refusal);
     EXPECT_EQ(db().OpenRecordset(QStringLiteral("SELECT Remarks FROM Bookings")).field(0).toString(),
               QStringLiteral("as invoiced"));
 }

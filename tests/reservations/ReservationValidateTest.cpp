@@ -29,7 +29,7 @@ TEST(ReservationValidate, AnItemThenACustomerAreRequired)
         QString refused;
         try {
             reservation.Validate();
-        } catch (const ReservationRefusal& e) {
+        } catch (const Refusal& e) {
             refused = e.message();
         }
         EXPECT_EQ(refused, c.refusal) << c.item << "/" << c.client;

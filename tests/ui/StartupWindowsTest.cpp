@@ -37,7 +37,7 @@ TEST_P(DateCheckInput, RefusesADayOutsideTheMonthAndAYearThatIsNoNumber)
     try {
         dateFromParts(QString::fromUtf8(c.day), c.month, QString::fromUtf8(c.year));
         FAIL() << "accepted";
-    } catch (const DateInputError& e) {
+    } catch (const Refusal& e) {
         EXPECT_EQ(e.title(), QString::fromUtf8(c.title));
     }
 }
