@@ -165,18 +165,7 @@ bool clsCustomerRavlon::ReadRecord(const QString& code, clsCustomer& customer)
 
 void clsCustomerRavlon::WriteRecord(const clsCustomer& customer, bool isNew)
 {
-    Connection& db = connection();
-    const auto columns = clsCustomer::masterColumns();
-    if (!isNew) {
-        QVariantList values = columnValues(customer, columns, Updated);
-        values << customer.Number;
-        // A customer deleted meanwhile by another workstation is written again rather than lost.
-        if (db.ExecuteSql(updateStatement(QStringLiteral("CustomerMaster"), columns, QStringLiteral("[Number] LIKE ?")),
-                          values) > 0)
-            return;
-    }
-    db.ExecuteSql(insertStatement(QStringLiteral("CustomerMaster"), columns),
-                  columnValues(customer, columns, Inserted));
+    saveRow(connection(), QStringLiteral("CustomerMaster"), customer, clsCustomer::masterColumns(), isNew);
 }
 
 QList<clsCustomer> clsCustomerRavlon::ListCustomers()

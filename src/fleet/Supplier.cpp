@@ -36,15 +36,7 @@ bool clsSupplierDetails::LoadFromId(Connection& connection, const QString& code)
 
 void clsSupplierDetails::Save(Connection& connection) const
 {
-    if (connection.OpenRecordset(QStringLiteral("SELECT Code FROM SupplierDetails WHERE Code LIKE ?"), {Code}).eof()) {
-        connection.ExecuteSql(insertStatement(QStringLiteral("SupplierDetails"), columns()),
-                              columnValues(*this, columns(), Inserted));
-    } else {
-        QVariantList values = columnValues(*this, columns(), Updated);
-        values << Code;
-        connection.ExecuteSql(
-            updateStatement(QStringLiteral("SupplierDetails"), columns(), QStringLiteral("Code LIKE ?")), values);
-    }
+    saveRow(connection, QStringLiteral("SupplierDetails"), *this, columns());
 }
 
 // ---- stores
@@ -87,18 +79,7 @@ bool clsSupplierRavlon::LoadFromId(const QString& code, clsSupplier& supplier)
 
 void clsSupplierRavlon::Save(const clsSupplier& supplier, bool isNew)
 {
-    Connection& db = connection();
-    const auto columns = clsSupplier::masterColumns();
-    if (!isNew) {
-        QVariantList values = columnValues(supplier, columns, Updated);
-        values << supplier.Number;
-        // A supplier deleted meanwhile by another workstation is written again rather than lost.
-        if (db.ExecuteSql(updateStatement(QStringLiteral("SupplierMaster"), columns, QStringLiteral("[Number] = ?")),
-                          values) > 0)
-            return;
-    }
-    db.ExecuteSql(insertStatement(QStringLiteral("SupplierMaster"), columns),
-                  columnValues(supplier, columns, Inserted));
+    saveRow(connection(), QStringLiteral("SupplierMaster"), supplier, clsSupplier::masterColumns(), isNew);
 }
 
 QList<clsSupplier> clsSupplierRavlon::ListSuppliers()
