@@ -16,8 +16,6 @@ namespace rvh {
 
 namespace {
 
-const QString kStatusCodes = QStringLiteral("CPDLANOSQBFXR");
-
 [[noreturn]] void outOfRange()
 {
     throw Error(QStringLiteral("Subscript out of range"));
@@ -48,8 +46,8 @@ const V& indexed(const clsReservation& r, const std::array<V clsReservation::*, 
 // A hire has ended in these statuses: the item's odometer follows the reading in.
 bool hireEnded(const QString& status)
 {
-    return status == QLatin1String("A") || status == QLatin1String("N") || status == QLatin1String("Q") ||
-           status == QLatin1String("B") || status == QLatin1String("F");
+    return status == kStatusTermed || status == kStatusNonRev || status == kStatusPaid ||
+           status == kStatusNonRevReturn || status == kStatusSupplierPaid;
 }
 
 QString marks(qsizetype count)
@@ -82,16 +80,16 @@ struct ReservationIndexed {
 
 QString StatusCodeOf(int statusIndex)
 {
-    if (statusIndex < 0 || statusIndex >= kStatusCodes.size())
+    if (statusIndex < 0 || statusIndex >= StatusCount)
         outOfRange();
-    return kStatusCodes.mid(statusIndex, 1);
+    return statusCodeAt(StatusIndex(statusIndex));
 }
 
 int StatusIndexOf(const QString& code)
 {
     if (code.size() != 1)
         return -1;
-    return int(kStatusCodes.indexOf(code));
+    return int(QLatin1String(kStatusCodes).indexOf(code));
 }
 
 std::span<const ColumnMap<clsReservation>> clsReservation::columns()
@@ -228,7 +226,7 @@ clsReservation::clsReservation(Context& context) : m_context(&context)
 {
     const QDateTime now = toTheSecond(context.clock().now());
     const QDate today = now.date();
-    m_Status = QStringLiteral("P");
+    m_Status = kStatusProvisional;
     LoadedStatus = m_Status;
     StaffCode = QString::number(context.gUser ? context.gUser->UserId : 0);
     ArrivalDate = today;
@@ -265,14 +263,14 @@ void clsReservation::LoadFromRs(const Recordset& rs)
 
 void clsReservation::setStatus(const QString& code)
 {
-    if (code == QLatin1String("L") && !Item().DailyHireItem)
+    if (code == kStatusOnRent && !Item().DailyHireItem)
         KMOut = Item().Details().CurrentKM;
     m_Status = code;
 }
 
 void clsReservation::ChangeStatusRecurringBilling(const QString& newStatus)
 {
-    if (newStatus == QLatin1String("L"))
+    if (newStatus == kStatusOnRent)
         KMOut = Item().Details().CurrentKM;
     m_Status = newStatus;
 }
@@ -351,7 +349,7 @@ Turns clsReservation::SaveTurns(qint64 NewBookingNumber) const
     const qint64 number = NewBookingNumber != -1 ? NewBookingNumber : BookingNumber;
     if (number == 0 || drawsAgreementNumber())
         turns.series << kNumbersTurn;
-    if (m_Status != QLatin1String("C") && !ItemCode.isEmpty())
+    if (m_Status != kStatusCancelled && !ItemCode.isEmpty())
         turns.records << itemTurn(ItemCode);
     return turns;
 }
@@ -359,7 +357,7 @@ Turns clsReservation::SaveTurns(qint64 NewBookingNumber) const
 bool clsReservation::drawsAgreementNumber() const
 {
     return RANumber == 0 &&
-           (m_Status == QLatin1String("L") || (m_Status == QLatin1String("A") && m_Status != LoadedStatus));
+           (m_Status == kStatusOnRent || (m_Status == kStatusTermed && m_Status != LoadedStatus));
 }
 
 void clsReservation::refuseBadDates() const
@@ -416,13 +414,13 @@ void clsReservation::write(qint64 newBookingNumber)
                                      QStringLiteral(" could not be saved because its invoice is locked in Xero."));
     }
     LastModified = toTheSecond(m_context->clock().now());
-    if (m_Status != QLatin1String("C"))
+    if (m_Status != kStatusCancelled)
         StatusNotes.clear();
 
     if (drawsAgreementNumber())
         RANumber = GetLastRANumber(connection) + 1;
 
-    if (!Item().DailyHireItem && !KMCalculated && m_Status != QLatin1String("C") && !Invoiced)
+    if (!Item().DailyHireItem && !KMCalculated && m_Status != kStatusCancelled && !Invoiced)
         takeDistanceFromDailyHire(connection);
 
     if (!Item().SubhireItem || Item().DailyHireItem) {
@@ -467,9 +465,9 @@ void clsReservation::write(qint64 newBookingNumber)
         m_deposit->Save();
     }
     if (fleet::parametersOf(*m_context).MultiBranchCheckout && statusChanged &&
-        (m_Status == QLatin1String("L") || m_Status == QLatin1String("A")))
+        (m_Status == kStatusOnRent || m_Status == kStatusTermed))
         moveItemToEndBranch();
-    if (Item().DailyHireItem && m_Status != QLatin1String("C"))
+    if (Item().DailyHireItem && m_Status != kStatusCancelled)
         passDistanceToMainReservations(connection);
 
     LoadedStatus = m_Status;
@@ -484,7 +482,7 @@ bool clsReservation::claimsDaysNotStored(Connection& connection)
         {BookingNumber});
     if (rs.eof() || rs.field(1).isNull() || rs.field(2).isNull())
         return true;
-    return rs.field(3).toString() == QLatin1String("C") ||
+    return rs.field(3).toString() == kStatusCancelled ||
            rs.field(0).toString().compare(ItemCode, Qt::CaseInsensitive) != 0 ||
            ArrivalDate < rs.field(1).toDate() || DepartureDate > rs.field(2).toDate();
 }
@@ -494,7 +492,7 @@ void clsReservation::refuseOverlap(Connection& connection, bool inserting)
     // A reservation without an item holds nothing. A save that claims no day the
     // stored row did not already hold cannot make a collision, so rows that
     // collided before this check existed can still be confirmed, termed or cancelled.
-    if (m_Status == QLatin1String("C") || ItemCode.isEmpty() || (!inserting && !claimsDaysNotStored(connection)))
+    if (m_Status == kStatusCancelled || ItemCode.isEmpty() || (!inserting && !claimsDaysNotStored(connection)))
         return;
     // Savers of one item take turns, so the later one's check sees the earlier
     // one's row. Save has usually taken the turn before its transaction began;
@@ -611,22 +609,22 @@ qint64 clsReservation::CheckOverlap()
 
 int clsReservation::GetAvailableStatuses()
 {
-    const auto bit = [](const char* code) { return 1 << StatusIndexOf(QString::fromLatin1(code)); };
+    const auto bit = [](StatusIndex index) { return 1 << index; };
     int mask = 0;
     if (const int current = StatusIndexOf(m_Status); current >= 0)
         mask |= 1 << current;
     const bool xeroLocked = m_context->gAccountingInterface == AccountingInterface::Xero && m_XeroInvoiceLocked;
     if (Invoiced || xeroLocked)
-        return mask | bit("A");
+        return mask | bit(StatusTermed);
     const clsDeposits& deposit = Deposit();
     if (deposit.Refunded)
-        return mask | bit("C");
+        return mask | bit(StatusCancelled);
     if (deposit.Applied)
-        return mask | bit("L") | bit("A");
+        return mask | bit(StatusOnRent) | bit(StatusTermed);
     if (!deposit.Raised)
-        return mask | bit("C") | bit("P") | bit("D") | bit("L") | bit("A") | bit("N") | bit("B");
+        return mask | bit(StatusCancelled) | bit(StatusProvisional) | bit(StatusConfirmed) | bit(StatusOnRent) | bit(StatusTermed) | bit(StatusNonRev) | bit(StatusNonRevReturn);
     if (!(deposit.AmountPaid > Money()))
-        return mask | bit("C") | bit("P");
+        return mask | bit(StatusCancelled) | bit(StatusProvisional);
     const qint64 userId = m_context->gUser ? m_context->gUser->UserId : 0;
     const bool shiftOpen = !m_context->connection()
                                 .OpenRecordset(QStringLiteral("SELECT ShiftNumber FROM TransactionShift "
@@ -634,10 +632,10 @@ int clsReservation::GetAvailableStatuses()
                                                {userId})
                                 .eof();
     if (shiftOpen)
-        mask |= bit("C");
-    mask |= bit("D");
+        mask |= bit(StatusCancelled);
+    mask |= bit(StatusConfirmed);
     if (deposit.AmountPaid == deposit.Amount && shiftOpen)
-        mask |= bit("L");
+        mask |= bit(StatusOnRent);
     return mask;
 }
 

@@ -3,6 +3,7 @@
 // A reservation: the hire of one item by one customer over a range of dates,
 // one row of Bookings.
 
+#include "Captions.h"
 #include "Codes.h"
 #include "Deposits.h"
 #include "Errors.h"
@@ -42,7 +43,7 @@ private:
     QString m_title;
 };
 
-// Status codes by their index in the status table: "CPDLANOSQBFXR".
+// Status codes by their index in the status table (kStatusCodes).
 QString StatusCodeOf(int statusIndex);
 // The index of a code (exact, as stored), or -1.
 int StatusIndexOf(const QString& code);
