@@ -97,7 +97,7 @@ std::span<const ColumnMap<clsReservation>> clsReservation::columns()
     using R = clsReservation;
     constexpr unsigned InsertOnly = Loaded | Inserted;
     static const ColumnMap<R> map[] = {
-        // The columns in the order a new row is inserted.
+        // Members bound by name to the columns the schema declares for Bookings (types, sizes, key).
         {"BookingNumber", &R::BookingNumber, InsertOnly},
         {"ItemCode", &R::ItemCode},
         {"ItemPrice", &R::ItemPrice},
@@ -312,7 +312,7 @@ void clsReservation::Save(qint64 NewBookingNumber)
     const bool copying = NewBookingNumber == 0 && BookingNumber != 0;
     if (copying)
         AddCosts();
-    refuseBadDates();
+    Validate();
     std::optional<clsReservation> work;
     runInTransaction(connection, SaveTurns(NewBookingNumber), [&] {
         // Each attempt starts again from the values the caller holds.
@@ -399,64 +399,78 @@ void clsReservation::refuseBadDates() const
                                  QStringLiteral(" date being set to a date after the ") + end + QStringLiteral(" date."));
 }
 
-void clsReservation::write(qint64 newBookingNumber)
+void clsReservation::Validate() const
 {
-    Connection& connection = m_context->connection();
-    const clsCaptions& captions = fleet::captionsOf(*m_context);
-    if (newBookingNumber != -1)
-        BookingNumber = newBookingNumber;
+    refuseBadDates();
+}
 
-    if (m_context->gAccountingInterface == AccountingInterface::Xero && BookingNumber != 0) {
-        Recordset rs = connection.OpenRecordset(
-            QStringLiteral("SELECT XeroInvoiceLocked FROM Bookings WHERE BookingNumber = ?"), {BookingNumber});
-        if (!rs.eof() && rs.field(0).toBool())
-            throw ReservationRefusal(QStringLiteral("This ") + captions.ReservationCaption().toLower() +
-                                     QStringLiteral(" could not be saved because its invoice is locked in Xero."));
-    }
-    LastModified = toTheSecond(m_context->clock().now());
+void clsReservation::deriveForSave(const QDateTime& now, const clsItem& item)
+{
+    LastModified = toTheSecond(now);
     if (m_Status != kStatusCancelled)
         StatusNotes.clear();
-
-    if (drawsAgreementNumber())
-        RANumber = GetLastRANumber(connection) + 1;
-
-    if (!Item().DailyHireItem && !KMCalculated && m_Status != kStatusCancelled && !Invoiced)
-        takeDistanceFromDailyHire(connection);
-
-    if (!Item().SubhireItem || Item().DailyHireItem) {
+    if (!item.SubhireItem || item.DailyHireItem) {
         OverrideCostCode = false;
         ResCostCode.clear();
     }
-
     DCCCNumber = MaskCardNumber(DCCCNumber);
     CVVNum.clear();
+}
 
-    const bool statusChanged = m_Status != LoadedStatus;
+void clsReservation::write(qint64 newBookingNumber)
+{
+    Connection& connection = m_context->connection();
+    if (newBookingNumber != -1)
+        BookingNumber = newBookingNumber;
     const bool inserting = BookingNumber == 0 || newBookingNumber == 0;
-    if (inserting)
-        BookingNumber = GetLastBookingNumber(connection) + 1;
+    const bool statusChanged = m_Status != LoadedStatus;
+
+    refuseLockedInvoice(connection);
+    deriveForSave(m_context->clock().now(), Item());
+    if (!Item().DailyHireItem && !KMCalculated && m_Status != kStatusCancelled && !Invoiced)
+        takeDistanceFromDailyHire(connection);
+    drawNumbers(connection, inserting);
     refuseOverlap(connection, inserting);
 
-    bool inserted = false;
-    if (inserting) {
-        insertRow(connection);
-        inserted = true;
-    } else {
-        QVariantList values = columnValues(*this, columns(), Updated);
-        values << BookingNumber;
-        // A row removed meanwhile (or a number given for a new reservation) is inserted, not lost.
-        if (connection.ExecuteSql(
-                updateStatement(QStringLiteral("Bookings"), columns(), QStringLiteral("BookingNumber = ?")), values) ==
-            0) {
-            insertRow(connection);
-            inserted = true;
-        }
-    }
+    store(connection, inserting, statusChanged);
+    afterStore(connection, statusChanged);
+
+    LoadedStatus = m_Status;
+    // The item may have been saved with a new reading or branch: read it again when next needed.
+    m_item.reset();
+}
+
+void clsReservation::refuseLockedInvoice(Connection& connection) const
+{
+    if (m_context->gAccountingInterface != AccountingInterface::Xero || BookingNumber == 0)
+        return;
+    Recordset rs = connection.OpenRecordset(
+        QStringLiteral("SELECT XeroInvoiceLocked FROM Bookings WHERE BookingNumber = ?"), {BookingNumber});
+    if (!rs.eof() && rs.field(0).toBool())
+        throw ReservationRefusal(QStringLiteral("This ") +
+                                 fleet::captionsOf(*m_context).ReservationCaption().toLower() +
+                                 QStringLiteral(" could not be saved because its invoice is locked in Xero."));
+}
+
+void clsReservation::drawNumbers(Connection& connection, bool inserting)
+{
+    if (drawsAgreementNumber())
+        RANumber = GetLastRANumber(connection) + 1;
+    if (inserting)
+        BookingNumber = GetLastBookingNumber(connection) + 1;
+}
+
+void clsReservation::store(Connection& connection, bool inserting, bool statusChanged)
+{
+    // A row removed meanwhile (or a number given for a new reservation) is inserted, not lost.
+    const bool inserted =
+        saveRow(connection, QStringLiteral("Bookings"), *this, columns(), inserting, [this](clsReservation& r) {
+            r.CreationTimestamp = toTheSecond(m_context->clock().now());
+            r.DateChargeFrom = r.ArrivalDate;
+            r.DateChargeTo = r.DepartureDate;
+        });
     if (inserted || statusChanged)
         writeAudit();
-
-    if (hireEnded(m_Status))
-        bringOdometerInLine();
     LogReservationUpdate(connection, BookingNumber, 0);
     if (m_addCosts)
         m_addCosts->Save(BookingNumber);
@@ -464,15 +478,17 @@ void clsReservation::write(qint64 newBookingNumber)
         m_deposit->ResNum = BookingNumber;
         m_deposit->Save();
     }
+}
+
+void clsReservation::afterStore(Connection& connection, bool statusChanged)
+{
+    if (hireEnded(m_Status))
+        bringOdometerInLine();
     if (fleet::parametersOf(*m_context).MultiBranchCheckout && statusChanged &&
         (m_Status == kStatusOnRent || m_Status == kStatusTermed))
         moveItemToEndBranch();
     if (Item().DailyHireItem && m_Status != kStatusCancelled)
         passDistanceToMainReservations(connection);
-
-    LoadedStatus = m_Status;
-    // The item may have been saved with a new reading or branch: read it again when next needed.
-    m_item.reset();
 }
 
 bool clsReservation::claimsDaysNotStored(Connection& connection)
@@ -504,15 +520,6 @@ void clsReservation::refuseOverlap(Connection& connection, bool inserting)
     const QString reservation = fleet::captionsOf(*m_context).ReservationCaption().toLower();
     throw ReservationRefusal(QStringLiteral("This ") + reservation + QStringLiteral(" overlaps another ") +
                              reservation + QStringLiteral(" that has recently been added or altered."));
-}
-
-void clsReservation::insertRow(Connection& connection)
-{
-    CreationTimestamp = toTheSecond(m_context->clock().now());
-    DateChargeFrom = ArrivalDate;
-    DateChargeTo = DepartureDate;
-    connection.ExecuteSql(insertStatement(QStringLiteral("Bookings"), columns()),
-                          columnValues(*this, columns(), Inserted));
 }
 
 void clsReservation::writeAudit()

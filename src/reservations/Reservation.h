@@ -68,6 +68,12 @@ public:
     // reservation that would take days of its item that another live one holds
     // (CheckOverlap); on any failure the object keeps the values it had before the call.
     void Save(qint64 NewBookingNumber = -1);
+    // The refusals a save makes before it reads the database: throws ReservationRefusal.
+    void Validate() const;
+    // What a save sets in memory before it writes, given the time and the hired item:
+    // the modification stamp, the masked card (and no CVV), the status notes (kept
+    // only for a cancellation) and the cost code (kept only for a sub-hire item).
+    void deriveForSave(const QDateTime& now, const clsItem& item);
     // What a save with that number waits its turn on before it begins: the reservation
     // numbers when it draws one, and its item when it may claim the item's days.
     Turns SaveTurns(qint64 NewBookingNumber = -1) const;
@@ -234,10 +240,16 @@ public:
 
 private:
     friend struct ReservationIndexed;
+    // The save inside its transaction, in steps: refuse what the stored rows forbid,
+    // derive in memory, draw the numbers, store the row, its lines, its deposit and
+    // the update log, then carry the hire over to the item and its daily-hire links.
     void write(qint64 newBookingNumber);
     bool drawsAgreementNumber() const;
     void refuseBadDates() const;
-    void insertRow(Connection& connection);
+    void refuseLockedInvoice(Connection& connection) const;
+    void drawNumbers(Connection& connection, bool inserting);
+    void store(Connection& connection, bool inserting, bool statusChanged);
+    void afterStore(Connection& connection, bool statusChanged);
     bool claimsDaysNotStored(Connection& connection);
     void refuseOverlap(Connection& connection, bool inserting);
     void takeDistanceFromDailyHire(Connection& connection);
