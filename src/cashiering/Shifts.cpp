@@ -107,14 +107,8 @@ QString clsTransactionShift::CreateShift()
 
 void clsTransactionShift::SaveShift()
 {
-    const auto map = columns();
-    QVariantList values = columnValues(*this, map, Updated);
-    // An open shift keeps an empty end.
-    if (!ShiftEnd.isValid())
-        values[columnNames(map, Updated).indexOf(QStringLiteral("ShiftEnd"))] = QVariant();
-    values << ShiftNumber;
-    m_context.connection().ExecuteSql(
-        updateStatement(QStringLiteral("TransactionShift"), map, QStringLiteral("ShiftNumber LIKE ?")), values);
+    // An open shift's empty end is stored as NULL.
+    updateRow(m_context.connection(), QStringLiteral("TransactionShift"), *this, columns());
 }
 
 QString clsTransactionShift::GetUserShiftNumber(qint64 userId)

@@ -163,36 +163,23 @@ collTransactionLines dlTransactions::FindTransactionLines(qint64 transId)
 void dlTransactions::InsertTransaction(clsTransaction& transaction)
 {
     transaction.m_CreationTimeStamp = m_context.clock().now();
-    const auto map = clsTransaction::columns();
-    Recordset rs = connection().OpenRecordset(insertStatement(QStringLiteral("TransactionHeader"), map) +
-                                                  QStringLiteral(" RETURNING Id"),
-                                              columnValues(transaction, map, Inserted));
-    transaction.m_Id = rs.field(0).toLong();
+    transaction.m_Id =
+        insertRow(connection(), QStringLiteral("TransactionHeader"), transaction, clsTransaction::columns());
 }
 
 void dlTransactions::UpdateTransaction(const clsTransaction& transaction)
 {
-    const auto map = clsTransaction::columns();
-    QVariantList values = columnValues(transaction, map, Updated);
-    values << transaction.Id();
-    connection().ExecuteSql(updateStatement(QStringLiteral("TransactionHeader"), map, QStringLiteral("Id = ?")), values);
+    updateRow(connection(), QStringLiteral("TransactionHeader"), transaction, clsTransaction::columns());
 }
 
 void dlTransactions::InsertLine(clsTransactionLine& line)
 {
-    const auto map = clsTransactionLine::columns();
-    Recordset rs = connection().OpenRecordset(insertStatement(QStringLiteral("TransactionLines"), map) +
-                                                  QStringLiteral(" RETURNING Id"),
-                                              columnValues(line, map, Inserted));
-    line.m_Id = rs.field(0).toLong();
+    line.m_Id = insertRow(connection(), QStringLiteral("TransactionLines"), line, clsTransactionLine::columns());
 }
 
 void dlTransactions::UpdateLine(const clsTransactionLine& line)
 {
-    const auto map = clsTransactionLine::columns();
-    QVariantList values = columnValues(line, map, Updated);
-    values << line.Id();
-    connection().ExecuteSql(updateStatement(QStringLiteral("TransactionLines"), map, QStringLiteral("Id = ?")), values);
+    updateRow(connection(), QStringLiteral("TransactionLines"), line, clsTransactionLine::columns());
 }
 
 void dlTransactions::DeleteLine(qint64 lineId)
@@ -212,9 +199,8 @@ void dlTransactions::DeleteModifiers(qint64 parentItem, qint64 transId)
 
 void dlTransactions::InsertPreparation(const clsTransactionLinePreparation& preparation)
 {
-    const auto map = clsTransactionLinePreparation::columns();
-    connection().ExecuteSql(insertStatement(QStringLiteral("TransactionLinePreparations"), map),
-                            columnValues(preparation, map, Inserted));
+    insertRow(connection(), QStringLiteral("TransactionLinePreparations"), preparation,
+              clsTransactionLinePreparation::columns());
 }
 
 void dlTransactions::UpdatePreparation(const clsTransactionLinePreparation& preparation)

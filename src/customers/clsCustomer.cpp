@@ -196,19 +196,7 @@ void clsCustomer::LoadDetails()
 
 void clsCustomer::SaveDetails() const
 {
-    Connection& db = m_store->connection();
-    Recordset rs =
-        db.OpenRecordset(QStringLiteral("SELECT CustCode FROM CustomerDetails WHERE CustCode LIKE ?"), {Number});
-    if (rs.eof()) {
-        db.ExecuteSql(insertStatement(QStringLiteral("CustomerDetails"), detailsColumns()),
-                      columnValues(*this, detailsColumns(), Inserted));
-    } else {
-        QVariantList values = columnValues(*this, detailsColumns(), Updated);
-        values << Number;
-        db.ExecuteSql(
-            updateStatement(QStringLiteral("CustomerDetails"), detailsColumns(), QStringLiteral("CustCode LIKE ?")),
-            values);
-    }
+    saveRow(m_store->connection(), QStringLiteral("CustomerDetails"), *this, detailsColumns());
 }
 
 QString clsCustomer::Save(const QString& code)

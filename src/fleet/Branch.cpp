@@ -135,19 +135,12 @@ void clsBranch::Save()
                 throw Error(QStringLiteral("The branch in %1 no longer exists.").arg(Description()));
             const int oldColour = stored.field(0).toColour();
             stored.close();
-            QVariantList values = columnValues(*this, columns(), Updated);
-            values << ID;
-            connection.ExecuteSql(updateStatement(QStringLiteral("Branch"), columns(), QStringLiteral("ID = ?")),
-                                  values);
+            updateRow(connection, QStringLiteral("Branch"), *this, columns());
             if (oldColour != Colour)
                 connection.ExecuteSql(QStringLiteral("UPDATE Item SET Branch = ? WHERE Branch = ?"),
                                       {Colour, oldColour});
         } else {
-            connection.ExecuteSql(insertStatement(QStringLiteral("Branch"), columns()),
-                                  columnValues(*this, columns(), Inserted));
-            newId = connection.OpenRecordset(QStringLiteral("SELECT ID FROM Branch WHERE Colour = ?"), {Colour})
-                        .field(0)
-                        .toInt();
+            newId = int(insertRow(connection, QStringLiteral("Branch"), *this, columns()));
         }
         if (OurBranch)
             connection.ExecuteSql(QStringLiteral("UPDATE Branch SET OurBranch = FALSE WHERE Colour <> ?"), {Colour});

@@ -94,13 +94,7 @@ void clsCategory::Save()
     saved.m_Code = CategoryName;
     runInTransaction(connection, [&] {
         // A category is new when its name is not stored yet, whatever the object was loaded from.
-        QVariantList values = columnValues(saved, columns(), Updated);
-        values << saved.CategoryName;
-        if (connection.ExecuteSql(updateStatement(QStringLiteral("Categories"), columns(),
-                                                  QStringLiteral("CategoryName LIKE ?")),
-                                  values) == 0)
-            connection.ExecuteSql(insertStatement(QStringLiteral("Categories"), columns()),
-                                  columnValues(saved, columns(), Inserted));
+        saveRow(connection, QStringLiteral("Categories"), saved, columns());
     });
     m_Code = saved.m_Code;
 }

@@ -167,20 +167,10 @@ void clsItem::Save(const QString& code)
     saved.DateModified = toTheSecond(m_context->clock().now());
     runInTransaction(connection, [&] {
         // An item whose row is gone (or that was given its code directly) is inserted, not lost.
-        bool written = false;
-        if (hasCode) {
-            QVariantList values = columnValues(saved, columns(), Updated);
-            values << saved.Code;
-            written = connection.ExecuteSql(updateStatement(QStringLiteral("Item"), columns(),
-                                                            QStringLiteral("Code LIKE ?")),
-                                            values) > 0;
-        }
-        if (!written) {
-            saved.GUID = QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
-            saved.DateCreated = saved.DateModified;
-            connection.ExecuteSql(insertStatement(QStringLiteral("Item"), columns()),
-                                  columnValues(saved, columns(), Inserted));
-        }
+        saveRow(connection, QStringLiteral("Item"), saved, columns(), !hasCode, [](clsItem& item) {
+            item.GUID = QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
+            item.DateCreated = item.DateModified;
+        });
         if (saved.m_details)
             saved.m_details->Save(saved.Code);
     });

@@ -73,19 +73,8 @@ void clsItemDetailsVehicle::Save(const QString& code)
     Connection& connection = m_context->connection();
     clsItemDetailsVehicle saved = *this;
     saved.m_Code = code;
-    runInTransaction(connection, [&] {
-        // A row removed meanwhile by another workstation is written again rather than lost.
-        if (!m_IsNew) {
-            QVariantList values = columnValues(saved, columns(), Updated);
-            values << code;
-            if (connection.ExecuteSql(updateStatement(QStringLiteral("ItemDetailsVehicle"), columns(),
-                                                      QStringLiteral("Code LIKE ?")),
-                                      values) > 0)
-                return;
-        }
-        connection.ExecuteSql(insertStatement(QStringLiteral("ItemDetailsVehicle"), columns()),
-                              columnValues(saved, columns(), Inserted));
-    });
+    runInTransaction(connection,
+                     [&] { saveRow(connection, QStringLiteral("ItemDetailsVehicle"), saved, columns(), m_IsNew); });
     m_Code = code;
     m_IsNew = false;
 }

@@ -36,15 +36,7 @@ bool clsSupplierDetails::LoadFromId(Connection& connection, const QString& code)
 
 void clsSupplierDetails::Save(Connection& connection) const
 {
-    if (connection.OpenRecordset(QStringLiteral("SELECT Code FROM SupplierDetails WHERE Code LIKE ?"), {Code}).eof()) {
-        connection.ExecuteSql(insertStatement(QStringLiteral("SupplierDetails"), columns()),
-                              columnValues(*this, columns(), Inserted));
-    } else {
-        QVariantList values = columnValues(*this, columns(), Updated);
-        values << Code;
-        connection.ExecuteSql(
-            updateStatement(QStringLiteral("SupplierDetails"), columns(), QStringLiteral("Code LIKE ?")), values);
-    }
+    saveRow(connection, QStringLiteral("SupplierDetails"), *this, columns());
 }
 
 // ---- the store

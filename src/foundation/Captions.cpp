@@ -8,9 +8,8 @@ namespace rvh {
 clsCaptions::clsCaptions()
 {
     // Codes are fixed by position; captions and colours follow.
-    static const char codes[StatusCount + 1] = "CPDLANOSQBFXR";
     for (int i = 0; i < StatusCount; ++i)
-        m_statuses[size_t(i)].Code = QString(QLatin1Char(codes[i]));
+        m_statuses[size_t(i)].Code = statusCodeAt(StatusIndex(i));
 
     const auto set = [this](StatusIndex index, const QString& caption, int colour) {
         m_statuses[size_t(index)].Caption = caption;

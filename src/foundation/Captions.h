@@ -29,6 +29,28 @@ enum StatusIndex : int {
     StatusCount
 };
 
+// The stored status codes, in the order of StatusIndex.
+inline constexpr char kStatusCodes[StatusCount + 1] = "CPDLANOSQBFXR";
+
+constexpr QLatin1String statusCodeAt(StatusIndex index)
+{
+    return QLatin1String(kStatusCodes + index, 1);
+}
+
+inline constexpr QLatin1String kStatusCancelled = statusCodeAt(StatusCancelled);
+inline constexpr QLatin1String kStatusProvisional = statusCodeAt(StatusProvisional);
+inline constexpr QLatin1String kStatusConfirmed = statusCodeAt(StatusConfirmed);
+inline constexpr QLatin1String kStatusOnRent = statusCodeAt(StatusOnRent);
+inline constexpr QLatin1String kStatusTermed = statusCodeAt(StatusTermed);
+inline constexpr QLatin1String kStatusNonRev = statusCodeAt(StatusNonRev);
+inline constexpr QLatin1String kStatusOnNotice = statusCodeAt(StatusOnNotice);
+inline constexpr QLatin1String kStatusS = statusCodeAt(StatusS);
+inline constexpr QLatin1String kStatusPaid = statusCodeAt(StatusPaid);
+inline constexpr QLatin1String kStatusNonRevReturn = statusCodeAt(StatusNonRevReturn);
+inline constexpr QLatin1String kStatusSupplierPaid = statusCodeAt(StatusSupplierPaid);
+inline constexpr QLatin1String kStatusPaxContainer = statusCodeAt(StatusPaxContainer);
+inline constexpr QLatin1String kStatusReplaced = statusCodeAt(StatusReplaced);
+
 struct ReservationStatus {
     QString Code;  // as stored in Bookings.Status
     QString Caption;

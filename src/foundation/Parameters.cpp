@@ -209,8 +209,7 @@ void clsParameters::Save()
         throw Error(QStringLiteral("The company settings are not connected to a database."));
     runInTransaction(*m_connection, [this] {
         EnsureRowExists();
-        m_connection->ExecuteSql(updateStatement(QStringLiteral("Parameter"), columns(), QString()),
-                                 columnValues(*this, columns(), Updated));
+        updateRow(*m_connection, QStringLiteral("Parameter"), *this, columns());
     });
 }
 

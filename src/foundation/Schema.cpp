@@ -1,5 +1,6 @@
 #include "Schema.h"
 
+#include "Errors.h"
 #include "schema/SchemaTables.h"
 
 namespace rvh {
@@ -26,6 +27,41 @@ const TableDef* findTable(const QString& name)
         if (name.compare(QLatin1String(t.name), Qt::CaseInsensitive) == 0)
             return &t;
     return nullptr;
+}
+
+const TableDef& tableOf(const QString& name)
+{
+    if (const TableDef* t = findTable(name))
+        return *t;
+    throw Error(QStringLiteral("The table %1 is not declared.").arg(name));
+}
+
+const ColumnDef* findColumn(const TableDef& table, const QString& name)
+{
+    for (const ColumnDef& c : table.columns)
+        if (name.compare(QLatin1String(c.name), Qt::CaseInsensitive) == 0)
+            return &c;
+    return nullptr;
+}
+
+QStringList keyColumns(const TableDef& table)
+{
+    QStringList key;
+    for (const char* k : table.primaryKey)
+        key << QString::fromLatin1(k);
+    if (key.isEmpty()) {
+        if (const QString counter = counterColumn(table); !counter.isEmpty())
+            key << counter;
+    }
+    return key;
+}
+
+QString counterColumn(const TableDef& table)
+{
+    for (const ColumnDef& c : table.columns)
+        if (c.type == ColumnType::Counter)
+            return QString::fromLatin1(c.name);
+    return QString();
 }
 
 }  // namespace rvh

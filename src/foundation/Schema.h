@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 namespace rvh {
@@ -45,5 +46,14 @@ struct TableDef {
 // Every table of the system, in creation order.
 const std::vector<TableDef>& allTables();
 const TableDef* findTable(const QString& name);
+// The declaration of a table the program writes; throws Error when there is none.
+const TableDef& tableOf(const QString& name);
+const ColumnDef* findColumn(const TableDef& table, const QString& name);
+
+// The columns a row is found by: the primary key, else the Counter column; none
+// for a single-row table such as Parameter.
+QStringList keyColumns(const TableDef& table);
+// The Counter column, empty when the table has none.
+QString counterColumn(const TableDef& table);
 
 }  // namespace rvh

@@ -181,9 +181,7 @@ void clsUser::Save()
 
             qint64 id = UserId;
             if (isNew) {
-                c.ExecuteSql(insertStatement(QStringLiteral("Users"), columns()), columnValues(*this, columns(), Inserted));
-                Recordset rs = c.OpenRecordset(QStringLiteral("SELECT UserId FROM Users WHERE UserName = ?"), {UserName});
-                id = rs.field(0).toLong();
+                id = insertRow(c, QStringLiteral("Users"), *this, columns());
             } else {
                 Recordset rs = c.OpenRecordset(
                     QStringLiteral("SELECT MultiStoreCode, MultiStoreCodeEvo FROM Users WHERE UserId = ?"), {UserId});
@@ -195,9 +193,7 @@ void clsUser::Save()
                                                  "This user may have a shift under a currently open Supervisor Shift. "
                                                  "Please wait for the Supervisor to Cashup and try again."),
                                   kAppTitle, Interaction::Icon::Critical, QStringLiteral("MultiStoreCode"));
-                QVariantList values = columnValues(*this, columns(), Updated);
-                values << UserId;
-                c.ExecuteSql(updateStatement(QStringLiteral("Users"), columns(), QStringLiteral("UserId = ?")), values);
+                updateRow(c, QStringLiteral("Users"), *this, columns());
             }
             if (m_newPassword)
                 c.ExecuteSql(QStringLiteral("UPDATE Users SET PasswordHash = ?, PasswordLookup = ?, [Password] = ? "

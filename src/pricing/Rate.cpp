@@ -173,15 +173,10 @@ void clsRate::Save()
     clsRate saved = *this;
     saved.DateModified = toTheSecond(m_context->clock().now());
     runInTransaction(connection, [&] {
-        QVariantList values = columnValues(saved, columns(), Updated);
-        values << saved.Code;
-        if (connection.ExecuteSql(updateStatement(QStringLiteral("Rates"), columns(), QStringLiteral("Code LIKE ?")),
-                                  values) > 0)
-            return;
-        saved.GUID = QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
-        saved.DateCreated = saved.DateModified;
-        connection.ExecuteSql(insertStatement(QStringLiteral("Rates"), columns()),
-                              columnValues(saved, columns(), Inserted));
+        saveRow(connection, QStringLiteral("Rates"), saved, columns(), false, [](clsRate& rate) {
+            rate.GUID = QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
+            rate.DateCreated = rate.DateModified;
+        });
     });
     *this = std::move(saved);
 }

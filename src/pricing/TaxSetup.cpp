@@ -93,15 +93,8 @@ void SaveTaxTypes(Context& context, const std::vector<clsRavlonTaxType>& types, 
                 connection.ExecuteSql(QStringLiteral("DELETE FROM RavlonTaxTypes WHERE RavlonTaxRateID = ?"), {code});
             }
             stored.close();
-            for (const clsRavlonTaxType& t : types) {
-                if (connection.ExecuteSql(
-                        QStringLiteral("UPDATE RavlonTaxTypes SET TaxPercentage = ?, TaxDescription = ? "
-                                       "WHERE RavlonTaxRateID = ?"),
-                        {QVariant::fromValue(t.TaxPercentage), t.TaxDescription, t.RavlonTaxRateID}) == 0)
-                    connection.ExecuteSql(QStringLiteral("INSERT INTO RavlonTaxTypes (RavlonTaxRateID, TaxPercentage, "
-                                                         "TaxDescription) VALUES (?, ?, ?)"),
-                                          {t.RavlonTaxRateID, QVariant::fromValue(t.TaxPercentage), t.TaxDescription});
-            }
+            for (const clsRavlonTaxType& t : types)
+                saveRow(connection, QStringLiteral("RavlonTaxTypes"), t, clsRavlonTaxType::columns());
             if (applyToItemsAndRates) {
                 const QVariantList codes2{defaultTaxType, defaultTaxType};
                 connection.ExecuteSql(

@@ -121,8 +121,8 @@ qint64 ChangeOver(Context& context, const ChangeOverRequest& request)
             chargeForItsDays(context, replaced, days.Before, true, wholeDays);
         replaced.ReplacedBy = replacement.BookingNumber;
         // The item came back: its hire is termed and can be billed like any other.
-        if (replaced.Status() == QLatin1String("L"))
-            replaced.setStatus(QStringLiteral("A"));
+        if (replaced.Status() == kStatusOnRent)
+            replaced.setStatus(kStatusTermed);
         replaced.Save(-1);
 
         connection.ExecuteSql(

@@ -64,16 +64,7 @@ void clsDeposits::Save()
 {
     if (!m_stored && !Raised)
         return;
-    Connection& connection = m_context->connection();
-    if (m_stored) {
-        QVariantList values = columnValues(*this, columns(), Updated);
-        values << ResNum;
-        if (connection.ExecuteSql(updateStatement(QStringLiteral("Deposits"), columns(), QStringLiteral("ResNum = ?")),
-                                  values) > 0)
-            return;
-    }
-    connection.ExecuteSql(insertStatement(QStringLiteral("Deposits"), columns()),
-                          columnValues(*this, columns(), Inserted));
+    saveRow(m_context->connection(), QStringLiteral("Deposits"), *this, columns(), !m_stored);
     m_stored = true;
 }
 

@@ -16,8 +16,6 @@ namespace rvh {
 
 namespace {
 
-const QString kStatusCodes = QStringLiteral("CPDLANOSQBFXR");
-
 [[noreturn]] void outOfRange()
 {
     throw Error(QStringLiteral("Subscript out of range"));
@@ -48,8 +46,8 @@ const V& indexed(const clsReservation& r, const std::array<V clsReservation::*, 
 // A hire has ended in these statuses: the item's odometer follows the reading in.
 bool hireEnded(const QString& status)
 {
-    return status == QLatin1String("A") || status == QLatin1String("N") || status == QLatin1String("Q") ||
-           status == QLatin1String("B") || status == QLatin1String("F");
+    return status == kStatusTermed || status == kStatusNonRev || status == kStatusPaid ||
+           status == kStatusNonRevReturn || status == kStatusSupplierPaid;
 }
 
 QString marks(qsizetype count)
@@ -82,16 +80,16 @@ struct ReservationIndexed {
 
 QString StatusCodeOf(int statusIndex)
 {
-    if (statusIndex < 0 || statusIndex >= kStatusCodes.size())
+    if (statusIndex < 0 || statusIndex >= StatusCount)
         outOfRange();
-    return kStatusCodes.mid(statusIndex, 1);
+    return statusCodeAt(StatusIndex(statusIndex));
 }
 
 int StatusIndexOf(const QString& code)
 {
     if (code.size() != 1)
         return -1;
-    return int(kStatusCodes.indexOf(code));
+    return int(QLatin1String(kStatusCodes).indexOf(code));
 }
 
 std::span<const ColumnMap<clsReservation>> clsReservation::columns()
@@ -99,7 +97,7 @@ std::span<const ColumnMap<clsReservation>> clsReservation::columns()
     using R = clsReservation;
     constexpr unsigned InsertOnly = Loaded | Inserted;
     static const ColumnMap<R> map[] = {
-        // The columns in the order a new row is inserted.
+        // Members bound by name to the columns the schema declares for Bookings (types, sizes, key).
         {"BookingNumber", &R::BookingNumber, InsertOnly},
         {"ItemCode", &R::ItemCode},
         {"ItemPrice", &R::ItemPrice},
@@ -228,7 +226,7 @@ clsReservation::clsReservation(Context& context) : m_context(&context)
 {
     const QDateTime now = toTheSecond(context.clock().now());
     const QDate today = now.date();
-    m_Status = QStringLiteral("P");
+    m_Status = kStatusProvisional;
     LoadedStatus = m_Status;
     StaffCode = QString::number(context.gUser ? context.gUser->UserId : 0);
     ArrivalDate = today;
@@ -265,14 +263,14 @@ void clsReservation::LoadFromRs(const Recordset& rs)
 
 void clsReservation::setStatus(const QString& code)
 {
-    if (code == QLatin1String("L") && !Item().DailyHireItem)
+    if (code == kStatusOnRent && !Item().DailyHireItem)
         KMOut = Item().Details().CurrentKM;
     m_Status = code;
 }
 
 void clsReservation::ChangeStatusRecurringBilling(const QString& newStatus)
 {
-    if (newStatus == QLatin1String("L"))
+    if (newStatus == kStatusOnRent)
         KMOut = Item().Details().CurrentKM;
     m_Status = newStatus;
 }
@@ -351,7 +349,7 @@ Turns clsReservation::SaveTurns(qint64 NewBookingNumber) const
     const qint64 number = NewBookingNumber != -1 ? NewBookingNumber : BookingNumber;
     if (number == 0 || drawsAgreementNumber())
         turns.series << kNumbersTurn;
-    if (m_Status != QLatin1String("C") && !ItemCode.isEmpty())
+    if (m_Status != kStatusCancelled && !ItemCode.isEmpty())
         turns.records << itemTurn(ItemCode);
     return turns;
 }
@@ -359,7 +357,7 @@ Turns clsReservation::SaveTurns(qint64 NewBookingNumber) const
 bool clsReservation::drawsAgreementNumber() const
 {
     return RANumber == 0 &&
-           (m_Status == QLatin1String("L") || (m_Status == QLatin1String("A") && m_Status != LoadedStatus));
+           (m_Status == kStatusOnRent || (m_Status == kStatusTermed && m_Status != LoadedStatus));
 }
 
 void clsReservation::refuseBadDates() const
@@ -401,64 +399,73 @@ void clsReservation::refuseBadDates() const
                       QStringLiteral(" date being set to a date after the ") + end + QStringLiteral(" date."));
 }
 
-void clsReservation::write(qint64 newBookingNumber)
+void clsReservation::deriveForSave(const QDateTime& now, const clsItem& item)
 {
-    Connection& connection = m_context->connection();
-    const clsCaptions& captions = fleet::captionsOf(*m_context);
-    if (newBookingNumber != -1)
-        BookingNumber = newBookingNumber;
-
-    if (m_context->gAccountingInterface == AccountingInterface::Xero && BookingNumber != 0) {
-        Recordset rs = connection.OpenRecordset(
-            QStringLiteral("SELECT XeroInvoiceLocked FROM Bookings WHERE BookingNumber = ?"), {BookingNumber});
-        if (!rs.eof() && rs.field(0).toBool())
-            throw Refusal(QStringLiteral("This ") + captions.ReservationCaption().toLower() +
-                          QStringLiteral(" could not be saved because its invoice is locked in Xero."));
-    }
-    LastModified = toTheSecond(m_context->clock().now());
-    if (m_Status != QLatin1String("C"))
+    LastModified = toTheSecond(now);
+    if (m_Status != kStatusCancelled)
         StatusNotes.clear();
-
-    if (drawsAgreementNumber())
-        RANumber = GetLastRANumber(connection) + 1;
-
-    if (!Item().DailyHireItem && !KMCalculated && m_Status != QLatin1String("C") && !Invoiced)
-        takeDistanceFromDailyHire(connection);
-
-    if (!Item().SubhireItem || Item().DailyHireItem) {
+    if (!item.SubhireItem || item.DailyHireItem) {
         OverrideCostCode = false;
         ResCostCode.clear();
     }
-
     DCCCNumber = MaskCardNumber(DCCCNumber);
     CVVNum.clear();
+}
 
-    const bool statusChanged = m_Status != LoadedStatus;
+void clsReservation::write(qint64 newBookingNumber)
+{
+    Connection& connection = m_context->connection();
+    if (newBookingNumber != -1)
+        BookingNumber = newBookingNumber;
     const bool inserting = BookingNumber == 0 || newBookingNumber == 0;
-    if (inserting)
-        BookingNumber = GetLastBookingNumber(connection) + 1;
+    const bool statusChanged = m_Status != LoadedStatus;
+
+    refuseLockedInvoice(connection);
+    deriveForSave(m_context->clock().now(), Item());
+    if (!Item().DailyHireItem && !KMCalculated && m_Status != kStatusCancelled && !Invoiced)
+        takeDistanceFromDailyHire(connection);
+    drawNumbers(connection, inserting);
     refuseOverlap(connection, inserting);
 
-    bool inserted = false;
-    if (inserting) {
-        insertRow(connection);
-        inserted = true;
-    } else {
-        QVariantList values = columnValues(*this, columns(), Updated);
-        values << BookingNumber;
-        // A row removed meanwhile (or a number given for a new reservation) is inserted, not lost.
-        if (connection.ExecuteSql(
-                updateStatement(QStringLiteral("Bookings"), columns(), QStringLiteral("BookingNumber = ?")), values) ==
-            0) {
-            insertRow(connection);
-            inserted = true;
-        }
-    }
+    store(connection, inserting, statusChanged);
+    afterStore(connection, statusChanged);
+
+    LoadedStatus = m_Status;
+    // The item may have been saved with a new reading or branch: read it again when next needed.
+    m_item.reset();
+}
+
+void clsReservation::refuseLockedInvoice(Connection& connection) const
+{
+    if (m_context->gAccountingInterface != AccountingInterface::Xero || BookingNumber == 0)
+        return;
+    Recordset rs = connection.OpenRecordset(
+        QStringLiteral("SELECT XeroInvoiceLocked FROM Bookings WHERE BookingNumber = ?"), {BookingNumber});
+    if (!rs.eof() && rs.field(0).toBool())
+        throw Refusal(QStringLiteral("This ") +
+                                 fleet::captionsOf(*m_context).ReservationCaption().toLower() +
+                                 QStringLiteral(" could not be saved because its invoice is locked in Xero."));
+}
+
+void clsReservation::drawNumbers(Connection& connection, bool inserting)
+{
+    if (drawsAgreementNumber())
+        RANumber = GetLastRANumber(connection) + 1;
+    if (inserting)
+        BookingNumber = GetLastBookingNumber(connection) + 1;
+}
+
+void clsReservation::store(Connection& connection, bool inserting, bool statusChanged)
+{
+    // A row removed meanwhile (or a number given for a new reservation) is inserted, not lost.
+    const bool inserted =
+        saveRow(connection, QStringLiteral("Bookings"), *this, columns(), inserting, [this](clsReservation& r) {
+            r.CreationTimestamp = toTheSecond(m_context->clock().now());
+            r.DateChargeFrom = r.ArrivalDate;
+            r.DateChargeTo = r.DepartureDate;
+        });
     if (inserted || statusChanged)
         writeAudit();
-
-    if (hireEnded(m_Status))
-        bringOdometerInLine();
     LogReservationUpdate(connection, BookingNumber, 0);
     if (m_addCosts)
         m_addCosts->Save(BookingNumber);
@@ -466,15 +473,17 @@ void clsReservation::write(qint64 newBookingNumber)
         m_deposit->ResNum = BookingNumber;
         m_deposit->Save();
     }
-    if (fleet::parametersOf(*m_context).MultiBranchCheckout && statusChanged &&
-        (m_Status == QLatin1String("L") || m_Status == QLatin1String("A")))
-        moveItemToEndBranch();
-    if (Item().DailyHireItem && m_Status != QLatin1String("C"))
-        passDistanceToMainReservations(connection);
+}
 
-    LoadedStatus = m_Status;
-    // The item may have been saved with a new reading or branch: read it again when next needed.
-    m_item.reset();
+void clsReservation::afterStore(Connection& connection, bool statusChanged)
+{
+    if (hireEnded(m_Status))
+        bringOdometerInLine();
+    if (fleet::parametersOf(*m_context).MultiBranchCheckout && statusChanged &&
+        (m_Status == kStatusOnRent || m_Status == kStatusTermed))
+        moveItemToEndBranch();
+    if (Item().DailyHireItem && m_Status != kStatusCancelled)
+        passDistanceToMainReservations(connection);
 }
 
 bool clsReservation::claimsDaysNotStored(Connection& connection)
@@ -484,7 +493,7 @@ bool clsReservation::claimsDaysNotStored(Connection& connection)
         {BookingNumber});
     if (rs.eof() || rs.field(1).isNull() || rs.field(2).isNull())
         return true;
-    return rs.field(3).toString() == QLatin1String("C") ||
+    return rs.field(3).toString() == kStatusCancelled ||
            rs.field(0).toString().compare(ItemCode, Qt::CaseInsensitive) != 0 ||
            ArrivalDate < rs.field(1).toDate() || DepartureDate > rs.field(2).toDate();
 }
@@ -494,7 +503,7 @@ void clsReservation::refuseOverlap(Connection& connection, bool inserting)
     // A reservation without an item holds nothing. A save that claims no day the
     // stored row did not already hold cannot make a collision, so rows that
     // collided before this check existed can still be confirmed, termed or cancelled.
-    if (m_Status == QLatin1String("C") || ItemCode.isEmpty() || (!inserting && !claimsDaysNotStored(connection)))
+    if (m_Status == kStatusCancelled || ItemCode.isEmpty() || (!inserting && !claimsDaysNotStored(connection)))
         return;
     // Savers of one item take turns, so the later one's check sees the earlier
     // one's row. Save has usually taken the turn before its transaction began;
@@ -506,15 +515,6 @@ void clsReservation::refuseOverlap(Connection& connection, bool inserting)
     const QString reservation = fleet::captionsOf(*m_context).ReservationCaption().toLower();
     throw Refusal(QStringLiteral("This ") + reservation + QStringLiteral(" overlaps another ") + reservation +
                   QStringLiteral(" that has recently been added or altered."));
-}
-
-void clsReservation::insertRow(Connection& connection)
-{
-    CreationTimestamp = toTheSecond(m_context->clock().now());
-    DateChargeFrom = ArrivalDate;
-    DateChargeTo = DepartureDate;
-    connection.ExecuteSql(insertStatement(QStringLiteral("Bookings"), columns()),
-                          columnValues(*this, columns(), Inserted));
 }
 
 void clsReservation::writeAudit()
@@ -611,22 +611,22 @@ qint64 clsReservation::CheckOverlap()
 
 int clsReservation::GetAvailableStatuses()
 {
-    const auto bit = [](const char* code) { return 1 << StatusIndexOf(QString::fromLatin1(code)); };
+    const auto bit = [](StatusIndex index) { return 1 << index; };
     int mask = 0;
     if (const int current = StatusIndexOf(m_Status); current >= 0)
         mask |= 1 << current;
     const bool xeroLocked = m_context->gAccountingInterface == AccountingInterface::Xero && m_XeroInvoiceLocked;
     if (Invoiced || xeroLocked)
-        return mask | bit("A");
+        return mask | bit(StatusTermed);
     const clsDeposits& deposit = Deposit();
     if (deposit.Refunded)
-        return mask | bit("C");
+        return mask | bit(StatusCancelled);
     if (deposit.Applied)
-        return mask | bit("L") | bit("A");
+        return mask | bit(StatusOnRent) | bit(StatusTermed);
     if (!deposit.Raised)
-        return mask | bit("C") | bit("P") | bit("D") | bit("L") | bit("A") | bit("N") | bit("B");
+        return mask | bit(StatusCancelled) | bit(StatusProvisional) | bit(StatusConfirmed) | bit(StatusOnRent) | bit(StatusTermed) | bit(StatusNonRev) | bit(StatusNonRevReturn);
     if (!(deposit.AmountPaid > Money()))
-        return mask | bit("C") | bit("P");
+        return mask | bit(StatusCancelled) | bit(StatusProvisional);
     const qint64 userId = m_context->gUser ? m_context->gUser->UserId : 0;
     const bool shiftOpen = !m_context->connection()
                                 .OpenRecordset(QStringLiteral("SELECT ShiftNumber FROM TransactionShift "
@@ -634,10 +634,10 @@ int clsReservation::GetAvailableStatuses()
                                                {userId})
                                 .eof();
     if (shiftOpen)
-        mask |= bit("C");
-    mask |= bit("D");
+        mask |= bit(StatusCancelled);
+    mask |= bit(StatusConfirmed);
     if (deposit.AmountPaid == deposit.Amount && shiftOpen)
-        mask |= bit("L");
+        mask |= bit(StatusOnRent);
     return mask;
 }
 

@@ -3,6 +3,7 @@
 // A reservation: the hire of one item by one customer over a range of dates,
 // one row of Bookings.
 
+#include "Captions.h"
 #include "Codes.h"
 #include "Deposits.h"
 #include "Errors.h"
@@ -26,7 +27,7 @@ namespace rvh {
 class Connection;
 class Context;
 
-// Status codes by their index in the status table: "CPDLANOSQBFXR".
+// Status codes by their index in the status table (kStatusCodes).
 QString StatusCodeOf(int statusIndex);
 // The index of a code (exact, as stored), or -1.
 int StatusIndexOf(const QString& code);
@@ -54,6 +55,10 @@ public:
     // What a reservation entered in the hire window must have before it is saved: an
     // item, then a customer. Refuses (Refusal) the first one missing.
     void Validate() const;
+    // What a save sets in memory before it writes, given the time and the hired item:
+    // the modification stamp, the masked card (and no CVV), the status notes (kept
+    // only for a cancellation) and the cost code (kept only for a sub-hire item).
+    void deriveForSave(const QDateTime& now, const clsItem& item);
     // What a save with that number waits its turn on before it begins: the reservation
     // numbers when it draws one, and its item when it may claim the item's days.
     Turns SaveTurns(qint64 NewBookingNumber = -1) const;
@@ -220,10 +225,16 @@ public:
 
 private:
     friend struct ReservationIndexed;
+    // The save inside its transaction, in steps: refuse what the stored rows forbid,
+    // derive in memory, draw the numbers, store the row, its lines, its deposit and
+    // the update log, then carry the hire over to the item and its daily-hire links.
     void write(qint64 newBookingNumber);
     bool drawsAgreementNumber() const;
     void refuseBadDates() const;
-    void insertRow(Connection& connection);
+    void refuseLockedInvoice(Connection& connection) const;
+    void drawNumbers(Connection& connection, bool inserting);
+    void store(Connection& connection, bool inserting, bool statusChanged);
+    void afterStore(Connection& connection, bool statusChanged);
     bool claimsDaysNotStored(Connection& connection);
     void refuseOverlap(Connection& connection, bool inserting);
     void takeDistanceFromDailyHire(Connection& connection);

@@ -49,12 +49,12 @@ bool mayBeTermed(Context& context, clsReservation& reservation)
                           QStringLiteral(" Out cannot be greater than the ") + unit + QStringLiteral(" In."),
                       kAppTitle, Icon::Exclamation, QStringLiteral("KMIn"));
     }
-    if (reservation.Status() == QLatin1String("Q") && !supervisorRuleHolds(context))
+    if (reservation.Status() == kStatusPaid && !supervisorRuleHolds(context))
         return false;
     const std::vector<LinkedDailyHire> linked = LinkedDailyHireReservations(
         connection, reservation.ItemCode, reservation.ArrivalDate, reservation.DepartureDate);
     if (std::any_of(linked.begin(), linked.end(),
-                    [](const LinkedDailyHire& l) { return l.Status != QLatin1String("A"); })) {
+                    [](const LinkedDailyHire& l) { return l.Status != kStatusTermed; })) {
         throw Refusal(
             QStringLiteral("The selected reservation cannot be termed because its item code is "
                            "used by other Additional Daily Hire Item reservations that are not yet termed. "
@@ -115,7 +115,7 @@ bool ChangeReservationStatus(Context& context, clsReservation& reservation, int 
     if (!context.gUser->CheckPermission(kItemGrid))
         throw Refusal(QStringLiteral("You do not have the rights to change the status of a ") +
                       fleet::captionsOf(context).ReservationCaption().toLower() + QStringLiteral("."));
-    if (reservation.ReplacedBy != 0 && target != QLatin1String("C"))
+    if (reservation.ReplacedBy != 0 && target != kStatusCancelled)
         throw Refusal(QStringLiteral("The selected reservation's status cannot be changed as it was replaced by "
                                      "another reservation."),
                       kAppTitle, Icon::Information);
@@ -124,11 +124,11 @@ bool ChangeReservationStatus(Context& context, clsReservation& reservation, int 
     clsReservation work = reservation;
     const QDate today = context.clock().today();
     QString statusNotes = notes;
-    if (target == QLatin1String("A") && !mayBeTermed(context, work))
+    if (target == kStatusTermed && !mayBeTermed(context, work))
         return false;
-    if (target == QLatin1String("Q") && !supervisorRuleHolds(context))
+    if (target == kStatusPaid && !supervisorRuleHolds(context))
         return false;
-    if (target == QLatin1String("L")) {
+    if (target == kStatusOnRent) {
         clsDeposits& deposit = work.Deposit();
         if (deposit.Raised && !deposit.Applied) {
             if (!ui.askYesNo(QStringLiteral("In order to change the status to '") + QStringLiteral("On Rent") +
@@ -139,7 +139,7 @@ bool ChangeReservationStatus(Context& context, clsReservation& reservation, int 
             deposit.Apply(today);
         }
     }
-    if (target == QLatin1String("C")) {
+    if (target == kStatusCancelled) {
         clsDeposits& deposit = work.Deposit();
         if (deposit.AmountPaid > Money() && !deposit.Refunded) {
             if (!ui.askYesNo(QStringLiteral("Payments have been received for the deposit.\nIn order to change the "
@@ -157,9 +157,9 @@ bool ChangeReservationStatus(Context& context, clsReservation& reservation, int 
             return false;
         statusNotes = *reason;
     }
-    if (target == QLatin1String("L") && work.DDateApplied.isEmpty())
+    if (target == kStatusOnRent && work.DDateApplied.isEmpty())
         work.DDateApplied = dateText(today);
-    if (target == QLatin1String("D") && work.DDatePaid.isEmpty())
+    if (target == kStatusConfirmed && work.DDatePaid.isEmpty())
         work.DDatePaid = dateText(today);
     work.setStatus(target);
     work.StatusNotes = statusNotes;
@@ -169,12 +169,12 @@ bool ChangeReservationStatus(Context& context, clsReservation& reservation, int 
     runInTransaction(connection, work.SaveTurns(), [&] {
         saved.emplace(work);
         saved->Save(-1);
-        if (target == QLatin1String("C"))
+        if (target == kStatusCancelled)
             undoChangeOver(context, connection, saved->BookingNumber);
     });
     reservation = std::move(*saved);
 
-    if ((target == QLatin1String("L") || target == QLatin1String("D")) && context.gReservationAccounting) {
+    if ((target == kStatusOnRent || target == kStatusConfirmed) && context.gReservationAccounting) {
         // The change stands; a failed posting is reported for the user to post again.
         try {
             context.gReservationAccounting->PostCustomerInvoice(reservation);

@@ -88,6 +88,9 @@ TEST_P(Shifts, TheShiftObjectOpensEvenWithoutASupervisorShift)
     EXPECT_EQ(stored.InvoiceNum, QStringLiteral("INV77"));
     EXPECT_TRUE(stored.Status);
     EXPECT_FALSE(stored.ShiftEnd.isValid());
+    EXPECT_EQ(count(QStringLiteral("TransactionShift"), QStringLiteral("ShiftNumber = ? AND ShiftEnd IS NULL"),
+                    {QStringLiteral("SFT00001")}),
+              1);
 }
 
 TEST_P(Shifts, WorkstationsAskingAtOnceShareOneShiftPerUser)

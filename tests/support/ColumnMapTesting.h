@@ -2,12 +2,25 @@
 
 // Round-trip helpers for classes whose columns are declared as a column map.
 
+#include "Connection.h"
 #include "RecordMapping.h"
 
 #include <gtest/gtest.h>
 #include <span>
 
 namespace rvh {
+
+// A column map held against its table: every mapped column is declared by the
+// table with a type its member holds, and the database the updater created has it.
+template <class T>
+void expectMapFitsTable(Connection& connection, const QString& table, std::span<const ColumnMap<T>> map)
+{
+    EXPECT_EQ(misfitsOf(table, map).join(QLatin1Char('\n')), QString()) << table.toStdString();
+    const QStringList created = connection.columnNames(table);
+    for (const ColumnMap<T>& c : map)
+        EXPECT_TRUE(created.contains(QLatin1String(c.column), Qt::CaseInsensitive))
+            << table.toStdString() << "." << c.column << " is not in the created database";
+}
 
 // The column's value as text, so two objects compare column by column.
 template <class T>
