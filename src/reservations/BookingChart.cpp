@@ -1,0 +1,272 @@
+#include "BookingChart.h"
+
+#include "Captions.h"
+#include "Context.h"
+#include "DataAccess.h"
+#include "Errors.h"
+#include "Reservation.h"
+#include "Users.h"
+#include "fleet/FleetRefusal.h"
+#include "fleet/Item.h"
+#include "pricing/HirePrice.h"
+
+#include <QHash>
+#include <QSet>
+#include <algorithm>
+#include <optional>
+
+namespace rvh {
+
+namespace {
+
+const QString kChartColumns = QStringLiteral(
+    "SELECT B.BookingNumber, B.ArrivalDate, B.DepartureDate, B.ClientDescription, B.ItemCode, "
+    "B.Status, B.SubhireNum, B.InvoiceNum AS BookingsInvoiceNum, B.RANumber, B.ReplacedBy, B.GroupNumber, "
+    "B.Invoiced AS BookingInvoiced, S.Invoiced AS SubhireInvoiced, S.InvoiceNum AS SubhiresInvoiceNum "
+    "FROM Bookings B LEFT JOIN Subhires S ON B.SubhireNum = S.Number ");
+
+// A reservation is drawn when it holds any shown day: one that began before the
+// first day and runs past the last is shown too.
+const QString kHoldsShownDays = QStringLiteral("B.ArrivalDate <= ? AND B.DepartureDate >= ?");
+
+ChartReservation chartRow(const Recordset& rs)
+{
+    ChartReservation r;
+    r.BookingNumber = rs.field(0).toLong();
+    r.ArrivalDate = rs.field(1).toDate();
+    r.DepartureDate = rs.field(2).toDate();
+    r.ClientDescription = rs.field(3).toString();
+    r.ItemCode = rs.field(4).toString();
+    r.Status = rs.field(5).toString();
+    r.SubhireNum = rs.field(6).toLong();
+    r.BookingsInvoiceNum = rs.field(7).toString();
+    r.RANumber = rs.field(8).toLong();
+    r.ReplacedBy = rs.field(9).toLong();
+    r.GroupNumber = rs.field(10).toLong();
+    r.BookingInvoiced = rs.field(11).toBool();
+    r.SubhireInvoiced = rs.field(12).toBool();
+    r.SubhiresInvoiceNum = rs.field(13).toString();
+    return r;
+}
+
+std::vector<ChartReservation> chartRows(Recordset rs)
+{
+    std::vector<ChartReservation> rows;
+    for (; !rs.eof(); rs.moveNext())
+        rows.push_back(chartRow(rs));
+    return rows;
+}
+
+struct OrderName {
+    ChartItemOrder order;
+    const char* name;
+};
+const OrderName kOrderNames[] = {
+    {ChartItemOrder::Code, "Code"},
+    {ChartItemOrder::InShop, "In Shop"},
+    {ChartItemOrder::Available, "Available"},
+    {ChartItemOrder::RatePerPerson, "Rate Per Person"},
+    {ChartItemOrder::Registration, "Registration Number"},
+};
+
+}  // namespace
+
+QString chartItemOrderName(ChartItemOrder order)
+{
+    for (const OrderName& o : kOrderNames)
+        if (o.order == order)
+            return QString::fromLatin1(o.name);
+    return QStringLiteral("Code");
+}
+
+ChartItemOrder chartItemOrderFromName(const QString& name)
+{
+    for (const OrderName& o : kOrderNames)
+        if (name.compare(QLatin1String(o.name), Qt::CaseInsensitive) == 0)
+            return o.order;
+    return ChartItemOrder::Code;
+}
+
+std::vector<ChartItem> LoadChartItems(Context& context, qint64 userId, ChartItemOrder order)
+{
+    Connection& connection = context.connection();
+    const QDate today = context.clock().today();
+    std::vector<ChartItem> items;
+    {
+        Recordset rs = connection.OpenRecordset(
+            QStringLiteral("SELECT I.Code, I.Description, I.Registration, I.Branch, I.Disposed, I.PricePerQty, "
+                           "I.UDFReminder1, I.UDFReminder2, V.CurrentKM, V.NextServiceKM, V.License "
+                           "FROM Item I LEFT JOIN ItemDetailsVehicle V ON V.Code = I.Code "
+                           "WHERE I.ShowOnGrid = TRUE AND NOT EXISTS (SELECT H.VehicleCode FROM ItemsHiddenForUser H "
+                           "WHERE H.VehicleCode = I.Code AND H.UserID = ?) ORDER BY I.Code"),
+            {userId});
+        for (; !rs.eof(); rs.moveNext()) {
+            ChartItem item;
+            item.Code = rs.field(0).toString();
+            item.Description = rs.field(1).toString();
+            item.Registration = rs.field(2).toString();
+            item.Branch = rs.field(3).toInt();
+            item.Disposed = rs.field(4).toBool();
+            item.PricePerQty = rs.field(5).toMoney();
+            const auto due = [&](int column) {
+                return !rs.field(column).isNull() && rs.field(column).toDate() <= today;
+            };
+            item.Reminder1Due = due(6);
+            item.Reminder2Due = due(7);
+            const int nextService = rs.field(9).toInt();
+            item.ServiceDue = nextService > 0 && rs.field(8).toInt() >= nextService;
+            item.LicenceExpired = !rs.field(10).isNull() && rs.field(10).toDate() < today;
+            items.push_back(std::move(item));
+        }
+    }
+    if (order == ChartItemOrder::InShop || order == ChartItemOrder::Available) {
+        QSet<QString> onRent;
+        QSet<QString> booked;
+        Recordset rs = connection.OpenRecordset(
+            QStringLiteral("SELECT ItemCode, Status FROM Bookings WHERE ArrivalDate <= ? AND DepartureDate >= ? "
+                           "AND Status <> ?"),
+            {today, today, QString(kStatusCancelled)});
+        for (; !rs.eof(); rs.moveNext()) {
+            const QString code = rs.field(0).toString().toUpper();
+            booked.insert(code);
+            if (rs.field(1).toString() == kStatusOnRent)
+                onRent.insert(code);
+        }
+        for (ChartItem& item : items) {
+            item.OnRentToday = onRent.contains(item.Code.toUpper());
+            item.BookedToday = booked.contains(item.Code.toUpper());
+        }
+    }
+    const auto byCode = [](const ChartItem& a, const ChartItem& b) {
+        return a.Code.compare(b.Code, Qt::CaseInsensitive) < 0;
+    };
+    switch (order) {
+    case ChartItemOrder::Code:
+        std::stable_sort(items.begin(), items.end(), byCode);
+        break;
+    case ChartItemOrder::InShop:
+        // Items in the shop today first.
+        std::stable_sort(items.begin(), items.end(),
+                         [](const ChartItem& a, const ChartItem& b) { return !a.OnRentToday && b.OnRentToday; });
+        break;
+    case ChartItemOrder::Available:
+        std::stable_sort(items.begin(), items.end(),
+                         [](const ChartItem& a, const ChartItem& b) { return !a.BookedToday && b.BookedToday; });
+        break;
+    case ChartItemOrder::RatePerPerson:
+        std::stable_sort(items.begin(), items.end(),
+                         [](const ChartItem& a, const ChartItem& b) { return a.PricePerQty < b.PricePerQty; });
+        break;
+    case ChartItemOrder::Registration:
+        std::stable_sort(items.begin(), items.end(), [](const ChartItem& a, const ChartItem& b) {
+            return a.Registration.compare(b.Registration, Qt::CaseInsensitive) < 0;
+        });
+        break;
+    }
+    return items;
+}
+
+int CountChartReservations(Connection& connection, const QDate& first, const QDate& last)
+{
+    return connection
+        .OpenRecordset(QStringLiteral("SELECT Count(B.BookingNumber) FROM Bookings B WHERE ") + kHoldsShownDays,
+                       {last, first})
+        .field(0)
+        .toInt();
+}
+
+std::vector<ChartReservation> LoadChartReservations(Connection& connection, const QDate& first, const QDate& last)
+{
+    return chartRows(connection.OpenRecordset(
+        kChartColumns + QStringLiteral("WHERE ") + kHoldsShownDays + QStringLiteral(" ORDER BY B.BookingNumber"),
+        {last, first}));
+}
+
+bool LoadChartReservation(Connection& connection, qint64 bookingNumber, ChartReservation& out)
+{
+    Recordset rs =
+        connection.OpenRecordset(kChartColumns + QStringLiteral("WHERE B.BookingNumber = ?"), {bookingNumber});
+    if (rs.eof())
+        return false;
+    out = chartRow(rs);
+    return true;
+}
+
+qint64 LastUpdateLogId(Connection& connection)
+{
+    return connection.OpenRecordset(QStringLiteral("SELECT MAX(ID) FROM UpdateLog")).field(0).toLong();
+}
+
+ChartChanges ReadChartChanges(Connection& connection, qint64 afterId, const QDate& first, const QDate& last)
+{
+    ChartChanges changes;
+    changes.LastId = afterId;
+    {
+        Recordset rs = connection.OpenRecordset(
+            QStringLiteral("SELECT ID, ResNum FROM UpdateLog WHERE ID > ? ORDER BY ID"), {afterId});
+        QSet<qint64> seen;
+        for (; !rs.eof(); rs.moveNext()) {
+            changes.LastId = rs.field(0).toLong();
+            const qint64 number = rs.field(1).toLong();
+            if (!seen.contains(number)) {
+                seen.insert(number);
+                changes.Changed.push_back(number);
+            }
+        }
+    }
+    if (changes.Changed.empty())
+        return changes;
+    // Read up to the last ID seen, so a row logged in between waits for the next poll.
+    changes.Rows = chartRows(connection.OpenRecordset(
+        kChartColumns +
+            QStringLiteral("WHERE B.BookingNumber IN (SELECT U.ResNum FROM UpdateLog U WHERE U.ID > ? AND U.ID <= ?) "
+                           "AND ") +
+            kHoldsShownDays + QStringLiteral(" ORDER BY B.BookingNumber"),
+        {afterId, changes.LastId, last, first}));
+    return changes;
+}
+
+MoveOutcome MoveReservation(Context& context, const ReservationMove& move)
+{
+    const clsCaptions& captions = fleet::captionsOf(context);
+    const auto refuseMissing = [&] {
+        throw Refusal(captions.ReservationCaption() + QStringLiteral(" not found. Invalid number entered or ") +
+                      captions.ReservationCaption() + QStringLiteral(" out of date."));
+    };
+    clsReservation planned(context);
+    if (!planned.LoadFromId(move.BookingNumber))
+        refuseMissing();
+    planned.ItemCode = move.ItemCode;
+    planned.ArrivalDate = move.ArrivalDate;
+    planned.DepartureDate = move.DepartureDate;
+    // The save waits on the item it moves to; the number series is not drawn from.
+    const Turns turns = planned.SaveTurns();
+
+    return runInTransaction(context.connection(), turns, [&] {
+        clsReservation r(context);
+        if (!r.LoadFromId(move.BookingNumber))
+            refuseMissing();
+        if (r.ItemCode.compare(move.ItemCode, Qt::CaseInsensitive) != 0) {
+            clsItem item(context);
+            item.LoadFromId(move.ItemCode);
+            if (item.Code.isEmpty())
+                throw Refusal(captions.ItemCaption() + QStringLiteral(" ") + move.ItemCode +
+                              QStringLiteral(" does not exist."));
+            if (item.Disposed)
+                throw Refusal(QStringLiteral("The vehicle has been disposed and can not accept a new booking."));
+        }
+        r.ItemCode = move.ItemCode;
+        r.ArrivalDate = move.ArrivalDate;
+        r.DepartureDate = move.DepartureDate;
+        r.DurationCharged =
+            HireDays(r.ArrivalDate, r.ArrivalTime, r.DepartureDate, r.DepartureTime, context.gGracePeriod);
+        if (r.Status() != kStatusCancelled) {
+            if (const qint64 other = r.CheckOverlap(); other != 0)
+                return MoveOutcome{false, other};
+        }
+        r.Save(-1);
+        return MoveOutcome{true, 0};
+    });
+}
+
+}  // namespace rvh
