@@ -94,18 +94,22 @@ std::vector<ChartItem> LoadChartItems(Context& context, qint64 userId, ChartItem
     std::vector<ChartItem> items;
     {
         Recordset rs = connection.OpenRecordset(
-            QStringLiteral("SELECT I.Code, I.Description, I.Registration, I.Branch, I.Disposed, I.PricePerQty, "
-                           "I.UDFReminder1, I.UDFReminder2, V.CurrentKM, V.NextServiceKM, V.License "
-                           "FROM Item I LEFT JOIN ItemDetailsVehicle V ON V.Code = I.Code "
-                           "WHERE I.ShowOnGrid = TRUE AND NOT EXISTS (SELECT H.VehicleCode FROM ItemsHiddenForUser H "
-                           "WHERE H.VehicleCode = I.Code AND H.UserID = ?) ORDER BY I.Code"),
+            QStringLiteral(
+                "SELECT I.Code, I.Description, I.Registration, I.Branch, I.Disposed, I.PricePerQty, "
+                "I.UDFReminder1, I.UDFReminder2, V.CurrentKM, V.NextServiceKM, V.License, BR.Colour, BR.City "
+                "FROM (Item I LEFT JOIN ItemDetailsVehicle V ON V.Code = I.Code) "
+                "LEFT JOIN Branch BR ON BR.Colour = I.Branch "
+                "WHERE I.ShowOnGrid = TRUE AND NOT EXISTS (SELECT H.VehicleCode FROM ItemsHiddenForUser H "
+                "WHERE H.VehicleCode = I.Code AND H.UserID = ?) ORDER BY I.Code"),
             {userId});
         for (; !rs.eof(); rs.moveNext()) {
             ChartItem item;
             item.Code = rs.field(0).toString();
             item.Description = rs.field(1).toString();
             item.Registration = rs.field(2).toString();
-            item.Branch = rs.field(3).toInt();
+            // Only a branch that exists gives the row its colour.
+            item.Branch = rs.field(11).isNull() ? 0 : rs.field(11).toInt();
+            item.BranchName = rs.field(12).toString();
             item.Disposed = rs.field(4).toBool();
             item.PricePerQty = rs.field(5).toMoney();
             const auto due = [&](int column) {
@@ -164,6 +168,16 @@ std::vector<ChartItem> LoadChartItems(Context& context, qint64 userId, ChartItem
         break;
     }
     return items;
+}
+
+bool BranchesExist(Connection& connection)
+{
+    return !connection.OpenRecordset(QStringLiteral("SELECT TOP 1 ID FROM Branch")).eof();
+}
+
+int FleetItemCount(Connection& connection)
+{
+    return connection.OpenRecordset(QStringLiteral("SELECT COUNT(Code) FROM Item")).field(0).toInt();
 }
 
 int CountChartReservations(Connection& connection, const QDate& first, const QDate& last)

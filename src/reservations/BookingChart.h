@@ -45,6 +45,7 @@ struct ChartItem {
     QString Description;
     QString Registration;
     int Branch = 0;  // the branch's colour, 0 for none
+    QString BranchName;
     bool Disposed = false;
     Money PricePerQty;
     // Row indicators as of the day asked for.
@@ -59,6 +60,11 @@ struct ChartItem {
 
 // The items shown on the grid (ShowOnGrid) that the user has not hidden, in the order.
 std::vector<ChartItem> LoadChartItems(Context& context, qint64 userId, ChartItemOrder order);
+
+// Whether the company has a branch yet (a reservation needs one).
+bool BranchesExist(Connection& connection);
+// The number of items in the fleet, shown on the grid or not.
+int FleetItemCount(Connection& connection);
 
 // The number of reservations the load will return, counted first so the cells can be prepared.
 int CountChartReservations(Connection& connection, const QDate& first, const QDate& last);

@@ -7,6 +7,7 @@
 #include "frmAuth.h"
 #include "frmBackUp.h"
 #include "frmCheckRates.h"
+#include "frmGridItem.h"
 #include "frmItemSetup.h"
 #include "frmSearchCustomer.h"
 #include "frmSearchSupplier.h"
@@ -82,9 +83,8 @@ bool AppController::start()
     addPricingWindow(QStringLiteral("S&pecials..."), [this] { frmSetupSpecials(m_context, m_window.get()).exec(); });
     addPricingWindow(QStringLiteral("Price &Matrices..."),
                      [this] { frmSetupRatePriceMatrices(m_context, m_window.get()).exec(); });
-    // The booking chart and waiting list windows are not built yet.
-    for (int position : {4, 6})
-        m_window->toolbarAction(position)->setVisible(false);
+    // The waiting list window is not built yet.
+    m_window->toolbarAction(6)->setVisible(false);
     connect(m_window.get(), &frmMDIMain::loginRequested, this, &AppController::login);
     connect(m_window.get(), &frmMDIMain::setupUsersRequested, this, [this] {
         if (!m_context.gUser->CheckPermission(kUsersSetup)) {
@@ -152,6 +152,23 @@ void AppController::login()
         return;
     m_window->ShowActiveUser(true, user.UserName);
     m_window->LoggedIn(user.CheckPermission(kItemGrid));
+    showChart();
+}
+
+void AppController::showChart()
+{
+    const bool allowed = m_context.gUser->ActiveSession && m_context.gUser->CheckPermission(kItemGrid);
+    if (!m_chart && allowed) {
+        m_chart = new frmGridItem(m_context, &m_registry, m_window.get());
+        m_window->setCentralWidget(m_chart);
+        m_chart->TellWhenFleetEmpty();
+    } else if (m_chart && allowed) {
+        m_chart->Reload();
+    }
+    if (m_chart) {
+        m_chart->setVisible(allowed);
+        m_chart->grdItems->setFocus();
+    }
 }
 
 void AppController::showDatabase()
@@ -185,6 +202,8 @@ void AppController::ReloadAfterSetupChange()
         return;
     }
     showDatabase();
+    if (m_chart)
+        m_chart->Reload();
 }
 
 void AppController::switchTo(const QString& location)
@@ -216,6 +235,9 @@ void AppController::toolbarCommand(int position)
     }
     case 3:
         openItemSetup();
+        break;
+    case 4:
+        showChart();
         break;
     case 7:
         if (m_windows.setupDatabaseSet(true))

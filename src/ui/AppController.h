@@ -13,6 +13,8 @@
 
 namespace rvh {
 
+class frmGridItem;
+
 // The running program: start-up, the main window and what its commands do
 // to the open database.
 class AppController : public QObject {
@@ -34,6 +36,8 @@ public:
 private:
     void toolbarCommand(int position);
     void openItemSetup();
+    // The booking chart as the main window's screen, made at the first log-in and kept.
+    void showChart();
     void selectLedgers();
     void switchTo(const QString& location);
     void showDatabase();
@@ -46,6 +50,7 @@ private:
     AppStartupWindows m_windows;
     Startup m_startup;
     std::unique_ptr<frmMDIMain> m_window;
+    frmGridItem* m_chart = nullptr;
 };
 
 }  // namespace rvh

@@ -106,10 +106,16 @@ TEST_P(BookingChart, ChangesNameEveryLoggedReservationAndReturnThoseShown)
 
 TEST_P(BookingChart, ItemsShownAreThoseOnTheGridNotHiddenFromTheUser)
 {
-    addItem(QStringLiteral("VAN1"), 0, [](clsItem& i) { i.Registration = QStringLiteral("CA 300"); });
+    db().ExecuteSql(QStringLiteral("INSERT INTO Branch (City, Country, Colour) VALUES ('Durban', 'South Africa', ?)"),
+                    {0x80FF80});
+    addItem(QStringLiteral("VAN1"), 0, [](clsItem& i) {
+        i.Registration = QStringLiteral("CA 300");
+        i.Branch = 0x80FF80;
+    });
     addItem(QStringLiteral("CAR1"), 0, [](clsItem& i) {
         i.Registration = QStringLiteral("CA 200");
         i.UDFReminder1 = QDate(2024, 4, 1);
+        i.Branch = 5;  // no such branch
     });
     addItem(QStringLiteral("BUS1"), 0, [](clsItem& i) {
         i.Registration = QStringLiteral("CA 100");
@@ -136,6 +142,9 @@ TEST_P(BookingChart, ItemsShownAreThoseOnTheGridNotHiddenFromTheUser)
     const std::vector<ChartItem> items = LoadChartItems(*context, kUserId, ChartItemOrder::Code);
     EXPECT_TRUE(items[0].Reminder1Due);
     EXPECT_FALSE(items[1].Reminder1Due);
+    EXPECT_EQ(items[1].Branch, 0);
+    EXPECT_EQ(items[2].Branch, 0x80FF80);
+    EXPECT_EQ(items[2].BranchName, QStringLiteral("Durban"));
     EXPECT_EQ(chartItemOrderFromName(chartItemOrderName(ChartItemOrder::RatePerPerson)), ChartItemOrder::RatePerPerson);
     EXPECT_EQ(chartItemOrderFromName(QStringLiteral("nonsense")), ChartItemOrder::Code);
 }

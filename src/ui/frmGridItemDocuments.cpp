@@ -1,0 +1,135 @@
+#include "frmGridItemDocuments.h"
+
+#include "Captions.h"
+#include "Context.h"
+#include "Parameters.h"
+#include "reservations/Reservation.h"
+
+#include <QLocale>
+
+namespace rvh {
+
+namespace {
+
+QString esc(const QString& text)
+{
+    return text.toHtmlEscaped();
+}
+
+QString day(const QDate& date, const QTime& time)
+{
+    return QLocale::c().toString(date, QStringLiteral("d MMM yyyy")) +
+           (time.isValid() ? QStringLiteral(" ") + time.toString(QStringLiteral("HH:mm")) : QString());
+}
+
+QString row(const QString& label, const QString& value)
+{
+    return QStringLiteral("<tr><td style='padding-right:16px'><b>%1</b></td><td>%2</td></tr>")
+        .arg(esc(label), esc(value));
+}
+
+}  // namespace
+
+ChartDocumentText ReservationDocument(Context& context, clsReservation& r, ChartDocument kind)
+{
+    const clsCaptions& captions = *context.gCaptions;
+    const clsParameters* parameters = context.gParameters.get();
+    ChartDocumentText doc;
+    QString header;
+    QString message;
+    switch (kind) {
+    case ChartDocument::GeneralReservationForm:
+        doc.title = QStringLiteral("General ") + captions.ReservationCaption() + QStringLiteral(" Form");
+        break;
+    case ChartDocument::Confirmation:
+        doc.title = QStringLiteral("Confirmation Of ") + captions.ReservationCaption();
+        if (parameters) {
+            const bool provisional = r.Status() == kStatusProvisional;
+            header = provisional ? parameters->ProvisionalHeader : parameters->ConfirmedHeader;
+            message = provisional ? parameters->ProvisionalMess : parameters->ConfirmedMess;
+        }
+        break;
+    case ChartDocument::DeliveryNote:
+        doc.title = QStringLiteral("Delivery Note");
+        break;
+    case ChartDocument::RentalAgreement:
+        doc.title = QStringLiteral("Rental Agreement");
+        if (parameters) {
+            header = parameters->ContractHeader;
+            message = parameters->ContractMess;
+        }
+        break;
+    case ChartDocument::Invoice:
+        doc.title = QStringLiteral("Invoice");
+        if (parameters)
+            message = parameters->CustomerInvoiceNote;
+        break;
+    }
+
+    QString html = QStringLiteral("<html><body style='font-family:sans-serif; font-size:10pt'>");
+    if (parameters) {
+        html += QStringLiteral("<h2 style='margin-bottom:2px'>%1</h2>").arg(esc(parameters->CompanyName));
+        QStringList address;
+        for (int i = 1; i <= 5; ++i)
+            if (!parameters->Address(i).isEmpty())
+                address << esc(parameters->Address(i));
+        html += QStringLiteral("<p>%1").arg(address.join(QStringLiteral(", ")));
+        if (!parameters->Tel.isEmpty())
+            html += QStringLiteral("<br>Tel: ") + esc(parameters->Tel);
+        if (!parameters->Email.isEmpty())
+            html += QStringLiteral("  Email: ") + esc(parameters->Email);
+        if (!parameters->TaxNumber.isEmpty())
+            html += QStringLiteral("<br>Tax number: ") + esc(parameters->TaxNumber);
+        html += QStringLiteral("</p><hr>");
+    }
+    html += QStringLiteral("<h1>%1</h1>").arg(esc(doc.title));
+    if (!header.isEmpty())
+        html += QStringLiteral("<p><b>%1</b></p>").arg(esc(header));
+    html += QStringLiteral("<table>");
+    html += row(captions.ReservationCaption() + QStringLiteral(" Number"), QString::number(r.BookingNumber));
+    if (kind == ChartDocument::RentalAgreement && r.RANumber != 0)
+        html += row(QStringLiteral("Agreement Number"), QString::number(r.RANumber));
+    if (kind == ChartDocument::Invoice && !r.InvoiceNum.isEmpty())
+        html += row(QStringLiteral("Invoice Number"), r.InvoiceNum);
+    html += row(captions.CustomerCaption(), r.ClientDescription);
+    if (!r.OrderNum.isEmpty())
+        html += row(QStringLiteral("Order Number"), r.OrderNum);
+    const clsItem& item = r.Item();
+    html += row(captions.ItemCaption(), r.ItemCode + QStringLiteral("  ") + item.Description);
+    if (!item.Registration.isEmpty())
+        html += row(QStringLiteral("Registration"), item.Registration);
+    html += row(captions.ActionStart(), day(r.ArrivalDate, r.ArrivalTime));
+    html += row(captions.ActionEnd(), day(r.DepartureDate, r.DepartureTime));
+    for (int d = 1; d <= 3; ++d)
+        if (!r.DriverDesc(d).isEmpty())
+            html +=
+                row(QStringLiteral("Driver %1").arg(d),
+                    r.DriverDesc(d) +
+                        (r.DriverLicence(d).isEmpty() ? QString() : QStringLiteral(", licence ") + r.DriverLicence(d)));
+    if (kind == ChartDocument::DeliveryNote) {
+        QStringList address;
+        for (int i = 1; i <= 5; ++i)
+            if (!r.DeliveryAddress(i).isEmpty())
+                address << r.DeliveryAddress(i);
+        html += row(QStringLiteral("Deliver To"), address.join(QStringLiteral(", ")));
+    }
+    if (kind == ChartDocument::RentalAgreement || kind == ChartDocument::DeliveryNote) {
+        html += row(QStringLiteral("Odometer Out"), QString::number(r.KMOut));
+        html += row(QStringLiteral("Odometer In"), r.KMIn > 0 ? QString::number(r.KMIn) : QStringLiteral("________"));
+    }
+    if (kind != ChartDocument::DeliveryNote) {
+        html += row(QStringLiteral("Days Charged"), QString::number(r.DurationCharged));
+        html += row(QStringLiteral("Rental"), r.ItemPrice.format());
+        html += row(QStringLiteral("Total (incl. tax)"), r.GetInvoiceInclTotal().format());
+    }
+    html += QStringLiteral("</table>");
+    if (!message.isEmpty())
+        html += QStringLiteral("<p>%1</p>").arg(esc(message).replace(QLatin1Char('\n'), QStringLiteral("<br>")));
+    if (kind == ChartDocument::RentalAgreement || kind == ChartDocument::DeliveryNote)
+        html += QStringLiteral("<p><br><br>Signed: ______________________________   Date: ______________</p>");
+    html += QStringLiteral("</body></html>");
+    doc.html = html;
+    return doc;
+}
+
+}  // namespace rvh

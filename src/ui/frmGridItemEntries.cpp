@@ -1,0 +1,130 @@
+#include "frmGridItemEntries.h"
+
+#include "Captions.h"
+#include "Context.h"
+#include "ReservationAuditLog.h"
+#include "frmChangeOver.h"
+#include "frmGridItem.h"
+#include "reservations/Reservation.h"
+#include "reservations/ReservationStatus.h"
+
+#include <QPainter>
+#include <QRect>
+
+namespace rvh {
+
+const std::vector<ChartCellKind>& chartCellKinds()
+{
+    static const std::vector<ChartCellKind> kinds = {
+        // A sub-hired reservation: a dark corner at its top right.
+        {QStringLiteral("Sub-hire"), [](const ChartReservation& r) { return r.SubhireNum != 0; },
+         [](QPainter& p, const QRect& cell, const ChartReservation&) {
+             const QPoint corner[] = {cell.topRight(), cell.topRight() + QPoint(-8, 0), cell.topRight() + QPoint(0, 8)};
+             p.setPen(Qt::NoPen);
+             p.setBrush(QColor(40, 40, 40));
+             p.drawPolygon(corner, 3);
+             p.setBrush(Qt::NoBrush);
+         }},
+        // Part of a group: a dotted line under the text.
+        {QStringLiteral("Group"), [](const ChartReservation& r) { return r.GroupNumber != 0; },
+         [](QPainter& p, const QRect& cell, const ChartReservation&) {
+             p.setPen(QPen(QColor(30, 30, 30), 1, Qt::DotLine));
+             p.drawLine(cell.left() + 3, cell.bottom() - 2, cell.right() - 3, cell.bottom() - 2);
+         }},
+        // Replaced at a change-over: hatched.
+        {QStringLiteral("Replaced"), [](const ChartReservation& r) { return r.ReplacedBy != 0; },
+         [](QPainter& p, const QRect& cell, const ChartReservation&) {
+             p.fillRect(cell.adjusted(1, 1, 0, 0), QBrush(QColor(0, 0, 0, 60), Qt::BDiagPattern));
+         }},
+        // Invoiced: a solid bar along the bottom.
+        {QStringLiteral("Invoiced"), [](const ChartReservation& r) { return r.BookingInvoiced; },
+         [](QPainter& p, const QRect& cell, const ChartReservation&) {
+             p.fillRect(QRect(cell.left() + 2, cell.bottom() - 2, cell.width() - 4, 2), QColor(20, 20, 20));
+         }},
+    };
+    return kinds;
+}
+
+std::vector<ChartMenuEntry> chartMenuEntries(const Context& context)
+{
+    const clsCaptions& captions = *context.gCaptions;
+    std::vector<ChartMenuEntry> entries;
+
+    // Status commands, each enabled by its bit of the reservation's available statuses.
+    const QString status = QStringLiteral("&Status");
+    for (const StatusIndex index : {StatusCancelled, StatusProvisional, StatusConfirmed, StatusOnRent, StatusTermed,
+                                    StatusNonRev, StatusNonRevReturn, StatusPaid}) {
+        const ReservationStatus& s = captions.statuses()[size_t(index)];
+        ChartMenuEntry e;
+        e.objectName = QStringLiteral("mnuStatus") + s.Code;
+        e.caption = s.Caption.isEmpty() ? QStringLiteral("Paid") : s.Caption;
+        e.submenu = status;
+        e.enabled = [index](ChartCommand& c) { return (c.reservation.GetAvailableStatuses() & (1 << index)) != 0; };
+        e.checked = [code = s.Code](ChartCommand& c) { return c.reservation.Status() == code; };
+        e.run = [index](ChartCommand& c) { ChangeReservationStatus(c.context, c.reservation, int(index)); };
+        entries.push_back(std::move(e));
+    }
+
+    const QString documents = QStringLiteral("&Documents");
+    struct Document {
+        const char* name;
+        QString caption;
+        ChartDocument kind;
+        QKeySequence key;
+    };
+    const Document docs[] = {
+        {"mnuGeneralForm",
+         QStringLiteral("General ") + captions.ReservationCaption() + QStringLiteral(" Form"),
+         ChartDocument::GeneralReservationForm,
+         {}},
+        {"mnuConfirmation",
+         QStringLiteral("Confirmation Of ") + captions.ReservationCaption(),
+         ChartDocument::Confirmation,
+         {}},
+        {"mnuDeliveryNote", QStringLiteral("Delivery Note"), ChartDocument::DeliveryNote,
+         QKeySequence(Qt::CTRL | Qt::Key_D)},
+        {"mnuRentalAgreement", QStringLiteral("Rental Agreement"), ChartDocument::RentalAgreement,
+         QKeySequence(Qt::CTRL | Qt::Key_R)},
+        {"mnuInvoice", QStringLiteral("Invoice"), ChartDocument::Invoice, QKeySequence(Qt::CTRL | Qt::Key_I)},
+    };
+    for (const Document& d : docs) {
+        ChartMenuEntry e;
+        e.objectName = QString::fromLatin1(d.name);
+        e.caption = d.caption;
+        e.submenu = documents;
+        e.shortcut = d.key;
+        e.run = [kind = d.kind](ChartCommand& c) { c.chart.PrintDocument(kind, c.reservation.BookingNumber); };
+        entries.push_back(std::move(e));
+    }
+
+    ChartMenuEntry move;
+    move.objectName = QStringLiteral("mnuMove");
+    move.caption = QStringLiteral("&Move");
+    move.separatorBefore = true;
+    move.run = [](ChartCommand& c) { c.chart.MoveSelected(); };
+    entries.push_back(std::move(move));
+
+    ChartMenuEntry details;
+    details.objectName = QStringLiteral("mnuViewDetails");
+    details.caption = QStringLiteral("View &Details");
+    details.shortcut = QKeySequence(Qt::Key_F5);
+    details.run = [](ChartCommand& c) { c.chart.ViewDetails(c.reservation.BookingNumber); };
+    entries.push_back(std::move(details));
+
+    ChartMenuEntry changeOver;
+    changeOver.objectName = QStringLiteral("mnuChangeOver");
+    changeOver.caption = QStringLiteral("Record &Change-Over");
+    changeOver.run = [](ChartCommand& c) { frmChangeOver(c.context, c.reservation.BookingNumber, &c.chart).exec(); };
+    entries.push_back(std::move(changeOver));
+
+    ChartMenuEntry audit;
+    audit.objectName = QStringLiteral("mnuAuditLog");
+    audit.caption = QStringLiteral("&Audit Log");
+    audit.separatorBefore = true;
+    audit.run = [](ChartCommand& c) { ShowReservationAuditLog(c.context, c.reservation.BookingNumber, &c.chart); };
+    entries.push_back(std::move(audit));
+
+    return entries;
+}
+
+}  // namespace rvh

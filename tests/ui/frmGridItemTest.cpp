@@ -1,0 +1,319 @@
+#include "Captions.h"
+#include "Colours.h"
+#include "DataFolders.h"
+#include "ReservationTestSupport.h"
+#include "WindowTestSupport.h"
+#include "frmGridItem.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QDir>
+#include <QImage>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTest>
+#include <QTextDocument>
+
+namespace rvh {
+namespace {
+
+QDate march(int day)
+{
+    return QDate(2024, 3, day);
+}
+
+// The chart opens on the 8th of March (a week before the fixed today) for 92 days.
+class BookingChartWindow : public ReservationTest {
+protected:
+    void SetUp() override
+    {
+        ReservationTest::SetUp();
+        if (IsSkipped() || HasFailure())
+            return;
+        addItem(QStringLiteral("CAR1"));
+        addItem(QStringLiteral("CAR2"));
+        addItem(QStringLiteral("CAR3"));
+    }
+
+    std::unique_ptr<frmGridItem> open()
+    {
+        auto chart = std::make_unique<frmGridItem>(*context);
+        chart->tmrRefresh->stop();  // tests refresh by hand
+        chart->resize(1400, 700);
+        chart->showDocument = [this](const QString& title, QTextDocument& document) {
+            documents << title + QStringLiteral(": ") + document.toPlainText().simplified();
+        };
+        chart->show();
+        return chart;
+    }
+    std::unique_ptr<Context> secondWorkstation()
+    {
+        auto other = makeWorkstation();
+        other->setInteraction(&interaction);
+        other->gUser->UserId = kUserId;
+        other->gUser->Permission = kAdministratorMask;
+        other->gUser->ActiveSession = true;
+        return other;
+    }
+    static QColor pixelOfCell(frmGridItem& chart, qint64 number)
+    {
+        const QRect cell = chart.grdItems->cellRect(number);
+        const QImage image = chart.grdItems->viewport()->grab().toImage();
+        return image.pixelColor(cell.center().x(), cell.top() + 2);
+    }
+    QColor colourOf(const QString& status) { return toQColor(context->gCaptions->findStatus(status)->Colour); }
+    static void mouse(QWidget* w, QEvent::Type type, const QPoint& at, Qt::MouseButtons buttons)
+    {
+        QMouseEvent event(type, at, w->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                          buttons, Qt::NoModifier);
+        QApplication::sendEvent(w, &event);
+    }
+    // Drags with the left button from one point of the chart to another.
+    static void drag(frmGridItem& chart, const QPoint& from, const QPoint& to)
+    {
+        QWidget* viewport = chart.grdItems->viewport();
+        mouse(viewport, QEvent::MouseButtonPress, from, Qt::LeftButton);
+        mouse(viewport, QEvent::MouseMove, from + QPoint(10, 0), Qt::LeftButton);
+        mouse(viewport, QEvent::MouseMove, to, Qt::LeftButton);
+        mouse(viewport, QEvent::MouseButtonRelease, to, Qt::NoButton);
+    }
+    QString storedPeriod(qint64 number)
+    {
+        Recordset rs = db().OpenRecordset(
+            QStringLiteral("SELECT ItemCode, ArrivalDate, DepartureDate FROM Bookings WHERE BookingNumber = ?"),
+            {number});
+        return QStringLiteral("%1 %2-%3")
+            .arg(rs.field(0).toString())
+            .arg(rs.field(1).toDate().day())
+            .arg(rs.field(2).toDate().day());
+    }
+
+    QStringList documents;
+};
+
+TEST_P(BookingChartWindow, AnotherWorkstationsReservationAppearsAtTheNextRefreshWithoutAFullLoad)
+{
+    const qint64 shown = saved(QStringLiteral("CAR1"), march(18), march(20));
+    auto chart = open();
+    EXPECT_EQ(chart->fullLoads(), 1);
+    ASSERT_NE(chart->data().find(shown), nullptr);
+    EXPECT_EQ(pixelOfCell(*chart, shown), colourOf(QStringLiteral("P")));
+    EXPECT_FALSE(chart->RefreshChanges());
+
+    auto other = secondWorkstation();
+    clsReservation added(*other);
+    added.ItemCode = QStringLiteral("CAR2");
+    added.ArrivalDate = march(21);
+    added.DepartureDate = march(24);
+    added.ClientDescription = QStringLiteral("From the other desk");
+    added.Save();
+    clsReservation cancelled(*other);
+    ASSERT_TRUE(cancelled.LoadFromId(shown));
+    cancelled.setStatus(QStringLiteral("C"));
+    cancelled.Save();
+
+    EXPECT_EQ(chart->data().find(added.BookingNumber), nullptr);
+    EXPECT_TRUE(chart->RefreshChanges());
+    EXPECT_EQ(chart->fullLoads(), 1);
+    ASSERT_NE(chart->data().find(added.BookingNumber), nullptr);
+    EXPECT_EQ(chart->data().find(added.BookingNumber)->ClientDescription, QStringLiteral("From the other desk"));
+    EXPECT_EQ(chart->grdItems->reservationAt(chart->grdItems->cellRect(added.BookingNumber).center()),
+              added.BookingNumber);
+    // The cancelled one is drawn in the cancelled status's grey.
+    EXPECT_EQ(chart->data().find(shown)->Status, QStringLiteral("C"));
+    EXPECT_EQ(pixelOfCell(*chart, shown), colourOf(QStringLiteral("C")));
+}
+
+TEST_P(BookingChartWindow, UntickingAStatusHidesItsCellsAndAStatusChangeToItHidesTheCell)
+{
+    const qint64 provisional = saved(QStringLiteral("CAR1"), march(18), march(20));
+    const qint64 confirmed = saved(QStringLiteral("CAR2"), march(18), march(20), QStringLiteral("D"));
+    auto chart = open();
+    const QPoint confirmedCell = chart->grdItems->cellRect(confirmed).center();
+    EXPECT_EQ(chart->grdItems->reservationAt(confirmedCell), confirmed);
+
+    child<QCheckBox>(*chart, "chkLegendD")->click();
+    EXPECT_EQ(chart->grdItems->reservationAt(confirmedCell), 0);
+    EXPECT_NE(pixelOfCell(*chart, confirmed), colourOf(QStringLiteral("D")));
+
+    // Confirming the provisional one from its menu hides it as well.
+    const QPoint provisionalCell = chart->grdItems->cellRect(provisional).center();
+    EXPECT_EQ(pixelOfCell(*chart, provisional), colourOf(QStringLiteral("P")));
+    std::unique_ptr<QMenu> menu = chart->ContextMenu(provisional);
+    ASSERT_TRUE(menu);
+    menu->findChild<QAction*>(QStringLiteral("mnuStatusD"))->trigger();
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM Bookings WHERE BookingNumber = ? AND Status = 'D'"), {provisional}),
+        1);
+    EXPECT_EQ(chart->data().find(provisional)->Status, QStringLiteral("D"));
+    EXPECT_EQ(chart->grdItems->reservationAt(provisionalCell), 0);
+    EXPECT_EQ(chart->fullLoads(), 1);
+
+    child<QCheckBox>(*chart, "chkLegendD")->click();
+    EXPECT_EQ(chart->grdItems->reservationAt(provisionalCell), provisional);
+}
+
+TEST_P(BookingChartWindow, TheMenusStatusCommandsFollowTheAvailableStatuses)
+{
+    const qint64 open_ = saved(QStringLiteral("CAR1"), march(18), march(20), QStringLiteral("D"));
+    const qint64 invoiced = saved(QStringLiteral("CAR2"), march(10), march(12), QStringLiteral("A"));
+    db().ExecuteSql(QStringLiteral("UPDATE Bookings SET Invoiced = TRUE WHERE BookingNumber = ?"), {invoiced});
+    auto chart = open();
+    const char* codes[] = {"C", "P", "D", "L", "A", "N", "B", "Q"};
+    for (const qint64 number : {open_, invoiced}) {
+        clsReservation r(*context);
+        ASSERT_TRUE(r.LoadFromId(number));
+        const int mask = r.GetAvailableStatuses();
+        std::unique_ptr<QMenu> menu = chart->ContextMenu(number);
+        ASSERT_TRUE(menu);
+        for (const char* code : codes) {
+            SCOPED_TRACE(QStringLiteral("%1 %2").arg(number).arg(QLatin1String(code)).toStdString());
+            const QAction* action = menu->findChild<QAction*>(QStringLiteral("mnuStatus") + QLatin1String(code));
+            ASSERT_NE(action, nullptr);
+            EXPECT_EQ(action->isEnabled(), (mask & (1 << StatusIndexOf(QLatin1String(code)))) != 0);
+            EXPECT_EQ(action->isChecked(), r.Status() == QLatin1String(code));
+        }
+        // An invoiced hire may only be termed.
+        if (number == invoiced) {
+            EXPECT_EQ(mask, 1 << StatusTermed);
+        }
+    }
+}
+
+TEST_P(BookingChartWindow, CtrlQPrintsTheRentalAgreementLikeCtrlR)
+{
+    const qint64 number = saved(QStringLiteral("CAR1"), march(18), march(20));
+    context->gParameters->CompanyName = QStringLiteral("Harbour Hire");
+    auto chart = open();
+    QApplication::setActiveWindow(chart.get());
+    chart->grdItems->setFocus();
+    chart->grdItems->select(number);
+    QTest::keyClick(chart->grdItems, Qt::Key_R, Qt::ControlModifier);
+    QTest::keyClick(chart->grdItems, Qt::Key_Q, Qt::ControlModifier);
+    QTest::keyClick(chart->grdItems, Qt::Key_D, Qt::ControlModifier);
+    ASSERT_EQ(documents.size(), 3);
+    EXPECT_TRUE(documents[0].startsWith(QStringLiteral("Rental Agreement: Harbour Hire")));
+    EXPECT_TRUE(documents[0].contains(QStringLiteral("Reservation Number %1").arg(number)))
+        << documents[0].toStdString();
+    EXPECT_EQ(documents[1], documents[0]);
+    EXPECT_TRUE(documents[2].startsWith(QStringLiteral("Delivery Note:")));
+}
+
+TEST_P(BookingChartWindow, ADragOntoATakenCellIsRefusedWithoutAskingTheDatabase)
+{
+    const qint64 moving = saved(QStringLiteral("CAR1"), march(18), march(20));
+    saved(QStringLiteral("CAR2"), march(18), march(25));
+    auto chart = open();
+    ctlGridView* grid = chart->grdItems;
+    const QPoint from = grid->pointOf(0, march(19));
+    // With the bookings out of reach, any query would fail and be shown.
+    db().executeNative(QStringLiteral("ALTER TABLE Bookings RENAME TO BookingsAway"));
+    drag(*chart, from, grid->pointOf(1, march(21)));
+    db().executeNative(QStringLiteral("ALTER TABLE BookingsAway RENAME TO Bookings"));
+    EXPECT_EQ(interaction.messages(), QStringList{QStringLiteral("Reservations may not overlap.")});
+    EXPECT_EQ(storedPeriod(moving), QStringLiteral("CAR1 18-20"));
+
+    // Past the last day shown.
+    drag(*chart, from, grid->pointOf(0, chart->data().last.addDays(3)));
+    EXPECT_EQ(interaction.messages().value(1), QStringLiteral("You have reached the limit of the grid's scope"));
+
+    // Onto free days it moves and is redrawn from the log.
+    drag(*chart, from, grid->pointOf(2, march(23)));
+    EXPECT_EQ(storedPeriod(moving), QStringLiteral("CAR3 22-24"));
+    EXPECT_EQ(chart->data().find(moving)->ItemCode, QStringLiteral("CAR3"));
+    EXPECT_EQ(chart->fullLoads(), 1);
+    EXPECT_EQ(interaction.messages().size(), 2);
+
+    // Stretching its end by two days.
+    const QRect cell = grid->cellRect(moving);
+    drag(*chart, QPoint(cell.right() - 2, cell.center().y()), grid->pointOf(2, march(26)));
+    EXPECT_EQ(storedPeriod(moving), QStringLiteral("CAR3 22-26"));
+}
+
+TEST_P(BookingChartWindow, ADragThatCollidesInTheDatabaseIsRefusedWithTheQuestion)
+{
+    const qint64 moving = saved(QStringLiteral("CAR1"), march(18), march(20));
+    auto chart = open();
+    auto other = secondWorkstation();
+    clsReservation taken(*other);
+    taken.ItemCode = QStringLiteral("CAR2");
+    taken.ArrivalDate = march(19);
+    taken.DepartureDate = march(22);
+    taken.Save();  // not drawn here yet
+
+    const QString question = QStringLiteral(
+        "This reservation overlaps another reservation that has recently been "
+        "added or altered. Do you wish to refresh the grid ?");
+    interaction.answer(false);
+    drag(*chart, chart->grdItems->pointOf(0, march(19)), chart->grdItems->pointOf(1, march(19)));
+    EXPECT_EQ(interaction.messages(), QStringList{question});
+    EXPECT_EQ(storedPeriod(moving), QStringLiteral("CAR1 18-20"));
+    EXPECT_EQ(chart->fullLoads(), 1);
+
+    interaction.answer(true);
+    drag(*chart, chart->grdItems->pointOf(0, march(19)), chart->grdItems->pointOf(1, march(19)));
+    EXPECT_EQ(interaction.messages().value(1), question);
+    EXPECT_EQ(storedPeriod(moving), QStringLiteral("CAR1 18-20"));
+    EXPECT_EQ(chart->fullLoads(), 2);
+    EXPECT_NE(chart->data().find(taken.BookingNumber), nullptr);
+}
+
+TEST_P(BookingChartWindow, FindingAReservationHasThreeOutcomes)
+{
+    addItem(QStringLiteral("OFF1"), 0, [](clsItem& i) { i.ShowOnGrid = false; });
+    const qint64 hidden = saved(QStringLiteral("OFF1"), march(18), march(20));
+    const qint64 later = saved(QStringLiteral("CAR2"), QDate(2024, 9, 1), QDate(2024, 9, 3));
+    auto chart = open();
+
+    chart->FindReservation(later + 100);
+    chart->FindReservation(hidden);
+    EXPECT_EQ(interaction.messages(),
+              (QStringList{QStringLiteral("Reservation not found. Invalid number entered or Reservation out of date."),
+                           QStringLiteral("The specified Reservation was made on a Vehicle that is not currently "
+                                          "displayed on the grid.")}));
+    chart->FindReservation(later);
+    EXPECT_EQ(interaction.messages().size(), 2);
+    EXPECT_EQ(chart->grdItems->selected(), later);
+    EXPECT_LE(chart->dpDateStart->date(), QDate(2024, 9, 1));
+    EXPECT_GE(chart->dpDateEnd->date(), QDate(2024, 9, 3));
+    EXPECT_EQ(chart->grdItems->currentRow(), 1);
+
+    chart->SearchItems(QStringLiteral("car3"));
+    EXPECT_EQ(chart->grdItems->currentRow(), 2);
+}
+
+TEST_P(BookingChartWindow, MarkingDaysChecksTheBranchesAndTheTakenDaysFirst)
+{
+    saved(QStringLiteral("CAR1"), march(18), march(20));
+    auto chart = open();
+    ctlGridView* grid = chart->grdItems;
+    interaction.answer(false);
+    drag(*chart, grid->pointOf(1, march(18)), grid->pointOf(1, march(20)));
+    EXPECT_EQ(interaction.messages(),
+              QStringList{QStringLiteral("You first need to add a branch to make a booking. Add a branch now?")});
+
+    db().ExecuteSql(
+        QStringLiteral("INSERT INTO Branch (City, Country, Colour) VALUES ('Durban', 'South Africa', 255)"));
+    // From a free day onto the taken ones.
+    drag(*chart, grid->pointOf(0, march(16)), grid->pointOf(0, march(19)));
+    EXPECT_EQ(interaction.messages().value(1), QStringLiteral("Reservations may not overlap."));
+}
+
+TEST_P(BookingChartWindow, TheDemoDatabasesChartIsRenderedToAPicture)
+{
+    RebuildDemoDatabase(db(), QStringLiteral(RVH_SOURCE_DIR "/resources/demo/demo.sql"), today());
+    auto chart = open();
+    EXPECT_GT(chart->data().items.size(), 0u);
+    EXPECT_GT(chart->data().reservationCount(), 0u);
+    const QString file =
+        QDir(QCoreApplication::applicationDirPath())
+            .filePath(QStringLiteral("booking-chart-demo-%1.png").arg(engineName({GetParam(), 0}).c_str()));
+    EXPECT_TRUE(chart->grab().save(file));
+}
+
+RVH_INSTANTIATE_DATABASE_TEST(BookingChartWindow);
+
+}  // namespace
+}  // namespace rvh
