@@ -27,7 +27,8 @@ const QString kChartColumns = QStringLiteral(
 
 // A reservation is drawn when it holds any shown day: one that began before the
 // first day and runs past the last is shown too.
-const QString kHoldsShownDays = QStringLiteral("B.ArrivalDate <= ? AND B.DepartureDate >= ?");
+const QString kHoldsShownDays =
+    QStringLiteral("((B.ArrivalDate <= ? AND B.DepartureDate >= ?) OR (B.DepartureDate <= ? AND B.ArrivalDate >= ?))");
 
 ChartReservation chartRow(const Recordset& rs)
 {
@@ -46,6 +47,9 @@ ChartReservation chartRow(const Recordset& rs)
     r.BookingInvoiced = rs.field(11).toBool();
     r.SubhireInvoiced = rs.field(12).toBool();
     r.SubhiresInvoiceNum = rs.field(13).toString();
+    // Rows stored with their dates the wrong way round (older data) still show and take the mouse.
+    if (r.DepartureDate < r.ArrivalDate)
+        std::swap(r.ArrivalDate, r.DepartureDate);
     return r;
 }
 
@@ -184,7 +188,7 @@ int CountChartReservations(Connection& connection, const QDate& first, const QDa
 {
     return connection
         .OpenRecordset(QStringLiteral("SELECT Count(B.BookingNumber) FROM Bookings B WHERE ") + kHoldsShownDays,
-                       {last, first})
+                       {last, first, last, first})
         .field(0)
         .toInt();
 }
@@ -193,7 +197,7 @@ std::vector<ChartReservation> LoadChartReservations(Connection& connection, cons
 {
     return chartRows(connection.OpenRecordset(
         kChartColumns + QStringLiteral("WHERE ") + kHoldsShownDays + QStringLiteral(" ORDER BY B.BookingNumber"),
-        {last, first}));
+        {last, first, last, first}));
 }
 
 bool LoadChartReservation(Connection& connection, qint64 bookingNumber, ChartReservation& out)
@@ -236,7 +240,7 @@ ChartChanges ReadChartChanges(Connection& connection, qint64 afterId, const QDat
             QStringLiteral("WHERE B.BookingNumber IN (SELECT U.ResNum FROM UpdateLog U WHERE U.ID > ? AND U.ID <= ?) "
                            "AND ") +
             kHoldsShownDays + QStringLiteral(" ORDER BY B.BookingNumber"),
-        {afterId, changes.LastId, last, first}));
+        {afterId, changes.LastId, last, first, last, first}));
     return changes;
 }
 

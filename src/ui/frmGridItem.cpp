@@ -96,6 +96,8 @@ frmGridItem::frmGridItem(Context& context, clsRegEdit* registry, QWidget* parent
     fromLabel->setBuddy(dpDateStart);
     auto* toLabel = new QLabel(QStringLiteral("&To"), this);
     toLabel->setBuddy(dpDateEnd);
+    for (QLabel* label : {fromLabel, toLabel})
+        label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     cboViewItemsBy = new QComboBox(this);
     cboViewItemsBy->setObjectName(QStringLiteral("cboViewItemsBy"));
     for (ChartItemOrder o : {ChartItemOrder::Code, ChartItemOrder::InShop, ChartItemOrder::Available,
@@ -115,9 +117,10 @@ frmGridItem::frmGridItem(Context& context, clsRegEdit* registry, QWidget* parent
     btnFindBooking->setObjectName(QStringLiteral("btnFindBooking"));
     txtCurrentItem = new QLineEdit(this);
     txtCurrentItem->setObjectName(QStringLiteral("txtCurrentItem"));
-    txtCurrentItem->setPlaceholderText(captions.ItemCaption() + QStringLiteral(" code, name or registration"));
+    txtCurrentItem->setPlaceholderText(QStringLiteral("Find a ") + captions.ItemCaption().toLower());
+    txtCurrentItem->setToolTip(captions.ItemCaption() + QStringLiteral(" code, description or registration"));
     txtCurrentItem->setClearButtonEnabled(true);
-    txtCurrentItem->setMinimumWidth(170);
+    txtCurrentItem->setMinimumWidth(120);
     btnSearchItems = new QPushButton(QStringLiteral("&Search"), this);
     btnSearchItems->setObjectName(QStringLiteral("btnSearchItems"));
     lblRefreshing = new QLabel(QStringLiteral("Refreshing..."), this);
@@ -446,7 +449,8 @@ void frmGridItem::showDetails(qint64 bookingNumber)
     if (!radCurrentSubhire->isEnabled())
         radCurrentReservation->setChecked(true);
     if (!row) {
-        lblDetails->clear();
+        lblDetails->setText(QStringLiteral("Select a ") + m_context.gCaptions->ReservationCaption().toLower() +
+                            QStringLiteral(" to see its details."));
         lblGroup->setVisible(false);
         lblLocks->setVisible(false);
         return;

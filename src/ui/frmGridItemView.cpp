@@ -667,7 +667,8 @@ void ctlGridView::mouseReleaseEvent(QMouseEvent* event)
 {
     const Drag drag = m_drag;
     m_drag = Drag{};
-    if (!drag.active && drag.mode != DragMode::Mark)
+    // A click only selects; days are marked by dragging across them (or double-clicking one).
+    if (!drag.active)
         return;
     viewport()->update();
     const QPoint pos = event->position().toPoint();
@@ -701,8 +702,15 @@ void ctlGridView::mouseReleaseEvent(QMouseEvent* event)
 void ctlGridView::mouseDoubleClickEvent(QMouseEvent* event)
 {
     m_drag = Drag{};
-    if (const qint64 n = reservationAt(event->position().toPoint()); n != 0)
+    const QPoint pos = event->position().toPoint();
+    if (const qint64 n = reservationAt(pos); n != 0) {
         emit reservationActivated(n);
+        return;
+    }
+    const int row = rowAt(pos.y());
+    const int day = dayAt(pos.x());
+    if (row >= 0 && pos.x() >= kItemWidth && day >= 0 && day < m_data.days())
+        emit daysMarked(row, m_data.first.addDays(day), m_data.first.addDays(day));
 }
 
 void ctlGridView::keyPressEvent(QKeyEvent* event)

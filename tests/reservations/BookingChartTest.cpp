@@ -49,9 +49,16 @@ TEST_P(BookingChart, LoadsEveryReservationHoldingAShownDay)
                                    "WHERE BookingNumber = ?"),
                     {endsInside});
 
-    EXPECT_EQ(CountChartReservations(db(), may(1), may(31)), 4);
+    // An older row with its dates the wrong way round.
+    db().ExecuteSql(QStringLiteral("INSERT INTO Bookings (BookingNumber, ItemCode, Status, ArrivalDate, DepartureDate) "
+                                   "VALUES (90, 'CAR6', 'P', ?, ?)"),
+                    {may(20), may(15)});
+
+    EXPECT_EQ(CountChartReservations(db(), may(1), may(31)), 5);
     const std::vector<ChartReservation> rows = LoadChartReservations(db(), may(1), may(31));
-    EXPECT_EQ(numbers(rows), (std::vector<qint64>{across, endsInside, startsInside, cancelled}));
+    EXPECT_EQ(numbers(rows), (std::vector<qint64>{across, endsInside, startsInside, cancelled, 90}));
+    EXPECT_EQ(rows[4].ArrivalDate, may(15));
+    EXPECT_EQ(rows[4].DepartureDate, may(20));
     const ChartReservation& withSubhire = rows[1];
     EXPECT_EQ(withSubhire.ItemCode, QStringLiteral("CAR2"));
     EXPECT_EQ(withSubhire.ClientDescription, QStringLiteral("Acme"));

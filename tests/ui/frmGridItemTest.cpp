@@ -208,6 +208,14 @@ TEST_P(BookingChartWindow, ADragOntoATakenCellIsRefusedWithoutAskingTheDatabase)
     auto chart = open();
     ctlGridView* grid = chart->grdItems;
     const QPoint from = grid->pointOf(0, march(19));
+    // A click selects, and on a free day does nothing more.
+    mouse(grid->viewport(), QEvent::MouseButtonPress, from, Qt::LeftButton);
+    mouse(grid->viewport(), QEvent::MouseButtonRelease, from, Qt::NoButton);
+    EXPECT_EQ(grid->selected(), moving);
+    mouse(grid->viewport(), QEvent::MouseButtonPress, grid->pointOf(2, march(19)), Qt::LeftButton);
+    mouse(grid->viewport(), QEvent::MouseButtonRelease, grid->pointOf(2, march(19)), Qt::NoButton);
+    EXPECT_EQ(grid->selected(), 0);
+    EXPECT_EQ(grid->currentRow(), 2);
     // With the bookings out of reach, any query would fail and be shown.
     db().executeNative(QStringLiteral("ALTER TABLE Bookings RENAME TO BookingsAway"));
     drag(*chart, from, grid->pointOf(1, march(21)));
