@@ -97,7 +97,7 @@ frmGridItem::frmGridItem(Context& context, clsRegEdit* registry, QWidget* parent
     auto* toLabel = new QLabel(QStringLiteral("&To"), this);
     toLabel->setBuddy(dpDateEnd);
     for (QLabel* label : {fromLabel, toLabel})
-        label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+        label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QStringLiteral("From")) + 4);
     cboViewItemsBy = new QComboBox(this);
     cboViewItemsBy->setObjectName(QStringLiteral("cboViewItemsBy"));
     for (ChartItemOrder o : {ChartItemOrder::Code, ChartItemOrder::InShop, ChartItemOrder::Available,
@@ -467,6 +467,9 @@ void frmGridItem::showDetails(qint64 bookingNumber)
                 lines << QStringLiteral("Mobile : ") + customer.CellPhone.toHtmlEscaped();
                 lines << QStringLiteral("Fax : ") + customer.Fax.toHtmlEscaped();
                 for (int i = 0; i < 5; ++i) {
+                    // Only the fields that hold something, so the panel stays readable.
+                    if (customer.UserDefined(i).isEmpty())
+                        continue;
                     QString caption = m_context.gParameters ? m_context.gParameters->UDFDesc(i) : QString();
                     if (caption.isEmpty())
                         caption = QStringLiteral("User Defined Field %1").arg(i + 1);
