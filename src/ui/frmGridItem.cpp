@@ -24,6 +24,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -712,6 +713,8 @@ void frmGridItem::PrintDocument(ChartDocument kind, qint64 bookingNumber)
             reloadOne(bookingNumber);
             return;
         }
+        if (!askItemKind(r))
+            return;
         const ChartDocumentText text = ReservationDocument(m_context, r, kind);
         QTextDocument document;
         document.setHtml(text.html);
@@ -719,6 +722,30 @@ void frmGridItem::PrintDocument(ChartDocument kind, qint64 bookingNumber)
     } catch (const Error& e) {
         showError(m_context.interaction(), e);
     }
+}
+
+bool frmGridItem::askItemKind(clsReservation& reservation)
+{
+    clsItem& item = reservation.Item();
+    if (item.Code.isEmpty() || !item.ItemType.isEmpty())
+        return true;
+    static const QStringList kinds = {
+        QStringLiteral("Car/Automobile"), QStringLiteral("Mini Bus"), QStringLiteral("Bus"),
+        QStringLiteral("Truck"),          QStringLiteral("LDV"),      QStringLiteral("Trailer"),
+        QStringLiteral("Camper"),         QStringLiteral("Caravan"),  QStringLiteral("Moped"),
+        QStringLiteral("Motorcycle")};
+    bool chosen = false;
+    const QString kind =
+        QInputDialog::getItem(this, kAppTitle,
+                              QStringLiteral("Please specify the type of the ") + m_context.gCaptions->ItemCaption() +
+                                  QStringLiteral("  before continuing."),
+                              kinds, 0, false, &chosen);
+    if (!chosen)
+        return false;
+    // Kept on the item, so the question is asked once per item.
+    item.ItemType = kind;
+    item.Save(item.Code);
+    return true;
 }
 
 std::unique_ptr<QMenu> frmGridItem::ContextMenu(qint64 bookingNumber)

@@ -23,6 +23,7 @@ namespace rvh {
 
 class Context;
 class clsRegEdit;
+class clsReservation;
 
 // The documents the chart prints for a reservation.
 enum class ChartDocument { GeneralReservationForm, Confirmation, DeliveryNote, RentalAgreement, Invoice };
@@ -94,6 +95,8 @@ private:
     QString tooltip(qint64 bookingNumber);
     void showRefreshing(bool on);
     void reloadOne(qint64 bookingNumber);
+    // The item's kind, asked once before its first document; false when the user cancels.
+    bool askItemKind(clsReservation& reservation);
     void saveSettings();
     QColor statusColour(const QString& code) const;
 

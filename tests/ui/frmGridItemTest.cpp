@@ -7,14 +7,18 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QDir>
 #include <QImage>
+#include <QInputDialog>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
+#include "RegEdit.h"
 
 namespace rvh {
 namespace {
@@ -190,7 +194,18 @@ TEST_P(BookingChartWindow, CtrlQPrintsTheRentalAgreementLikeCtrlR)
     QApplication::setActiveWindow(chart.get());
     chart->grdItems->setFocus();
     chart->grdItems->select(number);
+    // The first document of an item asks its kind and keeps it on the item.
+    whenModal<QInputDialog>([](QInputDialog& dialog) {
+        EXPECT_EQ(dialog.labelText(), QStringLiteral("Please specify the type of the Vehicle  before continuing."));
+        dialog.setTextValue(QStringLiteral("Mini Bus"));
+        dialog.accept();
+    });
     QTest::keyClick(chart->grdItems, Qt::Key_R, Qt::ControlModifier);
+    clsItem car(*context);
+    car.LoadFromId(QStringLiteral("CAR1"));
+    EXPECT_EQ(car.ItemType, QStringLiteral("Mini Bus"));
+    QApplication::setActiveWindow(chart.get());  // back from the question
+    chart->grdItems->setFocus();
     QTest::keyClick(chart->grdItems, Qt::Key_Q, Qt::ControlModifier);
     QTest::keyClick(chart->grdItems, Qt::Key_D, Qt::ControlModifier);
     ASSERT_EQ(documents.size(), 3);
@@ -307,6 +322,37 @@ TEST_P(BookingChartWindow, MarkingDaysChecksTheBranchesAndTheTakenDaysFirst)
     // From a free day onto the taken ones.
     drag(*chart, grid->pointOf(0, march(16)), grid->pointOf(0, march(19)));
     EXPECT_EQ(interaction.messages().value(1), QStringLiteral("Reservations may not overlap."));
+}
+
+TEST_P(BookingChartWindow, TheItemOrderAndDaysShownAreKeptForTheWorkstation)
+{
+    QTemporaryDir folder;
+    clsRegEdit registry(folder.path());
+    {
+        frmGridItem chart(*context, &registry);
+        EXPECT_EQ(chart.data().days(), 92);
+        chart.cboViewItemsBy->setCurrentIndex(chart.cboViewItemsBy->findText(QStringLiteral("Registration Number")));
+        chart.dpDateEnd->setDate(chart.dpDateStart->date().addDays(29));
+    }
+    EXPECT_EQ(
+        registry.ReadRegistry(RegistryRoot::CurrentUser, QStringLiteral("Software\\Ravlon Vehicle Hire\\SearchItems"),
+                              QStringLiteral("OrderByField")),
+        QStringLiteral("Registration Number"));
+    frmGridItem again(*context, &registry);
+    EXPECT_EQ(again.cboViewItemsBy->currentText(), QStringLiteral("Registration Number"));
+    EXPECT_EQ(again.data().days(), 30);
+}
+
+TEST_P(BookingChartWindow, AnEmptyFleetIsToldHowToBegin)
+{
+    auto chart = open();
+    chart->TellWhenFleetEmpty();
+    EXPECT_TRUE(interaction.messages().isEmpty());
+    db().ExecuteSql(QStringLiteral("DELETE FROM ItemDetailsVehicle"));
+    db().ExecuteSql(QStringLiteral("DELETE FROM Item"));
+    chart->TellWhenFleetEmpty();
+    EXPECT_EQ(interaction.messages(),
+              QStringList{QStringLiteral("To make a reservation you must add a Vehicle to rent out.")});
 }
 
 TEST_P(BookingChartWindow, TheDemoDatabasesChartIsRenderedToAPicture)
