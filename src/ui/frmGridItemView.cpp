@@ -345,6 +345,10 @@ void ctlGridView::paintHeadings(QPainter& p, int firstDay, int lastDay) const
 {
     const int h = headerHeight();
     const int line = fontMetrics().height();
+    QFont bold = font();
+    bold.setBold(true);
+    QFont small = font();
+    small.setPointSizeF(small.pointSizeF() * 0.8);
     for (int d = firstDay; d <= lastDay; ++d) {
         const QDate day = m_data.first.addDays(d);
         const QRect r(xOfDay(d), 0, kDayWidth, h);
@@ -359,15 +363,12 @@ void ctlGridView::paintHeadings(QPainter& p, int firstDay, int lastDay) const
             p.drawLine(r.topLeft(), r.bottomLeft());
         }
         p.setPen(weekend ? QColor(150, 40, 40) : Qt::black);
-        const QString lines[] = {
-            QLocale::c().toString(day, QStringLiteral("ddd")), QLocale::c().toString(day, QStringLiteral("dd")),
-            QLocale::c().toString(day, QStringLiteral("MMM")), QLocale::c().toString(day, QStringLiteral("yyyy"))};
+        const QString lines[] = {QLocale::c().dayName(day.dayOfWeek(), QLocale::ShortFormat),
+                                 QStringLiteral("%1").arg(day.day(), 2, 10, QLatin1Char('0')),
+                                 QLocale::c().monthName(day.month(), QLocale::ShortFormat),
+                                 QString::number(day.year())};
         for (int i = 0; i < 4; ++i) {
-            QFont f = font();
-            f.setBold(i == 1);
-            if (i == 3)
-                f.setPointSizeF(f.pointSizeF() * 0.8);
-            p.setFont(f);
+            p.setFont(i == 1 ? bold : i == 3 ? small : font());
             p.drawText(QRect(r.left(), 4 + i * line, kDayWidth, line), Qt::AlignCenter, lines[i]);
         }
     }
@@ -376,6 +377,12 @@ void ctlGridView::paintHeadings(QPainter& p, int firstDay, int lastDay) const
 
 void ctlGridView::paintItems(QPainter& p, int firstRow, int lastRow) const
 {
+    QFont small = font();
+    small.setPointSizeF(small.pointSizeF() * 0.8);
+    small.setBold(true);
+    QFont bold = font();
+    bold.setBold(true);
+    const QFontMetrics boldMetrics(bold);
     for (int row = firstRow; row <= lastRow; ++row) {
         const ChartItem& item = m_data.items[size_t(row)];
         const QRect r(0, yOfRow(row), kItemWidth, kRowHeight);
@@ -396,9 +403,6 @@ void ctlGridView::paintItems(QPainter& p, int firstRow, int lastRow) const
         if (item.Reminder2Due)
             marks << QStringLiteral("2");
         int right = r.right() - 3;
-        QFont small = font();
-        small.setPointSizeF(small.pointSizeF() * 0.8);
-        small.setBold(true);
         p.setFont(small);
         for (auto m = marks.crbegin(); m != marks.crend(); ++m) {
             const QRect badge(right - 14, r.top() + 5, 14, 14);
@@ -412,12 +416,10 @@ void ctlGridView::paintItems(QPainter& p, int firstRow, int lastRow) const
         p.setBrush(Qt::NoBrush);
         p.setFont(font());
         p.setPen(item.Disposed ? Qt::gray : Qt::black);
-        QFont bold = font();
-        bold.setBold(true);
         p.setFont(bold);
         const int codeWidth = 56;
         p.drawText(QRect(12, r.top(), codeWidth, r.height()), Qt::AlignVCenter | Qt::AlignLeft,
-                   QFontMetrics(bold).elidedText(item.Code, Qt::ElideRight, codeWidth));
+                   boldMetrics.elidedText(item.Code, Qt::ElideRight, codeWidth));
         p.setFont(font());
         const int descWidth = right - 12 - codeWidth - 4;
         p.drawText(QRect(12 + codeWidth + 4, r.top(), descWidth, r.height()), Qt::AlignVCenter | Qt::AlignLeft,
