@@ -626,7 +626,10 @@ void ctlGridView::dragTo(const QPoint& pos)
         m_drag.end = std::max(date, m_data.first.addDays(std::clamp(m_drag.pressDay, 0, m_data.days() - 1)));
         break;
     case DragMode::Move: {
-        const ChartReservation& r = *m_data.find(m_drag.bookingNumber);
+        const ChartReservation* moving = m_data.find(m_drag.bookingNumber);
+        if (!moving)
+            return;  // redrawn away by a refresh meanwhile
+        const ChartReservation& r = *moving;
         const int delta = dayAt(pos.x()) - m_drag.pressDay;
         m_drag.start = r.ArrivalDate.addDays(delta);
         m_drag.end = r.DepartureDate.addDays(delta);
@@ -694,7 +697,10 @@ void ctlGridView::mouseReleaseEvent(QMouseEvent* event)
     const Drag dropped = m_drag;
     m_drag = Drag{};
     viewport()->update();
-    const ChartReservation& r = *m_data.find(dropped.bookingNumber);
+    const ChartReservation* moved = m_data.find(dropped.bookingNumber);
+    if (!moved)
+        return;  // redrawn away by a refresh during the drag
+    const ChartReservation& r = *moved;
     if (dropped.targetRow == m_data.rowOf(r.ItemCode) && dropped.start == r.ArrivalDate &&
         dropped.end == r.DepartureDate)
         return;
