@@ -324,6 +324,28 @@ TEST_P(BookingChartWindow, MarkingDaysChecksTheBranchesAndTheTakenDaysFirst)
     EXPECT_EQ(interaction.messages().value(1), QStringLiteral("Reservations may not overlap."));
 }
 
+TEST_P(BookingChartWindow, TheTooltipShowsTheCustomerOrTheDrivers)
+{
+    clsReservation r = reservation(QStringLiteral("CAR1"), march(18), march(20));
+    r.ClientDescription = QStringLiteral("Acme Ltd");
+    r.setDriverDesc(1, QStringLiteral("Jo Driver"));
+    r.setDriverLicence(1, QStringLiteral("LIC-1"));
+    r.Save();
+    db().ExecuteSql(QStringLiteral("UPDATE Bookings SET ReplacedBy = 99, InvoiceNum = 'INV7' WHERE BookingNumber = ?"),
+                    {r.BookingNumber});
+    auto chart = open();
+    const QString customer = chart->grdItems->tooltipFor(r.BookingNumber);
+    EXPECT_TRUE(customer.contains(QStringLiteral("Status : Provisional"))) << customer.toStdString();
+    EXPECT_TRUE(customer.contains(QStringLiteral("Customer : Acme Ltd")));
+    EXPECT_TRUE(customer.contains(QStringLiteral("Customer Invoice : INV7")));
+    EXPECT_TRUE(customer.contains(QStringLiteral("Replaced By : 99")));
+    EXPECT_FALSE(customer.contains(QStringLiteral("Jo Driver")));
+    chart->cboTooltipInfo->setCurrentIndex(1);
+    const QString drivers = chart->grdItems->tooltipFor(r.BookingNumber);
+    EXPECT_TRUE(drivers.contains(QStringLiteral("Driver 1 : Jo Driver  Licence : LIC-1"))) << drivers.toStdString();
+    EXPECT_FALSE(drivers.contains(QStringLiteral("Acme Ltd")));
+}
+
 TEST_P(BookingChartWindow, TheItemOrderAndDaysShownAreKeptForTheWorkstation)
 {
     QTemporaryDir folder;
