@@ -233,6 +233,7 @@ frmGridItem::frmGridItem(Context& context, clsRegEdit* registry, QWidget* parent
         printer.setDocName(title);
         QPrintPreviewDialog preview(&printer, this);
         preview.setWindowTitle(title);
+        preview.resize(1000, 800);
         connect(&preview, &QPrintPreviewDialog::paintRequested, this, [&doc](QPrinter* p) { doc.print(p); });
         preview.exec();
     };
