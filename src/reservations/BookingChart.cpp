@@ -6,7 +6,6 @@
 #include "Errors.h"
 #include "Reservation.h"
 #include "Users.h"
-#include "fleet/FleetRefusal.h"
 #include "fleet/Item.h"
 #include "pricing/HirePrice.h"
 
@@ -246,7 +245,7 @@ ChartChanges ReadChartChanges(Connection& connection, qint64 afterId, const QDat
 
 MoveOutcome MoveReservation(Context& context, const ReservationMove& move)
 {
-    const clsCaptions& captions = fleet::captionsOf(context);
+    const clsCaptions& captions = context.captions();
     const auto refuseMissing = [&] {
         throw Refusal(captions.ReservationCaption() + QStringLiteral(" not found. Invalid number entered or ") +
                       captions.ReservationCaption() + QStringLiteral(" out of date."));
