@@ -92,9 +92,16 @@ Money clsSeason::SeasonIncl(const QString& itemCode, const QDate& startDate, boo
         return OverAllIncl;
 
     Connection& connection = m_context->connection();
-    clsItem item(*m_context);
-    item.LoadFromId(itemCode);
-    const bool taxOn = pricing::parametersOf(*m_context).TaxAllow && item.AllowTax;
+    // Only the item's tax flag is needed, not the whole row; an unknown item is taxed as a
+    // new one would be.
+    bool allowTax = true;
+    {
+        Recordset item =
+            connection.OpenRecordset(QStringLiteral("SELECT AllowTax FROM Item WHERE Code = ?"), {itemCode});
+        if (!item.eof())
+            allowTax = item.field(0).toBool();
+    }
+    const bool taxOn = pricing::parametersOf(*m_context).TaxAllow && allowTax;
     const TaxTypeList& taxTypes = TaxTypesOf(*m_context);
 
     // Every season a night of the stay may end in, read once; where seasons overlap the
