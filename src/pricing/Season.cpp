@@ -108,7 +108,9 @@ Money clsSeason::SeasonIncl(const QString& itemCode, const QDate& startDate, boo
     // one with the lowest code prices the day.
     std::vector<clsSeason> seasons;
     Recordset rs = connection.OpenRecordset(
-        QStringLiteral("SELECT * FROM Seasons WHERE DateStart <= ? AND DateEnd >= ? ORDER BY Code"),
+        QStringLiteral(
+            "SELECT Code, Description, DateStart, DateEnd FROM Seasons WHERE DateStart <= ? AND DateEnd >= ? "
+            "ORDER BY Code"),
         {end, startDate.addDays(1)});
     for (; !rs.eof(); rs.moveNext()) {
         clsSeason season(*m_context);
@@ -122,8 +124,9 @@ Money clsSeason::SeasonIncl(const QString& itemCode, const QDate& startDate, boo
     std::map<qint64, Placement> placements;
     Recordset placed = connection.OpenRecordset(
         QStringLiteral("SELECT Season, BuyingPrice1, BuyingPrice2, Category, Description, SupplierRentalPrice "
-                       "FROM SeasonalPrices, Categories WHERE Item LIKE ? AND Category = CategoryName"),
-        {itemCode});
+                       "FROM SeasonalPrices, Categories WHERE Item LIKE ? AND Category = CategoryName "
+                       "AND Season IN (SELECT Code FROM Seasons WHERE DateStart <= ? AND DateEnd >= ?)"),
+        {itemCode, end, startDate.addDays(1)});
     for (; !placed.eof(); placed.moveNext())
         placements.emplace(placed.field(QStringLiteral("Season")).toLong(),
                            Placement{placed.field(QStringLiteral("Category")).toString(),
