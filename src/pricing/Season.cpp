@@ -1,7 +1,8 @@
 #include "Season.h"
 
+#include "Context.h"
+#include "Errors.h"
 #include "DataAccess.h"
-#include "PricingRefusal.h"
 #include "Tax.h"
 #include "fleet/Item.h"
 
