@@ -1,8 +1,8 @@
 #include "Season.h"
 
 #include "Context.h"
-#include "Errors.h"
 #include "DataAccess.h"
+#include "Errors.h"
 #include "Tax.h"
 #include "fleet/Item.h"
 
@@ -102,7 +102,7 @@ Money clsSeason::SeasonIncl(const QString& itemCode, const QDate& startDate, boo
         if (!item.eof())
             allowTax = item.field(0).toBool();
     }
-    const bool taxOn = pricing::parametersOf(*m_context).TaxAllow && allowTax;
+    const bool taxOn = m_context->parameters().TaxAllow && allowTax;
     const TaxTypeList& taxTypes = TaxTypesOf(*m_context);
 
     // Every season a night of the stay may end in, read once; where seasons overlap the
@@ -195,8 +195,8 @@ Money clsSeason::SeasonIncl(const QString& itemCode, const QDate& startDate, boo
 
 void collSeasons::LoadAll()
 {
-    Recordset rs = m_context->connection()
-                       .OpenRecordset(QStringLiteral("SELECT * FROM Seasons ORDER BY DateStart, Code"));
+    Recordset rs =
+        m_context->connection().OpenRecordset(QStringLiteral("SELECT * FROM Seasons ORDER BY DateStart, Code"));
     m_items.clear();
     for (; !rs.eof(); rs.moveNext()) {
         clsSeason season(*m_context);
