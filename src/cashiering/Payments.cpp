@@ -90,6 +90,10 @@ qint64 RecordBookingReceipt(Context& context, const BookingReceipt& receipt)
         throw Refusal(QStringLiteral("The additional costs paid are more than the amount paid."));
 
     Connection& c = context.connection();
+    // The user's shift is looked up before the numbers are locked, so that the other
+    // workstations wait for as few statements as possible. Inside a caller's transaction a
+    // read before the lock would fix PostgreSQL's snapshot too early, so it waits.
+    const QString early = c.transactionDepth() == 0 ? RequireShift(context) : QString();
     return runInTransaction(c, [&] {
         LockDocumentNumbers(c);
         clsTransaction t(context);
@@ -97,7 +101,7 @@ qint64 RecordBookingReceipt(Context& context, const BookingReceipt& receipt)
             t.setContractNum(receipt.ContractId);
         else
             t.setBookingNum(receipt.BookingNumber);
-        t.setShiftNumber(RequireShift(context));
+        t.setShiftNumber(early.isEmpty() ? RequireShift(context) : early);
         t.setStatus(false);
         t.setPrice1(receipt.Amount);
         t.setPaymentType(kPaymentTendered);
@@ -152,10 +156,11 @@ qint64 RecordUnallocatedFunds(Context& context, const QString& customerCode, Mon
         throw Refusal(QStringLiteral("Please choose the customer the funds are received from."));
     CheckTender(tender, amount);
     Connection& c = context.connection();
+    const QString early = c.transactionDepth() == 0 ? RequireShift(context) : QString();  // as for a booking receipt
     return runInTransaction(c, [&] {
         LockDocumentNumbers(c);
         clsTransaction t(context);
-        t.setShiftNumber(RequireShift(context));
+        t.setShiftNumber(early.isEmpty() ? RequireShift(context) : early);
         t.setPrice1(amount);
         t.setPaymentType(kPaymentTendered);
         t.setCustCode(customerCode.trimmed());

@@ -15,13 +15,15 @@ public:
         const QDateTime t = current();
         return t.addMSecs(-t.time().msec());
     }
-    QDate today() const { return now().date(); }
+    QDate today() const { return currentDate(); }
     // Sets the computer's date, keeping the time of day. Throws Error when
     // this user may not set the system clock.
     virtual void setDate(const QDate& date);
 
 protected:
     virtual QDateTime current() const;
+    // Today without building a local date and time, which reads the zone each time.
+    virtual QDate currentDate() const;
 };
 
 // A clock that stands still until moved.
@@ -34,6 +36,7 @@ public:
 
 protected:
     QDateTime current() const override { return m_at; }
+    QDate currentDate() const override { return m_at.date(); }
 
 private:
     QDateTime m_at;

@@ -21,6 +21,9 @@ namespace {
 
 QAtomicInt connectionCounter;
 
+// Enough for the statements of a busy window and the operations behind it.
+constexpr int kCachedStatements = 128;
+
 bool isSqlServerConnectionString(const QString& location)
 {
     static const QRegularExpression provider(QStringLiteral("provider\\s*=\\s*(sqloledb|sqlncli|msoledbsql)"),
@@ -133,7 +136,8 @@ QString DatabaseLocation::display() const
 
 Connection::Connection(QString location, const Clock* clock)
     : m_location(std::move(location)), m_parsed(DatabaseLocation::parse(m_location)),
-      m_name(QStringLiteral("rvh-%1").arg(connectionCounter.fetchAndAddRelaxed(1))), m_clock(clock)
+      m_name(QStringLiteral("rvh-%1").arg(connectionCounter.fetchAndAddRelaxed(1))), m_clock(clock),
+      m_statements(std::make_shared<StatementCache>(kCachedStatements))
 {
 }
 
@@ -182,6 +186,7 @@ void Connection::open()
 
 void Connection::close()
 {
+    m_statements->clear();  // prepared statements belong to the session being closed
     if (!QSqlDatabase::contains(m_name))
         return;
     {
@@ -225,8 +230,29 @@ void checkStorable(const QString& accessSql, const QVariantList& params)
 
 void bindAll(QSqlQuery& query, const QVariantList& params, Engine engine)
 {
-    for (const QVariant& p : params)
-        query.addBindValue(toBindValue(p, engine));
+    for (qsizetype i = 0; i < params.size(); ++i)
+        query.bindValue(int(i), toBindValue(params[i], engine));
+}
+
+// Only statements that read or change rows are kept prepared; anything else may change
+// the tables the kept ones were prepared against.
+bool isCacheable(const QString& sql)
+{
+    const QStringView text = QStringView(sql).trimmed();
+    for (const char* word : {"SELECT", "INSERT", "UPDATE", "DELETE"})
+        if (text.startsWith(QLatin1String(word), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+// BEGIN, COMMIT, ROLLBACK, LOCK and SET leave the tables as they are.
+bool keepsTables(const QString& sql)
+{
+    const QStringView text = QStringView(sql).trimmed();
+    for (const char* word : {"BEGIN", "COMMIT", "ROLLBACK", "LOCK", "SET", "SELECT", "SAVEPOINT", "RELEASE", "PRAGMA"})
+        if (text.startsWith(QLatin1String(word), Qt::CaseInsensitive))
+            return true;
+    return false;
 }
 
 }  // namespace
@@ -250,20 +276,40 @@ void Connection::fail(const QSqlQuery& query, const QString& statement)
     throw DatabaseError(e.text(), statement, e.nativeErrorCode());
 }
 
-QSqlQuery Connection::run(const QString& accessSql, const QVariantList& params, bool forwardOnly)
+PreparedStatement Connection::run(const QString& accessSql, const QVariantList& params, bool forwardOnly, QString& sql)
 {
     refuseWhileAborted();
     checkStorable(accessSql, params);
-    const QString sql = translateForEngine(accessSql, engine());
-    QSqlQuery query(databaseOf(m_name));
-    query.setForwardOnly(forwardOnly);
-    query.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    if (!query.prepare(sql))
-        fail(query, sql);
-    bindAll(query, params, engine());
-    if (!query.exec())
-        fail(query, sql);
-    return query;
+    sql = translateForEngine(accessSql, engine());
+    const bool cacheable = isCacheable(sql);
+    std::optional<PreparedStatement> cached = cacheable ? m_statements->take(sql) : std::nullopt;
+    PreparedStatement statement;
+    if (cached) {
+        statement = std::move(*cached);
+    } else {
+        statement.query = QSqlQuery(databaseOf(m_name));
+        statement.query.setNumericalPrecisionPolicy(QSql::HighPrecision);
+        statement.query.setForwardOnly(forwardOnly);
+        if (!statement.query.prepare(sql))
+            fail(statement.query, sql);
+    }
+    statement.query.setForwardOnly(forwardOnly);
+    bindAll(statement.query, params, engine());
+    if (!statement.query.exec())
+        fail(statement.query, sql);
+    if (!cacheable) {
+        m_statements->clear();
+        sql.clear();  // not given back
+    }
+    return statement;
+}
+
+void Connection::giveBack(const QString& sql, PreparedStatement statement)
+{
+    if (sql.isEmpty())
+        statement.query.finish();
+    else
+        m_statements->give(sql, std::move(statement));
 }
 
 namespace {
@@ -279,14 +325,31 @@ bool isIdentifier(const QString& name)
 Recordset Connection::OpenRecordset(const QString& sql, const QVariantList& params, CursorType cursor)
 {
     const bool forwardOnly = cursor == adOpenForwardOnly;
-    QSqlQuery query = run(sql, params, forwardOnly);
-    return makeRecordset(std::move(query), forwardOnly, m_clock);
+    QString key;
+    PreparedStatement statement = run(sql, params, forwardOnly, key);
+    if (!statement.columns)
+        statement.columns = ResultColumns::of(statement.query);
+    std::shared_ptr<const ResultColumns> columns = statement.columns;
+    // The recordset hands the statement back when done; a cache gone with its
+    // connection just lets it go.
+    std::weak_ptr<StatementCache> cache = m_statements;
+    StatementRelease release = [cache, key, columns](QSqlQuery& query) {
+        const std::shared_ptr<StatementCache> owner = cache.lock();
+        if (owner && !key.isEmpty())
+            owner->give(key, PreparedStatement{std::move(query), columns});
+        else
+            query.finish();
+    };
+    return makeRecordset(std::move(statement.query), forwardOnly, m_clock, std::move(columns), std::move(release));
 }
 
 int Connection::ExecuteSql(const QString& sql, const QVariantList& params)
 {
-    QSqlQuery query = run(sql, params, true);
-    return query.numRowsAffected();
+    QString key;
+    PreparedStatement statement = run(sql, params, true, key);
+    const int affected = statement.query.numRowsAffected();
+    giveBack(key, std::move(statement));
+    return affected;
 }
 
 qint64 Connection::GetMaxValue(const QString& table, const QString& field)
@@ -302,6 +365,8 @@ qint64 Connection::GetMaxValue(const QString& table, const QString& field)
 void Connection::executeNative(const QString& sql)
 {
     refuseWhileAborted();
+    if (!keepsTables(sql))
+        m_statements->clear();
     QSqlQuery query(databaseOf(m_name));
     if (!query.exec(sql))
         fail(query, sql);

@@ -6,12 +6,15 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <memory>
 
 class QSqlQuery;
 
 namespace rvh {
 
 class Clock;
+class StatementCache;
+struct PreparedStatement;
 
 // Cursor kinds of OpenRecordset. Forward-only reads rows as it moves and is the
 // cheap default; static reads them all at once, so it can move back and count them.
@@ -73,7 +76,10 @@ public:
     void rollbackTransaction();  // an inner guard only marks the whole for rollback
 
 private:
-    QSqlQuery run(const QString& accessSql, const QVariantList& params, bool forwardOnly);
+    // Binds and executes the statement, prepared once per connection; the caller gives it
+    // back to the cache (keyed by the returned text) when done with its result.
+    PreparedStatement run(const QString& accessSql, const QVariantList& params, bool forwardOnly, QString& sql);
+    void giveBack(const QString& sql, PreparedStatement statement);
     void refuseWhileAborted() const;
     [[noreturn]] void fail(const QSqlQuery& query, const QString& statement);
 
@@ -88,6 +94,7 @@ private:
     // freed, and the rest of the operation is refused until its guard ends it.
     bool m_aborted = false;
     QString m_abortCode;
+    std::shared_ptr<StatementCache> m_statements;
 };
 
 }  // namespace rvh

@@ -155,41 +155,109 @@ int Field::toColour() const
     return isNull() ? kLightGrey : int(toLong());
 }
 
+std::shared_ptr<const ResultColumns> ResultColumns::of(const QSqlQuery& query)
+{
+    auto columns = std::make_shared<ResultColumns>();
+    const QSqlRecord record = query.record();
+    for (int i = 0; i < record.count(); ++i) {
+        const QString name = record.fieldName(i);
+        columns->names << name;
+        columns->exact.insert(name, i);
+        columns->folded.insert(name.toLower(), i);
+    }
+    return columns;
+}
+
+int ResultColumns::indexOf(const QString& name) const
+{
+    // Names are mostly written as the table has them; folding the case costs a copy.
+    if (const auto found = exact.constFind(name); found != exact.constEnd())
+        return *found;
+    return folded.value(name.toLower(), -1);
+}
+
+std::optional<PreparedStatement> StatementCache::take(const QString& sql)
+{
+    const auto found = m_entries.find(sql);
+    if (found == m_entries.end())
+        return std::nullopt;
+    PreparedStatement statement = std::move(found->second.statement);
+    m_entries.erase(found);
+    return statement;
+}
+
+void StatementCache::give(const QString& sql, PreparedStatement statement)
+{
+    statement.query.finish();
+    if (m_capacity <= 0)
+        return;
+    if (m_entries.count(sql) > 0)
+        return;  // the same text was run twice at once: one prepared copy is enough
+    if (int(m_entries.size()) >= m_capacity) {
+        auto oldest = m_entries.begin();
+        for (auto it = m_entries.begin(); it != m_entries.end(); ++it)
+            if (it->second.lastUse < oldest->second.lastUse)
+                oldest = it;
+        m_entries.erase(oldest);
+    }
+    m_entries.emplace(sql, Entry{std::move(statement), ++m_uses});
+}
+
+void StatementCache::clear()
+{
+    m_entries.clear();
+}
+
 // The driver's result behind a recordset.
 class Recordset::Source {
 public:
-    Source(QSqlQuery query, bool forwardOnly, const Clock* clock)
-        : m_query(std::move(query)), m_forwardOnly(forwardOnly), m_clock(clock)
+    Source(QSqlQuery query, bool forwardOnly, const Clock* clock, std::shared_ptr<const ResultColumns> columns,
+           StatementRelease release)
+        : m_query(std::move(query)), m_forwardOnly(forwardOnly), m_clock(clock),
+          m_columns(columns ? std::move(columns) : ResultColumns::of(m_query)), m_release(std::move(release))
     {
-        const QSqlRecord record = m_query.record();
-        for (int i = 0; i < record.count(); ++i) {
-            m_names << record.fieldName(i);
-            m_index.insert(record.fieldName(i).toLower(), i);
-        }
+        m_width = int(m_columns->names.size());
         if (m_forwardOnly) {
             fetchForward();
         } else {
             while (m_query.next()) {
                 std::vector<QVariant> row;
-                row.reserve(m_names.size());
-                for (int i = 0; i < m_names.size(); ++i)
+                row.reserve(size_t(m_width));
+                for (int i = 0; i < m_width; ++i)
                     row.push_back(m_query.value(i));
                 m_rows.push_back(std::move(row));
             }
-            m_query.finish();
+            releaseStatement();
             m_position = 0;
         }
     }
 
+    ~Source() { releaseStatement(); }
+    Source(const Source&) = delete;
+    Source& operator=(const Source&) = delete;
+
+    // Frees the statement, so that a transaction can commit, and hands it back for reuse.
+    void releaseStatement()
+    {
+        if (m_released)
+            return;
+        m_released = true;
+        if (m_release)
+            m_release(m_query);
+        else
+            m_query.finish();
+    }
+
     void fetchForward()
     {
-        m_current.clear();
         if (m_query.next()) {
-            for (int i = 0; i < m_names.size(); ++i)
-                m_current.push_back(m_query.value(i));
+            m_current.resize(size_t(m_width));
+            for (int i = 0; i < m_width; ++i)
+                m_current[size_t(i)] = m_query.value(i);
         } else {
+            m_current.clear();
             m_atEnd = true;
-            m_query.finish();  // releases the statement, so a transaction can commit
+            releaseStatement();
         }
     }
 
@@ -229,27 +297,32 @@ public:
 
     const QVariant& value(int index) const
     {
-        if (eof() || bof() || index < 0 || index >= m_names.size())
+        if (eof() || bof() || index < 0 || index >= m_width)
             throw DatabaseError(QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
         return m_forwardOnly ? m_current[size_t(index)] : m_rows[size_t(m_position)][size_t(index)];
     }
 
-    int indexOf(const QString& name) const { return m_index.value(name.toLower(), -1); }
+    int indexOf(const QString& name) const { return m_columns->indexOf(name); }
+    const QStringList& names() const { return m_columns->names; }
 
     QSqlQuery m_query;
     bool m_forwardOnly;
     const Clock* m_clock;
-    QStringList m_names;
-    QHash<QString, int> m_index;
+    std::shared_ptr<const ResultColumns> m_columns;
+    StatementRelease m_release;
+    bool m_released = false;
+    int m_width = 0;
     std::vector<QVariant> m_current;
     bool m_atEnd = false;
     std::vector<std::vector<QVariant>> m_rows;
     int m_position = 0;
 };
 
-Recordset makeRecordset(QSqlQuery query, bool forwardOnly, const Clock* clock)
+Recordset makeRecordset(QSqlQuery query, bool forwardOnly, const Clock* clock,
+                        std::shared_ptr<const ResultColumns> columns, StatementRelease release)
 {
-    return Recordset(std::make_unique<Recordset::Source>(std::move(query), forwardOnly, clock));
+    return Recordset(std::make_unique<Recordset::Source>(std::move(query), forwardOnly, clock, std::move(columns),
+                                                         std::move(release)));
 }
 
 Recordset::Recordset() = default;
@@ -294,12 +367,12 @@ int Recordset::recordCount() const
 
 int Recordset::fieldCount() const
 {
-    return m_source ? int(m_source->m_names.size()) : 0;
+    return m_source ? int(m_source->names().size()) : 0;
 }
 
 QString Recordset::fieldName(int index) const
 {
-    return m_source ? m_source->m_names.value(index) : QString();
+    return m_source ? m_source->names().value(index) : QString();
 }
 
 bool Recordset::hasField(const QString& name) const
@@ -325,7 +398,8 @@ Field Recordset::field(int index) const
 QVariant Recordset::get(const QString& name, const QString& typeWord) const
 {
     const Field f = field(name);
-    return NullToDefault(f.value(), typeWord, todayOf(m_source->m_clock));
+    // Only an empty value needs today's date.
+    return NullToDefault(f.value(), typeWord, f.isNull() ? todayOf(m_source->m_clock) : QDate());
 }
 
 void Recordset::close()

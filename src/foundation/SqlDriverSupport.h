@@ -5,10 +5,15 @@
 #include "Recordset.h"
 #include "SqlDialect.h"
 
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <unordered_map>
 
 namespace rvh {
 
@@ -28,6 +33,56 @@ QString unstorableReason(const QVariant& value);
 // collation cannot be registered: writing codes without it would leave indexes unsorted.
 void registerSqliteFunctions(QSqlDatabase& db);
 
-Recordset makeRecordset(QSqlQuery query, bool forwardOnly, const Clock* clock);
+// The columns of one statement's result, looked up once per statement rather than per row.
+struct ResultColumns {
+    QStringList names;
+    QHash<QString, int> exact;
+    QHash<QString, int> folded;  // lower-cased, for names written in another case
+
+    static std::shared_ptr<const ResultColumns> of(const QSqlQuery& query);
+    int indexOf(const QString& name) const;
+};
+
+// A prepared statement with its result's columns, once known.
+struct PreparedStatement {
+    QSqlQuery query;
+    std::shared_ptr<const ResultColumns> columns;
+
+    PreparedStatement() = default;
+    PreparedStatement(QSqlQuery q, std::shared_ptr<const ResultColumns> c) : query(std::move(q)), columns(std::move(c))
+    {
+    }
+    PreparedStatement(PreparedStatement&&) noexcept = default;
+    PreparedStatement& operator=(PreparedStatement&&) noexcept = default;
+};
+
+// The prepared statements of one connection, by their text as the engine runs it, so that
+// a statement run again is bound and executed without being prepared anew. A statement
+// an open recordset still reads is out of the cache until the recordset is done with it.
+class StatementCache {
+public:
+    explicit StatementCache(int capacity) : m_capacity(capacity) {}
+    std::optional<PreparedStatement> take(const QString& sql);
+    // Finishes the statement's result and keeps it, dropping the least recently used one
+    // when full.
+    void give(const QString& sql, PreparedStatement statement);
+    void clear();
+    int size() const { return int(m_entries.size()); }
+
+private:
+    struct Entry {
+        PreparedStatement statement;
+        quint64 lastUse = 0;
+    };
+    int m_capacity;
+    quint64 m_uses = 0;
+    std::unordered_map<QString, Entry> m_entries;
+};
+
+// Called once when a recordset no longer needs its statement.
+using StatementRelease = std::function<void(QSqlQuery&)>;
+
+Recordset makeRecordset(QSqlQuery query, bool forwardOnly, const Clock* clock,
+                        std::shared_ptr<const ResultColumns> columns = {}, StatementRelease release = {});
 
 }  // namespace rvh

@@ -93,16 +93,25 @@ Money clsSeason::SeasonIncl(const QString& itemCode, const QDate& startDate, boo
         return OverAllIncl;
 
     Connection& connection = m_context->connection();
-    clsItem item(*m_context);
-    item.LoadFromId(itemCode);
-    const bool taxOn = m_context->parameters().TaxAllow && item.AllowTax;
+    // Only the item's tax flag is needed, not the whole row; an unknown item is taxed as a
+    // new one would be.
+    bool allowTax = true;
+    {
+        Recordset item =
+            connection.OpenRecordset(QStringLiteral("SELECT AllowTax FROM Item WHERE Code = ?"), {itemCode});
+        if (!item.eof())
+            allowTax = item.field(0).toBool();
+    }
+    const bool taxOn = m_context->parameters().TaxAllow && allowTax;
     const TaxTypeList& taxTypes = TaxTypesOf(*m_context);
 
     // Every season a night of the stay may end in, read once; where seasons overlap the
     // one with the lowest code prices the day.
     std::vector<clsSeason> seasons;
     Recordset rs = connection.OpenRecordset(
-        QStringLiteral("SELECT * FROM Seasons WHERE DateStart <= ? AND DateEnd >= ? ORDER BY Code"),
+        QStringLiteral(
+            "SELECT Code, Description, DateStart, DateEnd FROM Seasons WHERE DateStart <= ? AND DateEnd >= ? "
+            "ORDER BY Code"),
         {end, startDate.addDays(1)});
     for (; !rs.eof(); rs.moveNext()) {
         clsSeason season(*m_context);
@@ -116,8 +125,9 @@ Money clsSeason::SeasonIncl(const QString& itemCode, const QDate& startDate, boo
     std::map<qint64, Placement> placements;
     Recordset placed = connection.OpenRecordset(
         QStringLiteral("SELECT Season, BuyingPrice1, BuyingPrice2, Category, Description, SupplierRentalPrice "
-                       "FROM SeasonalPrices, Categories WHERE Item LIKE ? AND Category = CategoryName"),
-        {itemCode});
+                       "FROM SeasonalPrices, Categories WHERE Item LIKE ? AND Category = CategoryName "
+                       "AND Season IN (SELECT Code FROM Seasons WHERE DateStart <= ? AND DateEnd >= ?)"),
+        {itemCode, end, startDate.addDays(1)});
     for (; !placed.eof(); placed.moveNext())
         placements.emplace(placed.field(QStringLiteral("Season")).toLong(),
                            Placement{placed.field(QStringLiteral("Category")).toString(),

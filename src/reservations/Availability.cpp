@@ -3,7 +3,6 @@
 #include "Captions.h"
 #include "DataAccess.h"
 
-#include <QHash>
 #include <QLocale>
 
 namespace rvh {
@@ -39,53 +38,44 @@ std::vector<AvailableItem> ListAvailability(Connection& connection, const Availa
         return {};
     // A reservation holds the item when it spans a whole day of the period, starts on
     // the last day before the end time or ends on the first day after the start time.
-    QVariantList params;
+    // Each of these also ends on or after the start date and starts on or before the end
+    // date; saying so lets the item's reservations be sought by date in the index rather
+    // than read through its whole history.
+    QVariantList params{period.EndDate};
     const QString candidates = candidateFilter(categories, params);
-    params << period.EndDate << period.StartDate << period.EndDate << period.EndTime << period.StartDate
-           << period.StartTime;
-    std::vector<AvailableItem> items;
+    params << period.StartDate << period.EndDate << period.EndDate << period.StartDate << period.EndDate
+           << period.EndTime << period.StartDate << period.StartTime;
+    // The start of the next reservation of any status: the earliest later date, then
+    // the earliest time on that date.
     Recordset rs = connection.OpenRecordset(
-        QStringLiteral("SELECT I.Code, I.Description, I.Registration, I.Manufacturer FROM Item I WHERE ") + candidates +
+        QStringLiteral("SELECT A.Code, A.Description, A.Registration, A.Manufacturer, A.NextDate, "
+                       "(SELECT MIN(T.ArrivalTime) FROM Bookings T WHERE T.ItemCode = A.Code "
+                       "AND T.ArrivalDate = A.NextDate) AS NextTime "
+                       "FROM (SELECT I.Code, I.Description, I.Registration, I.Manufacturer, "
+                       "(SELECT MIN(N.ArrivalDate) FROM Bookings N WHERE N.ItemCode = I.Code "
+                       "AND N.ArrivalDate > ?) AS NextDate "
+                       "FROM Item I WHERE ") +
+            candidates +
             QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM Bookings B WHERE B.ItemCode = I.Code "
+                           "AND B.DepartureDate >= ? AND B.ArrivalDate <= ? "
                            "AND ((B.ArrivalDate < ? AND B.DepartureDate > ?) "
                            "OR (B.ArrivalDate = ? AND B.ArrivalTime < ?) "
                            "OR (B.DepartureDate = ? AND B.DepartureTime > ?)) "
-                           "AND B.Status NOT IN ('C', 'O')) "
-                           "ORDER BY I.Code"),
+                           "AND B.Status NOT IN ('C', 'O'))) A "
+                           "ORDER BY A.Code"),
         params);
+    std::vector<AvailableItem> items;
     for (; !rs.eof(); rs.moveNext()) {
         AvailableItem item;
         item.Code = rs.field(0).toString();
         item.Description = rs.field(1).toString();
         item.Registration = rs.field(2).toString();
         item.Manufacturer = rs.field(3).toString();
+        if (const Field next = rs.field(4); !next.isNull()) {
+            item.NextArrivalDate = next.toDate();
+            item.NextArrivalTime = rs.field(5).toTime();
+        }
         items.push_back(item);
-    }
-    if (items.empty())
-        return items;
-
-    // The first later start of every candidate at once: the earliest date, then the
-    // earliest time on that date. Every status counts here.
-    params.clear();
-    params << period.EndDate;
-    const QString sameCandidates = candidateFilter(categories, params);
-    Recordset next = connection.OpenRecordset(
-        QStringLiteral("SELECT I.Code, N.FirstDate, MIN(B.ArrivalTime) AS FirstTime "
-                       "FROM (Item I INNER JOIN (SELECT ItemCode, MIN(ArrivalDate) AS FirstDate FROM Bookings "
-                       "WHERE ArrivalDate > ? GROUP BY ItemCode) N ON I.Code = N.ItemCode) "
-                       "INNER JOIN Bookings B ON B.ItemCode = I.Code AND B.ArrivalDate = N.FirstDate WHERE ") +
-            sameCandidates + QStringLiteral(" GROUP BY I.Code, N.FirstDate"),
-        params);
-    QHash<QString, qsizetype> byCode;
-    for (qsizetype i = 0; i < qsizetype(items.size()); ++i)
-        byCode.insert(items[size_t(i)].Code, i);
-    for (; !next.eof(); next.moveNext()) {
-        const auto found = byCode.constFind(next.field(0).toString());
-        if (found == byCode.constEnd())
-            continue;
-        AvailableItem& item = items[size_t(*found)];
-        item.NextArrivalDate = next.field(1).toDate();
-        item.NextArrivalTime = next.field(2).toTime();
     }
     return items;
 }

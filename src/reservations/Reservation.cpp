@@ -602,8 +602,10 @@ qint64 clsReservation::CheckOverlap()
 {
     const BookingsFilter overlap =
         OverlapFilter(m_context->gOverlapMode, BookingNumber, ArrivalDate, DepartureDate, ItemCode);
+    // At most one row: read at once, which spares PostgreSQL's driver a row-by-row exchange.
     Recordset rs = m_context->connection().OpenRecordset(
-        QStringLiteral("SELECT TOP 1 BookingNumber FROM Bookings WHERE ") + overlap.filter, overlap.values);
+        QStringLiteral("SELECT TOP 1 BookingNumber FROM Bookings WHERE ") + overlap.filter, overlap.values,
+        adOpenStatic);
     return rs.eof() ? 0 : rs.field(0).toLong();
 }
 

@@ -85,34 +85,41 @@ TEST_P(TakingTurns, AFailedStatementEndsTheTransactionAndLeavesNoStatementBehind
             .field(0)
             .toLong();
     };
-    const qint64 before = engine() == Engine::PostgreSQL ? preparedStatements() : 0;
-    warnings.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(recordWarning);
-    bool refusedAfterFailure = false;
-    try {
-        TransactionGuard guard(connection());
-        Recordset open = connection().OpenRecordset(QStringLiteral("SELECT Number FROM Numbered"));
-        connection().ExecuteSql(QStringLiteral("INSERT INTO Numbered (Number) VALUES (2)"));
+    const auto failInside = [&] {
+        warnings.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(recordWarning);
+        bool refusedAfterFailure = false;
         try {
-            connection().ExecuteSql(QStringLiteral("INSERT INTO Numbered (Number) VALUES (1)"));
+            TransactionGuard guard(connection());
+            Recordset open = connection().OpenRecordset(QStringLiteral("SELECT Number FROM Numbered"));
+            connection().ExecuteSql(QStringLiteral("INSERT INTO Numbered (Number) VALUES (2)"));
+            try {
+                connection().ExecuteSql(QStringLiteral("INSERT INTO Numbered (Number) VALUES (1)"));
+            } catch (const DatabaseError&) {
+                // Caught inside: the rest of the operation must not run as if nothing happened.
+            }
+            try {
+                connection().ExecuteSql(QStringLiteral("INSERT INTO Numbered (Number) VALUES (3)"));
+            } catch (const DatabaseError&) {
+                refusedAfterFailure = true;
+                throw;
+            }
         } catch (const DatabaseError&) {
-            // Caught inside: the rest of the operation must not run as if nothing happened.
         }
-        try {
-            connection().ExecuteSql(QStringLiteral("INSERT INTO Numbered (Number) VALUES (3)"));
-        } catch (const DatabaseError&) {
-            refusedAfterFailure = true;
-            throw;
+        qInstallMessageHandler(previous);
+        EXPECT_EQ(warnings, QStringList());
+        EXPECT_EQ(connection().transactionDepth(), 0);
+        if (engine() == Engine::PostgreSQL) {
+            EXPECT_TRUE(refusedAfterFailure);
+            EXPECT_EQ(connection().OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM Numbered")).field(0).toLong(), 1);
         }
-    } catch (const DatabaseError&) {
-    }
-    qInstallMessageHandler(previous);
-    EXPECT_EQ(warnings, QStringList());
-    EXPECT_EQ(connection().transactionDepth(), 0);
+    };
+    failInside();
+    // Statements are kept prepared for reuse, but a second failure leaves none more behind.
+    const qint64 kept = engine() == Engine::PostgreSQL ? preparedStatements() : 0;
+    failInside();
     if (engine() == Engine::PostgreSQL) {
-        EXPECT_TRUE(refusedAfterFailure);
-        EXPECT_EQ(preparedStatements(), before);
-        EXPECT_EQ(connection().OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM Numbered")).field(0).toLong(), 1);
+        EXPECT_EQ(preparedStatements(), kept);
     }
     // The connection goes on working.
     runInTransaction(connection(),

@@ -165,6 +165,9 @@ std::vector<TableDef> reservationTables()
          {
              // Overlap checks, next-reservation look-ahead and trip containers.
              {"Bookings_ItemDates", {"ItemCode", "ArrivalDate", "DepartureDate"}},
+             // Who holds an item over a period: sought from the start of the period, so
+             // that the item's past hires are never read; the status spares a row look-up.
+             {"Bookings_ItemDeparture", {"ItemCode", "DepartureDate", "ArrivalDate", "Status"}},
              {"Bookings_DepartureDate", {"DepartureDate"}},
              {"Bookings_ContractID", {"ContractID"}},
              {"Bookings_GroupNumber", {"GroupNumber"}},
