@@ -88,6 +88,7 @@ void clsCategory::Validate() const
 
 void clsCategory::Save()
 {
+    fleet::requireEditCategories(*m_context);
     Validate();
     Connection& connection = m_context->connection();
     clsCategory saved = *this;
@@ -182,6 +183,7 @@ void collCategories::checkCanDelete(const QString& name) const
 
 bool collCategories::DeleteCategory(const QString& name)
 {
+    fleet::requireEditCategories(*m_context);
     checkCanDelete(name);
     if (!m_context->interaction().askYesNo(QStringLiteral("Are you sure you want to delete this entry ?"),
                                            QStringLiteral("Confirm Deletion")))

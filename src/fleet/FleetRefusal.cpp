@@ -1,5 +1,7 @@
 #include "FleetRefusal.h"
 
+#include "Users.h"
+
 namespace rvh::fleet {
 
 const clsParameters& parametersOf(const Context& context)
@@ -14,6 +16,22 @@ const clsCaptions& captionsOf(const Context& context)
     if (!context.gCaptions)
         throw Error(QStringLiteral("The captions are not loaded."));
     return *context.gCaptions;
+}
+
+void requireEditItems(const Context& context)
+{
+    RequireRight(context, kEditItems, QStringLiteral("edit ") + captionsOf(context).ItemCaptionPlural().toLower());
+}
+
+void requireEditBranches(const Context& context)
+{
+    RequireRight(context, kEditBranches, QStringLiteral("edit branches"));
+}
+
+void requireEditCategories(const Context& context)
+{
+    RequireRight(context, kEditCategories,
+                 QStringLiteral("edit ") + captionsOf(context).CategoryCaptionPlural().toLower());
 }
 
 }  // namespace rvh::fleet

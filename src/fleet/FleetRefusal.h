@@ -13,6 +13,11 @@ namespace fleet {
 const clsParameters& parametersOf(const Context& context);
 const clsCaptions& captionsOf(const Context& context);
 
+// The rights that guard changes to the fleet's records (Refusal when not held).
+void requireEditItems(const Context& context);
+void requireEditBranches(const Context& context);
+void requireEditCategories(const Context& context);
+
 }  // namespace fleet
 
 }  // namespace rvh

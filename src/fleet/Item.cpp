@@ -156,6 +156,7 @@ bool clsItem::ItemExist(const QString& code) const
 
 void clsItem::Save(const QString& code)
 {
+    fleet::requireEditItems(*m_context);
     Connection& connection = m_context->connection();
     clsItem saved = *this;
     const bool hasCode = !Code.isEmpty();

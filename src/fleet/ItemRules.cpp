@@ -73,6 +73,7 @@ MaintenancePlan LoadMaintenancePlan(Context& context, const QString& code)
 
 void SaveMaintenancePlan(Context& context, const QString& code, const MaintenancePlan& plan)
 {
+    fleet::requireEditItems(context);
     Connection& connection = context.connection();
     if (plan.MaintPlan)
         connection.ExecuteSql(
@@ -84,6 +85,7 @@ void SaveMaintenancePlan(Context& context, const QString& code, const Maintenanc
 
 void SaveEditedItem(Context& context, clsItem& item, const QString& code, bool isNew, const MaintenancePlan* plan)
 {
+    fleet::requireEditItems(context);
     clsItem edited = item;
     if (isNew)
         edited.Code.clear();
@@ -113,6 +115,7 @@ bool IsItemHiddenForUser(Context& context, const QString& code, int userId)
 
 void SetItemHiddenForUser(Context& context, const QString& code, int userId, bool hidden)
 {
+    fleet::requireEditItems(context);
     Connection& connection = context.connection();
     runInTransaction(connection, [&] {
         connection.ExecuteSql(QStringLiteral("DELETE * FROM ItemsHiddenForUser WHERE VehicleCode = ? AND UserID = ?"),
@@ -137,6 +140,7 @@ std::vector<SeasonCategory> SeasonCategoriesOf(Context& context, const QString& 
 
 void SetSeasonCategory(Context& context, const QString& code, int season, const QString& category)
 {
+    fleet::requireEditItems(context);
     if (season <= 0)
         throw Refusal(QStringLiteral("Select a season to add the category to."), QStringLiteral("Season Category"));
     Connection& connection = context.connection();
@@ -150,6 +154,7 @@ void SetSeasonCategory(Context& context, const QString& code, int season, const 
 
 void RemoveSeasonCategory(Context& context, const QString& code, int season)
 {
+    fleet::requireEditItems(context);
     context.connection().ExecuteSql(QStringLiteral("DELETE FROM SeasonalPrices WHERE Item LIKE ? AND Season = ?"),
                                             {code, season});
 }
