@@ -1,7 +1,9 @@
 #include "Branch.h"
 
+#include "FleetRights.h"
+#include "Context.h"
+#include "Errors.h"
 #include "DataAccess.h"
-#include "FleetRefusal.h"
 #include "RecordList.h"
 
 #include <array>

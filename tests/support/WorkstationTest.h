@@ -6,8 +6,8 @@
 #include "ScriptedInteraction.h"
 #include "TestCases.h"
 #include "TestDatabase.h"
+#include "Tax.h"
 #include "Users.h"
-#include "pricing/Tax.h"
 
 #include <memory>
 

@@ -1,17 +1,10 @@
 #pragma once
 
-#include "Context.h"
-#include "Errors.h"
-
-#include <QString>
-
 namespace rvh {
 
-namespace fleet {
+class Context;
 
-// The company settings and captions of the context; a clear error when missing.
-const clsParameters& parametersOf(const Context& context);
-const clsCaptions& captionsOf(const Context& context);
+namespace fleet {
 
 // The rights that guard changes to the fleet's records (Refusal when not held).
 void requireEditItems(const Context& context);
