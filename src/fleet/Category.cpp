@@ -1,9 +1,9 @@
 #include "Category.h"
 
-#include "FleetRights.h"
 #include "Context.h"
-#include "Errors.h"
 #include "DataAccess.h"
+#include "Errors.h"
+#include "FleetRights.h"
 
 #include <array>
 

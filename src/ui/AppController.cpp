@@ -193,8 +193,9 @@ void AppController::showDatabase()
     const bool pastel = m_context.gAccountingInterface == AccountingInterface::Pastel ||
                         m_context.gAccountingInterface == AccountingInterface::PastelEVO ||
                         m_context.gAccountingInterface == AccountingInterface::Xero;
-    const QString interfaceName = m_context.gAccountingInterface == AccountingInterface::PastelEVO ? QStringLiteral("PastelEVO")
-                                  : m_context.gAccountingInterface == AccountingInterface::Xero   ? QStringLiteral("Xero")
+    const QString interfaceName = m_context.gAccountingInterface == AccountingInterface::PastelEVO
+                                      ? QStringLiteral("PastelEVO")
+                                  : m_context.gAccountingInterface == AccountingInterface::Xero ? QStringLiteral("Xero")
                                   : pastel ? QStringLiteral("Pastel")
                                            : QString();
     m_window->ShowPastelPath(interfaceName, m_settings.PastelPath());
@@ -286,7 +287,8 @@ void AppController::toolbarCommand(int position)
         break;
     case 14:
     case 15: {
-        frmBackUp window(m_context, position == 14 ? frmBackUp::Mode::Backup : frmBackUp::Mode::Restore, m_window.get());
+        frmBackUp window(m_context, position == 14 ? frmBackUp::Mode::Backup : frmBackUp::Mode::Restore,
+                         m_window.get());
         window.exec();
         if (window.Restored)
             ReloadAfterSetupChange();

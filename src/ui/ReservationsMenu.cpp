@@ -15,9 +15,7 @@
 namespace rvh {
 
 ReservationsMenu::ReservationsMenu(Context& context, QMenuBar* menuBar, QWidget* window)
-    : QObject(window),
-      m_context(context),
-      m_window(window),
+    : QObject(window), m_context(context), m_window(window),
       m_menu(menuBar->addMenu(QStringLiteral("&") + context.gCaptions->ReservationCaptionPlural()))
 {
     m_menu->setObjectName(QStringLiteral("mnuReservations"));
@@ -28,7 +26,8 @@ ReservationsMenu::ReservationsMenu(Context& context, QMenuBar* menuBar, QWidget*
     };
     add("mnuNewReservation", QStringLiteral("&New ") + context.gCaptions->ReservationCaption() + QStringLiteral("..."),
         &ReservationsMenu::NewReservation);
-    add("mnuOpenReservation", QStringLiteral("&Open ") + context.gCaptions->ReservationCaption() + QStringLiteral("..."),
+    add("mnuOpenReservation",
+        QStringLiteral("&Open ") + context.gCaptions->ReservationCaption() + QStringLiteral("..."),
         &ReservationsMenu::OpenReservation);
     m_menu->addSeparator();
     add("mnuAvailability", QStringLiteral("List Of &Availability..."), &ReservationsMenu::ListOfAvailability);

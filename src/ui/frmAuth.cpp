@@ -25,9 +25,11 @@ frmAuth::frmAuth(Context& context, QWidget* parent)
     m_accept = buttons->addButton(QStringLiteral("&Accept"), QDialogButtonBox::AcceptRole);
     m_accept->setObjectName(QStringLiteral("cmdAccept"));
     m_accept->setDefault(true);
-    buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("cmdCancel"));
-    connect(buttons, &QDialogButtonBox::accepted, this,
-            [this] { tryAttempt({LoginAttempt::Kind::Password, m_password->text()}); });
+    buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole)
+        ->setObjectName(QStringLiteral("cmdCancel"));
+    connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+        tryAttempt({LoginAttempt::Kind::Password, m_password->text()});
+    });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);

@@ -4,9 +4,9 @@
 #include "TestDatabase.h"
 #include "Users.h"
 
+#include <gtest/gtest.h>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 namespace rvh {
 namespace {
@@ -16,7 +16,8 @@ protected:
     QStringList itemCodes(Connection& c)
     {
         QStringList codes;
-        for (Recordset rs = c.OpenRecordset(QStringLiteral("SELECT Code FROM Item ORDER BY Code")); !rs.eof(); rs.moveNext())
+        for (Recordset rs = c.OpenRecordset(QStringLiteral("SELECT Code FROM Item ORDER BY Code")); !rs.eof();
+             rs.moveNext())
             codes << rs.field(0).toString();
         return codes;
     }

@@ -5,9 +5,9 @@
 #include "TestDatabase.h"
 #include "Users.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 namespace rvh {
 namespace {
@@ -44,7 +44,8 @@ TEST_P(DemoData, RebuildFillsTheDemoAndKeepsTheKeptTables)
     EXPECT_EQ(count(QStringLiteral("Countries")), 1);
     EXPECT_EQ(count(QStringLiteral("Parameter")), 1);
     Recordset rs = connection().OpenRecordset(
-        QStringLiteral("SELECT DepartureDate, ArrivalDate, ClientDescription FROM Bookings WHERE BookingNumber = ?"), {3});
+        QStringLiteral("SELECT DepartureDate, ArrivalDate, ClientDescription FROM Bookings WHERE BookingNumber = ?"),
+        {3});
     // The hire starts on its arrival date and ends on its departure date.
     EXPECT_EQ(rs[QStringLiteral("ArrivalDate")].toDate(), today.addDays(5));
     EXPECT_EQ(rs[QStringLiteral("DepartureDate")].toDate(), today.addDays(12));
@@ -65,7 +66,8 @@ TEST_P(DemoData, AMissingStatementsFileChangesNothing)
         RebuildDemoDatabase(connection(), QStringLiteral("/nonexistent/demo.sql"), QDate(2025, 1, 1));
         FAIL() << "no error";
     } catch (const Error& e) {
-        EXPECT_TRUE(e.message().startsWith(QStringLiteral("The files required to rebuild the demo database cannot be found.")));
+        EXPECT_TRUE(
+            e.message().startsWith(QStringLiteral("The files required to rebuild the demo database cannot be found.")));
     }
     EXPECT_EQ(count(QStringLiteral("Item")), 1);
 }
@@ -93,7 +95,9 @@ private:
 
 TEST_P(StartOverTest, LiveDataNeedsTwoConfirmationsAndTheDemoOne)
 {
-    auto items = [&] { return connection().OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM Item")).field(0).toLong(); };
+    auto items = [&] {
+        return connection().OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM Item")).field(0).toLong();
+    };
     connection().ExecuteSql(QStringLiteral("INSERT INTO Item (Code) VALUES (?)"), {QStringLiteral("LIVE1")});
     connection().ExecuteSql(QStringLiteral("INSERT INTO Countries (Country) VALUES (?)"), {QStringLiteral("Kenya")});
     const QDate today(2025, 6, 10);

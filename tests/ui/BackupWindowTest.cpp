@@ -6,10 +6,10 @@
 #include "Users.h"
 #include "frmBackUp.h"
 
+#include <gtest/gtest.h>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 namespace rvh {
 namespace {
