@@ -3,6 +3,7 @@
 #include "Context.h"
 #include "DataAccess.h"
 #include "Errors.h"
+#include "FleetRights.h"
 #include "RecordList.h"
 
 #include <array>
@@ -125,6 +126,7 @@ void clsBranch::checkBeforeSave() const
 
 void clsBranch::Save()
 {
+    fleet::requireEditBranches(*m_context);
     Connection& connection = m_context->connection();
     int newId = ID;
     runInTransaction(connection, [&] {
@@ -173,6 +175,7 @@ QString OtherHomeBranch(Context& context, int colour)
 
 bool DeleteBranch(Context& context, int colour)
 {
+    fleet::requireEditBranches(context);
     Connection& connection = context.connection();
     return runInTransaction(connection, [&] {
         // Items keep no colour of a deleted branch: a later branch of that colour would take them over.

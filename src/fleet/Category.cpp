@@ -3,6 +3,7 @@
 #include "Context.h"
 #include "DataAccess.h"
 #include "Errors.h"
+#include "FleetRights.h"
 
 #include <array>
 
@@ -89,6 +90,7 @@ void clsCategory::Validate() const
 
 void clsCategory::Save()
 {
+    fleet::requireEditCategories(*m_context);
     Validate();
     Connection& connection = m_context->connection();
     clsCategory saved = *this;
@@ -183,6 +185,7 @@ void collCategories::checkCanDelete(const QString& name) const
 
 bool collCategories::DeleteCategory(const QString& name)
 {
+    fleet::requireEditCategories(*m_context);
     checkCanDelete(name);
     if (!m_context->interaction().askYesNo(QStringLiteral("Are you sure you want to delete this entry ?"),
                                            QStringLiteral("Confirm Deletion")))

@@ -3,6 +3,7 @@
 #include "Context.h"
 #include "DataAccess.h"
 #include "Errors.h"
+#include "FleetRights.h"
 #include "ItemRules.h"
 #include "Tax.h"
 
@@ -156,6 +157,7 @@ bool clsItem::ItemExist(const QString& code) const
 
 void clsItem::Save(const QString& code)
 {
+    fleet::requireEditItems(*m_context);
     Connection& connection = m_context->connection();
     clsItem saved = *this;
     const bool hasCode = !Code.isEmpty();

@@ -3,6 +3,7 @@
 #include "Context.h"
 #include "DataAccess.h"
 #include "Errors.h"
+#include "FleetRights.h"
 #include "Item.h"
 
 namespace rvh {
@@ -73,6 +74,7 @@ MaintenancePlan LoadMaintenancePlan(Context& context, const QString& code)
 
 void SaveMaintenancePlan(Context& context, const QString& code, const MaintenancePlan& plan)
 {
+    fleet::requireEditItems(context);
     Connection& connection = context.connection();
     if (plan.MaintPlan)
         connection.ExecuteSql(
@@ -84,6 +86,7 @@ void SaveMaintenancePlan(Context& context, const QString& code, const Maintenanc
 
 void SaveEditedItem(Context& context, clsItem& item, const QString& code, bool isNew, const MaintenancePlan* plan)
 {
+    fleet::requireEditItems(context);
     clsItem edited = item;
     if (isNew)
         edited.Code.clear();
@@ -113,6 +116,7 @@ bool IsItemHiddenForUser(Context& context, const QString& code, int userId)
 
 void SetItemHiddenForUser(Context& context, const QString& code, int userId, bool hidden)
 {
+    fleet::requireEditItems(context);
     Connection& connection = context.connection();
     runInTransaction(connection, [&] {
         connection.ExecuteSql(QStringLiteral("DELETE * FROM ItemsHiddenForUser WHERE VehicleCode = ? AND UserID = ?"),
@@ -138,6 +142,7 @@ std::vector<SeasonCategory> SeasonCategoriesOf(Context& context, const QString& 
 
 void SetSeasonCategory(Context& context, const QString& code, int season, const QString& category)
 {
+    fleet::requireEditItems(context);
     if (season <= 0)
         throw Refusal(QStringLiteral("Select a season to add the category to."), QStringLiteral("Season Category"));
     Connection& connection = context.connection();
@@ -153,6 +158,7 @@ void SetSeasonCategory(Context& context, const QString& code, int season, const 
 
 void RemoveSeasonCategory(Context& context, const QString& code, int season)
 {
+    fleet::requireEditItems(context);
     context.connection().ExecuteSql(QStringLiteral("DELETE FROM SeasonalPrices WHERE Item LIKE ? AND Season = ?"),
                                     {code, season});
 }

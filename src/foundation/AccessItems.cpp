@@ -2,6 +2,11 @@
 
 namespace rvh {
 
+bool IsSupervisorMask(qint64 mask)
+{
+    return (mask & kSupervisorCashup) != 0 || ToBin(mask) == kSupervisorPermission;
+}
+
 void clsAccessItems::Build(const UserCaptions& captions)
 {
     using K = AccessKind;
@@ -23,7 +28,8 @@ void clsAccessItems::Build(const UserCaptions& captions)
         {QStringLiteral("Item Grid"), K::Module, true},
         {captions.RestaurantCaption, K::Module, false},
         {QStringLiteral("Bar"), K::Module, false},
-        {QStringLiteral("Supervisor Cashup"), K::Module, false},
+        // Offered, so that a user can be made a supervisor in the user window.
+        {QStringLiteral("Supervisor Cashup"), K::Module, true},
         {QStringLiteral("Shop"), K::Module, false},
         {QStringLiteral("Unupdate Invoices"), K::Setup, true},
         {QStringLiteral("Issue Credit Notes"), K::Setup, false},

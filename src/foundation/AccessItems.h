@@ -46,12 +46,23 @@ enum AccessRight : qint64 {
     kShowFinancialInfo = 131072,
 };
 
-// Rights 0-9 and 14; a user is an administrator when the mask is exactly this.
+// Rights 0-9 and 14: the administrator profile of databases from before it held every right.
 inline constexpr qint64 kAdministratorMask = 17407;
+// The Administrator profile: every right but the restaurant, bar and shop stations
+// (which would put the administrator's shifts at another counter).
+inline constexpr qint64 kAdministratorProfileMask = 262143 & ~qint64(1024 | 2048 | 8192);
 // Rights 0-9, 14 and 17, as stored in Users.Permission.
 inline const QString kSupervisorPermission = QStringLiteral("100100001111111111");
 // Rights 0-9 and 14-17: the user of a database without users.
 inline constexpr qint64 kDefaultUserMask = 246783;
+
+// A supervisor cashes up other users' shifts and confirms what needs a supervisor:
+// a user holding "Supervisor Cashup", or with exactly the supervisor permission text.
+bool IsSupervisorMask(qint64 mask);
+// What the user window says about it.
+inline const QString kSupervisorExplanation = QStringLiteral(
+    "A user holding the \"Supervisor Cashup\" right is a supervisor: cashes up the shifts of the "
+    "other users and confirms what needs a supervisor. The Administrator profile holds every right.");
 
 enum class AccessKind { Setup, Module };
 

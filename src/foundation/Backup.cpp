@@ -1,7 +1,9 @@
 #include "Backup.h"
 
+#include "Context.h"
 #include "DataAccess.h"
 #include "DatabaseUpdater.h"
+#include "Users.h"
 
 #include <unistd.h>
 #include <zlib.h>
@@ -166,8 +168,10 @@ void BackupDatabase(Connection& connection, const QString& file, const ProgressR
     report(progress, 100);
 }
 
-void RestoreDatabase(const QString& location, const QString& file, const ProgressReport& progress)
+void RestoreDatabase(const Context& context, const QString& location, const QString& file,
+                     const ProgressReport& progress)
 {
+    RequireRight(context, kSelectDatabase, kRestoreToDo);
     if (!QFileInfo::exists(file))
         throw Error(QStringLiteral("The backup file %1 does not exist.").arg(file));
     report(progress, 0);

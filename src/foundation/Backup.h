@@ -7,6 +7,8 @@
 
 namespace rvh {
 
+class Context;
+
 // Called with 0..100 as the work goes on.
 using ProgressReport = std::function<void(int percent)>;
 
@@ -18,7 +20,9 @@ void BackupDatabase(Connection& connection, const QString& file, const ProgressR
 // Replaces the database at the location with a backup made by BackupDatabase.
 // Every connection to it must be closed first. A backup that is not a
 // Ravlon Vehicle Hire database is refused before anything is touched; on
-// PostgreSQL the restore runs in one transaction. Throws Error.
-void RestoreDatabase(const QString& location, const QString& file, const ProgressReport& progress = {});
+// PostgreSQL the restore runs in one transaction. Needs the workstation user's
+// "Select Ravlon Database" right (Refusal). Throws Error.
+void RestoreDatabase(const Context& context, const QString& location, const QString& file,
+                     const ProgressReport& progress = {});
 
 }  // namespace rvh

@@ -33,7 +33,12 @@ clsCaptions::clsCaptions(Connection& connection) : clsCaptions()
 {
     Recordset rs = connection.OpenRecordset(QStringLiteral("SELECT OdometerUnit FROM Parameter"));
     if (!rs.eof())
-        m_odometerUnit = rs.field(0).toString();
+        setOdometerUnit(rs.field(0).toString());
+}
+
+QString clsCaptions::OdometerUnit() const
+{
+    return m_odometerUnit.isEmpty() ? QStringLiteral("KM") : m_odometerUnit;
 }
 
 const ReservationStatus& clsCaptions::status(int index) const
@@ -53,7 +58,7 @@ const ReservationStatus* clsCaptions::findStatus(const QString& code) const
 
 QString clsCaptions::odometerOutAboveInMessage(int targetStatus) const
 {
-    const QString unit = m_odometerUnit.toUpper();
+    const QString unit = OdometerUnit().toUpper();
     return QStringLiteral("The status cannot be changed to '") + status(targetStatus).Caption +
            QStringLiteral("' because the \n") + unit + QStringLiteral(" Out cannot be greater than the ") + unit +
            QStringLiteral(" In.");

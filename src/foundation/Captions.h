@@ -105,9 +105,10 @@ public:
     QString RestaurantCaption() const { return QString(); }
     QString ThirdPartyCaption() const { return QString(); }
 
-    // The distance unit; set again after the company settings change.
-    const QString& OdometerUnit() const { return m_odometerUnit; }
-    void setOdometerUnit(const QString& unit) { m_odometerUnit = unit; }
+    // The distance unit, "KM" while the company has left it empty; set again after the
+    // company settings change.
+    QString OdometerUnit() const;
+    void setOdometerUnit(const QString& unit) { m_odometerUnit = unit.trimmed(); }
 
     // Refusal of a status change whose odometer reading out exceeds the reading in.
     QString odometerOutAboveInMessage(int targetStatus) const;

@@ -1,8 +1,10 @@
 #include "DataFolders.h"
 
+#include "Context.h"
 #include "DataAccess.h"
 #include "Interaction.h"
 #include "Schema.h"
+#include "Users.h"
 
 #include <QDir>
 #include <QFile>
@@ -94,9 +96,10 @@ void RebuildDemoDatabase(Connection& connection, const QString& statementsFile, 
     });
 }
 
-bool StartOver(Connection& connection, Interaction& interaction, const QString& location, const QString& demoStatements,
-               const QDate& today)
+bool StartOver(const Context& context, Connection& connection, Interaction& interaction, const QString& location,
+               const QString& demoStatements, const QDate& today)
 {
+    RequireRight(context, kSelectDatabase, kDeleteAllDataToDo);
     if (!interaction.askYesNo(
             QStringLiteral("Are you sure you wish to start over? Doing this will cause ALL DATA to be deleted"),
             kAppTitle, Interaction::Icon::Exclamation))
@@ -119,6 +122,30 @@ bool StartOver(Connection& connection, Interaction& interaction, const QString& 
         return false;
     }
     return true;
+}
+
+const std::vector<DemoUser>& demoUsers()
+{
+    static const std::vector<DemoUser> users{
+        {QStringLiteral("admin"), QStringLiteral("demo-admin"), kAdministratorProfileMask},
+        {QStringLiteral("super"), QStringLiteral("demo-super"),
+         kItemGrid | kSupervisorCashup | kEditReservationDetails | kShowFinancialInfo},
+        {QStringLiteral("clerk"), QStringLiteral("demo-clerk"), kItemGrid | kEditReservationDetails},
+    };
+    return users;
+}
+
+void AddDemoUsers(Context& context)
+{
+    for (const DemoUser& demo : demoUsers()) {
+        clsUser user(context);
+        user.UserName = demo.UserName;
+        user.FirstName = demo.UserName.at(0).toUpper() + demo.UserName.mid(1);
+        user.Profile = demo.Permission == kAdministratorProfileMask ? kProfileAdministrator : kProfileCustom;
+        user.Permission = demo.Permission;
+        user.setPassword(demo.Password);
+        user.Save();
+    }
 }
 
 }  // namespace rvh

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <vector>
 
 namespace rvh {
 
@@ -29,12 +30,25 @@ void DeleteAllData(Connection& connection);
 // bound as dates relative to today. Throws Error when the file is missing.
 void RebuildDemoDatabase(Connection& connection, const QString& statementsFile, const QDate& today);
 
+class Context;
 class Interaction;
+
+// The users of the demonstration database, to try the rights with: user name,
+// password (both in the README) and rights.
+struct DemoUser {
+    QString UserName;
+    QString Password;
+    qint64 Permission;
+};
+const std::vector<DemoUser>& demoUsers();
+// Saves them, as the user window would, into the open demonstration database.
+void AddDemoUsers(Context& context);
 
 // Start over: after a confirmation (two for anything but the demonstration
 // database) deletes all data; the demonstration database is then filled anew.
-// True when the data was replaced and the program must reload.
-bool StartOver(Connection& connection, Interaction& interaction, const QString& location, const QString& demoStatements,
-               const QDate& today);
+// True when the data was replaced and the program must reload. Needs the
+// workstation user's "Select Ravlon Database" right (Refusal).
+bool StartOver(const Context& context, Connection& connection, Interaction& interaction, const QString& location,
+               const QString& demoStatements, const QDate& today);
 
 }  // namespace rvh

@@ -5,6 +5,7 @@
 #include "Passwords.h"
 #include "Schema.h"
 #include "UserMaintenance.h"
+#include "Users.h"
 
 #include <QSet>
 
@@ -218,12 +219,22 @@ UpdateStep codeCollationStep()
             }};
 }
 
+UpdateStep administratorRightsStep()
+{
+    return {QStringLiteral("4.1.0.5"), [](Connection& connection) {
+                connection.ExecuteSql(
+                    QStringLiteral("UPDATE Users SET [Permission] = ? WHERE [Permission] = ? AND Profile = ?"),
+                    {ToBin(kAdministratorProfileMask), ToBin(kAdministratorMask), int(kProfileAdministrator)});
+            }};
+}
+
 const std::vector<UpdateStep>& updateSteps()
 {
     static const std::vector<UpdateStep> steps{
         legacyCredentialsStep(CredentialKey::defaultPath()),
         cardDataStep(),
         codeCollationStep(),
+        administratorRightsStep(),
     };
     return steps;
 }

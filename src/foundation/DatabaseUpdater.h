@@ -36,6 +36,10 @@ UpdateStep cardDataStep();
 // Rebuilds the SQLite indexes of codes, sorted before codes folded every letter.
 UpdateStep codeCollationStep();
 
+// Gives the administrators of older databases every right of today's Administrator
+// profile, "Supervisor Cashup" included.
+UpdateStep administratorRightsStep();
+
 // The steps this build knows.
 const std::vector<UpdateStep>& updateSteps();
 

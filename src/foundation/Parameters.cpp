@@ -203,10 +203,37 @@ void clsParameters::Refresh()
     loadColumns(*this, rs, columns());
 }
 
+void clsParameters::Validate() const
+{
+    if (TaxPercentage < Money() || TaxPercentage > Money::fromUnits(100 * 10000))
+        throw Refusal(QStringLiteral("The tax percentage must be between 0 and 100."), kAppTitle,
+                      Interaction::Icon::Exclamation, QStringLiteral("TaxPercentage"));
+    const struct {
+        int value;
+        const char* field;
+        const char* name;
+    } counts[] = {
+        {GracePeriod, "GracePeriod", "grace period"},
+        {FirstMaintenance, "FirstMaintenance", "first maintenance"},
+        {RecurringMaintenance, "RecurringMaintenance", "recurring maintenance"},
+        {YearsPast, "YearsPast", "number of years back"},
+        {YearsFuture, "YearsFuture", "number of years ahead"},
+        {TableCount, "TableCount", "number of tables"},
+    };
+    for (const auto& count : counts)
+        if (count.value < 0)
+            throw Refusal(QStringLiteral("The %1 cannot be negative.").arg(QLatin1String(count.name)), kAppTitle,
+                          Interaction::Icon::Exclamation, QLatin1String(count.field));
+    if (!DefaultTimeStart.isValid() || !DefaultTimeEnd.isValid())
+        throw Refusal(QStringLiteral("Please enter the default start and end times."), kAppTitle,
+                      Interaction::Icon::Exclamation, QStringLiteral("DefaultTimeStart"));
+}
+
 void clsParameters::Save()
 {
     if (!m_connection)
         throw Error(QStringLiteral("The company settings are not connected to a database."));
+    Validate();
     runInTransaction(*m_connection, [this] {
         EnsureRowExists();
         updateRow(*m_connection, QStringLiteral("Parameter"), *this, columns());

@@ -23,7 +23,9 @@ public:
 
     // Reads the row again. A missing row leaves every value as it is.
     void Refresh();
-    // Writes the saved columns back, adding the row first when it is missing.
+    // Refuses (Refusal, naming the field) a value no setting can take.
+    void Validate() const;
+    // Validates, then writes the saved columns back, adding the row first when it is missing.
     void Save();
 
     // The columns, in the order Save writes them; read-only ones are loaded only.

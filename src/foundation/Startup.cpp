@@ -4,6 +4,7 @@
 #include "DataFolders.h"
 #include "DatabaseUpdater.h"
 #include "Errors.h"
+#include "Users.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -80,6 +81,14 @@ bool Startup::ChooseDatabase()
         m_context.closeDatabase();
         m_runUpdater(open);
         m_context.openDatabase(open);
+    }
+    // The demonstration database has users to try the rights with.
+    if (isDemoDatabase(m_context.gDatabasePath) && !AnyUserExists(*m_context.gConnection)) {
+        try {
+            AddDemoUsers(m_context);
+        } catch (const Error& e) {
+            showError(m_context.interaction(), e);
+        }
     }
     m_settings.setPath(m_context.gDatabasePath);
     m_settings.setDatabaseType(m_context.gDatabaseType);

@@ -75,8 +75,9 @@ bool DeleteUser(Context& context, qint64 userId)
 
 bool HasAdministrator(Context& context)
 {
-    Recordset rs = context.connection().OpenRecordset(QStringLiteral("SELECT UserId FROM Users WHERE [Permission] = ?"),
-                                                      {ToBin(kAdministratorMask)});
+    Recordset rs = context.connection().OpenRecordset(
+        QStringLiteral("SELECT UserId FROM Users WHERE [Permission] = ? OR [Permission] = ?"),
+        {ToBin(kAdministratorProfileMask), ToBin(kAdministratorMask)});
     return !rs.eof();
 }
 

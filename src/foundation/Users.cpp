@@ -284,6 +284,35 @@ bool clsUser::CheckPermission(qint64 mask, qint64 permission) const
     return (mask & permission) != 0;
 }
 
+bool HoldsRight(const Context& context, qint64 right)
+{
+    return context.gUser && context.gUser->CheckPermission(right);
+}
+
+void RequireRight(const Context& context, qint64 right, const QString& toDo)
+{
+    if (!HoldsRight(context, right))
+        throw Refusal(QStringLiteral("You do not have the rights to ") + toDo + QStringLiteral("."));
+}
+
+bool AnyUserExists(Connection& connection)
+{
+    return !connection.OpenRecordset(QStringLiteral("SELECT UserId FROM Users")).eof();
+}
+
+bool MayChooseDatabase(const Context& context)
+{
+    if (HoldsRight(context, kSelectDatabase))
+        return true;
+    return !context.gConnection || !context.gConnection->isOpen() || !AnyUserExists(*context.gConnection);
+}
+
+void RequireDatabaseChoice(const Context& context)
+{
+    if (!MayChooseDatabase(context))
+        RequireRight(context, kSelectDatabase, kSelectDatabaseToDo);
+}
+
 void clsUser::LogAction(qint64 bookingNumber, int actionCode, const QString& notes)
 {
     WriteAuditRow(m_context->connection(), m_context->clock(), bookingNumber, UserId, actionCode, notes);
@@ -376,10 +405,11 @@ SupervisorConfirmation ConfirmSupervisor(Context& context, const QString& passwo
     Connection& c = context.connection();
     CredentialKey& key = context.credentialKey();
     PrepareCredentialKey(c, key);
-    Recordset rs = c.OpenRecordset(QStringLiteral("SELECT UserId, Username, PasswordHash FROM Users "
-                                                  "WHERE [Permission] = ? AND PasswordLookup = ?"),
-                                   {kSupervisorPermission, key.passwordLookup(password)});
-    if (!rs.eof() && VerifyPassword(rs.field(QStringLiteral("PasswordHash")).toString(), password)) {
+    Recordset rs = c.OpenRecordset(QStringLiteral("SELECT UserId, Username, PasswordHash, [Permission] FROM Users "
+                                                  "WHERE PasswordLookup = ?"),
+                                   {key.passwordLookup(password)});
+    if (!rs.eof() && IsSupervisorMask(ToDec(rs.field(QStringLiteral("Permission")).toString())) &&
+        VerifyPassword(rs.field(QStringLiteral("PasswordHash")).toString(), password)) {
         result.ValidSupervisor = true;
         result.SupervisorUserName = rs.field(QStringLiteral("Username")).toString();
         return result;

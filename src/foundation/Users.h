@@ -125,7 +125,8 @@ public:
     // With permission -1: the user holds one of the mask's rights; otherwise
     // whether the permission holds one of them.
     bool CheckPermission(qint64 mask, qint64 permission = -1) const;
-    bool IsAdministrator() const { return Permission == kAdministratorMask; }
+    // The Administrator profile's mask, today's or that of older databases, exactly.
+    bool IsAdministrator() const { return Permission == kAdministratorProfileMask || Permission == kAdministratorMask; }
     void SignOut() { ActiveSession = false; }
     // Opens the user's cash drawer, when there is one, through the port.
     void Kick(CashDrawerPort& port) const;
@@ -176,6 +177,24 @@ public:
 private:
     Context* m_context;
 };
+
+// The one check of a right before a core operation: refuses (Refusal) unless the
+// workstation's user holds the right. toDo ends "You do not have the rights to ...".
+void RequireRight(const Context& context, qint64 right, const QString& toDo);
+// Holds the right, for windows and menus that withdraw what would be refused.
+bool HoldsRight(const Context& context, qint64 right);
+
+// What the database rights guard, as RequireRight ends its refusal.
+inline const QString kSelectDatabaseToDo = QStringLiteral("select another database");
+inline const QString kDeleteAllDataToDo = QStringLiteral("delete all data");
+inline const QString kRestoreToDo = QStringLiteral("restore a database");
+
+// Whether the open database has any user yet.
+bool AnyUserExists(Connection& connection);
+// Choosing another database: the "Select Ravlon Database" right, or anyone while
+// no database is open or the open one has no users yet (the first start).
+bool MayChooseDatabase(const Context& context);
+void RequireDatabaseChoice(const Context& context);
 
 // Loads the workstation's credential key and checks it is the one the users
 // of the database were saved with. A missing key is created only while no

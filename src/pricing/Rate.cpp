@@ -5,6 +5,7 @@
 #include "Errors.h"
 #include "Tax.h"
 #include "Users.h"
+#include "fleet/FleetRights.h"
 
 #include <QUuid>
 #include <array>

@@ -18,6 +18,7 @@
 #include "frmSelectBranch.h"
 #include "frmSetupBranches.h"
 #include "frmSetupCategory.h"
+#include "frmSetupCompany.h"
 #include "frmSetupRatePriceMatrices.h"
 #include "frmSetupRates.h"
 #include "frmSetupSeason.h"
@@ -63,6 +64,11 @@ bool AppController::start()
         frmSetupCategory window(m_context, m_window.get());
         window.exec();
     });
+    connect(m_window->mnuSetupCompany, &QAction::triggered, this, [this] {
+        frmSetupCompany window(m_context, m_window.get());
+        if (window.exec() == QDialog::Accepted)
+            showDatabase();
+    });
     connect(m_window->mnuSetupBranches, &QAction::triggered, this, [this] {
         frmSetupBranches window(m_context, m_window.get());
         window.exec();
@@ -98,6 +104,7 @@ bool AppController::start()
     new ReservationsMenu(m_context, m_window->menuBar(), m_window.get());
     new CashieringMenu(m_context, m_window->menuBar(), m_window.get());
     showDatabase();
+    applyRights();
     m_window->show();
     // The login starts once the main window is the active one.
     m_window->TimerLogin->start();
@@ -117,10 +124,34 @@ void AppController::openItemSetup()
     window.exec();
 }
 
+void AppController::applyRights()
+{
+    const bool in = m_context.gUser && m_context.gUser->ActiveSession;
+    const auto holds = [this, in](qint64 right) { return in && HoldsRight(m_context, right); };
+    m_window->mnuSetupCompany->setEnabled(holds(kUsersSetup));
+    m_window->mnuSetupUsers->setEnabled(holds(kUsersSetup));
+    m_window->mnuSetupCategories->setEnabled(holds(kEditCategories));
+    m_window->mnuSetupBranches->setEnabled(holds(kEditBranches));
+    m_window->mnuPricing->setEnabled(holds(kEditRates));
+    // Before a login the database set may be chosen only while the database has no users.
+    bool mayChoose = false;
+    try {
+        mayChoose =
+            (in || !m_context.gConnection || !AnyUserExists(*m_context.gConnection)) && MayChooseDatabase(m_context);
+    } catch (const Error&) {
+        mayChoose = !in;
+    }
+    for (int position : {7, 11, 12})
+        m_window->toolbarAction(position)->setEnabled(mayChoose);
+    for (int position : {13, 15})
+        m_window->toolbarAction(position)->setEnabled(holds(kSelectDatabase));
+}
+
 void AppController::login()
 {
     m_window->LoggedIn(false);
     m_window->ShowActiveUser(false);
+    applyRights();
     LoginHooks hooks;
     hooks.reloadParameters = [this] { m_context.gParameters->Refresh(); };
     hooks.selectBranchAtLogin = [this] { return m_context.gParameters->SelectBranchAtLogin; };
@@ -152,6 +183,7 @@ void AppController::login()
         return;
     m_window->ShowActiveUser(true, user.UserName);
     m_window->LoggedIn(user.CheckPermission(kItemGrid));
+    applyRights();
     showChart();
 }
 
@@ -203,6 +235,7 @@ void AppController::ReloadAfterSetupChange()
         return;
     }
     showDatabase();
+    applyRights();
     if (m_chart)
         m_chart->Reload();
 }
@@ -210,6 +243,7 @@ void AppController::ReloadAfterSetupChange()
 void AppController::switchTo(const QString& location)
 {
     try {
+        RequireDatabaseChoice(m_context);
         ensureDataFolders(m_paths.documentsFolder);
         m_settings.setPath(location);
         m_settings.setDatabaseType(0);
@@ -241,6 +275,12 @@ void AppController::toolbarCommand(int position)
         showChart();
         break;
     case 7:
+        try {
+            RequireDatabaseChoice(m_context);
+        } catch (const Error& e) {
+            showError(m_interaction, e);
+            break;
+        }
         if (m_windows.setupDatabaseSet(true))
             ReloadAfterSetupChange();
         break;
@@ -248,14 +288,20 @@ void AppController::toolbarCommand(int position)
         switchTo(liveDatabasePath(m_paths.documentsFolder));
         break;
     case 12:
+        try {
+            RequireDatabaseChoice(m_context);
+        } catch (const Error& e) {
+            showError(m_interaction, e);
+            break;
+        }
         m_startup.setUseDemo(true);
         ReloadAfterSetupChange();
         m_startup.setUseDemo(false);
         break;
     case 13:
         try {
-            if (StartOver(*m_context.gConnection, m_interaction, m_context.gDatabasePath, m_paths.demoStatements,
-                          m_context.clock().today()))
+            if (StartOver(m_context, *m_context.gConnection, m_interaction, m_context.gDatabasePath,
+                          m_paths.demoStatements, m_context.clock().today()))
                 ReloadAfterSetupChange();
         } catch (const Error& e) {
             showError(m_interaction, e);

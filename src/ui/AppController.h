@@ -41,6 +41,8 @@ private:
     void selectLedgers();
     void switchTo(const QString& location);
     void showDatabase();
+    // Withdraws the menus and buttons whose operations the user has no right to.
+    void applyRights();
 
     StartupPaths m_paths;
     MessageBoxInteraction m_interaction;

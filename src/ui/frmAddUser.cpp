@@ -10,6 +10,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -96,9 +97,15 @@ frmAddUser::frmAddUser(Context& context, qint64 userId, QWidget* parent)
     auto* rightsPage = new QWidget;
     m_moduleRights = rightsGrid(AccessKind::Module, QStringLiteral("Modules"));
     m_setupRights = rightsGrid(AccessKind::Setup, QStringLiteral("Setup"));
-    auto* rightsLayout = new QHBoxLayout(rightsPage);
-    rightsLayout->addWidget(m_moduleRights);
-    rightsLayout->addWidget(m_setupRights);
+    auto* grids = new QHBoxLayout;
+    grids->addWidget(m_moduleRights);
+    grids->addWidget(m_setupRights);
+    auto* supervisorNote = new QLabel(kSupervisorExplanation, rightsPage);
+    supervisorNote->setObjectName(QStringLiteral("lblSupervisor"));
+    supervisorNote->setWordWrap(true);
+    auto* rightsLayout = new QVBoxLayout(rightsPage);
+    rightsLayout->addLayout(grids);
+    rightsLayout->addWidget(supervisorNote);
 
     auto* drawerPage = new QWidget;
     m_cashDrawer = checkBox(drawerPage, "chkCDrawer", QStringLiteral("Cash &Drawer"), u.CDrawer);
@@ -208,7 +215,7 @@ void frmAddUser::profileChanged()
 {
     const bool administrator = m_profile->currentIndex() == kProfileAdministrator;
     if (administrator)
-        showRights(kAdministratorMask);
+        showRights(kAdministratorProfileMask);
     m_moduleRights->setEnabled(!administrator);
     m_setupRights->setEnabled(!administrator);
 }
@@ -229,7 +236,7 @@ QString frmAddUser::ProfileDescription() const
 qint64 frmAddUser::mask() const
 {
     if (m_profile->currentIndex() == kProfileAdministrator)
-        return kAdministratorMask;
+        return kAdministratorProfileMask;
     // Rights the window does not offer stay as they were.
     qint64 mask = m_user.Permission & ~m_context.gAccessItems.OfferedMask();
     for (QTableWidget* grid : {m_moduleRights, m_setupRights})

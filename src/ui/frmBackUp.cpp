@@ -84,7 +84,7 @@ void frmBackUp::start()
             const QString location = m_context.gDatabasePath;
             m_context.closeDatabase();
             Restored = true;  // the database must be reopened whatever happens next
-            RestoreDatabase(location, file, progress);
+            RestoreDatabase(m_context, location, file, progress);
             ui.inform(QStringLiteral("The database was restored."));
         }
     } catch (const Error& e) {

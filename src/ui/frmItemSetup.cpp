@@ -3,6 +3,7 @@
 #include "Context.h"
 #include "Errors.h"
 #include "FleetForms.h"
+#include "Users.h"
 #include "WindowParts.h"
 #include "ctlFilteredList.h"
 #include "fleet/Branch.h"
@@ -26,6 +27,8 @@ frmItemSetup::frmItemSetup(Context& context, QWidget* parent) : QDialog(parent),
                                    this);
     chkShowDisposed = new QCheckBox(QStringLiteral("Show &disposed"), this);
     cmdAdd = button(this, "cmdAdd", QStringLiteral("&Add"));
+    // Without the right the list only shows; the core refuses a save as well.
+    cmdAdd->setEnabled(HoldsRight(context, kEditItems));
     cmdEdit = button(this, "cmdEdit", QStringLiteral("&Edit"));
     cmdClose = new QPushButton(QStringLiteral("&Close"), this);
 

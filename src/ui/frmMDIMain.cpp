@@ -49,6 +49,7 @@ frmMDIMain::frmMDIMain(Interaction& interaction, QWidget* parent) : QMainWindow(
     mnuLogin = mnuFile->addAction(QStringLiteral("&Login"));
     mnuLogin->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
     mnuFile->addSeparator();
+    mnuSetupCompany = mnuFile->addAction(QStringLiteral("C&ompany Settings..."));
     mnuSetupUsers = mnuFile->addAction(QStringLiteral("&Users..."));
     mnuSetupCategories = mnuFile->addAction(QStringLiteral("&Categories..."));
     mnuSetupBranches = mnuFile->addAction(QStringLiteral("&Branches..."));
@@ -112,7 +113,7 @@ QAction* frmMDIMain::toolbarAction(int position) const
 
 void frmMDIMain::LoggedIn(bool loggedIn)
 {
-    for (QAction* setup : {mnuSetupUsers, mnuSetupCategories, mnuSetupBranches})
+    for (QAction* setup : {mnuSetupCompany, mnuSetupUsers, mnuSetupCategories, mnuSetupBranches})
         setup->setEnabled(loggedIn);
     mnuPricing->setEnabled(loggedIn);
     for (const auto& entry : m_toolbarActions) {

@@ -32,6 +32,7 @@ public:
     void setSkipExitQuestion(bool skip) { m_skipExitQuestion = skip; }
 
     QAction* mnuLogin;
+    QAction* mnuSetupCompany;
     QAction* mnuSetupUsers;
     QAction* mnuSetupCategories;
     QAction* mnuSetupBranches;

@@ -56,11 +56,13 @@ TEST(AccessItems, HoldTheEighteenRightsNamedWithTheCaptions)
     QStringList modules;
     for (const AccessItem& item : items.Offered(AccessKind::Module))
         modules << item.name;
-    EXPECT_EQ(modules, QStringList{QStringLiteral("Item Grid")});
+    // "Supervisor Cashup" is offered so that a user can be made a supervisor.
+    EXPECT_EQ(modules, (QStringList{QStringLiteral("Item Grid"), QStringLiteral("Supervisor Cashup")}));
     EXPECT_EQ(items.Offered(AccessKind::Setup).size(), 11u);
-    // Every administrator right is offered, and the supervisor holds every offered right.
-    EXPECT_EQ(items.OfferedMask() & kAdministratorMask, kAdministratorMask);
-    EXPECT_EQ(ToBin(items.OfferedMask()), kSupervisorPermission);
+    // The Administrator profile holds every offered right; the old supervisor pattern
+    // is every offered right but the cash-up.
+    EXPECT_EQ(items.OfferedMask() & kAdministratorProfileMask, items.OfferedMask());
+    EXPECT_EQ(ToBin(items.OfferedMask() & ~qint64(kSupervisorCashup)), kSupervisorPermission);
 }
 
 TEST(AccessItems, DefaultUserHoldsEverySetupRightAndOfModulesOnlyTheItemGrid)
@@ -93,6 +95,17 @@ TEST(UserRights, CheckPermissionAndAdministrator)
     user.Permission = kAdministratorMask | kShowFinancialInfo;
     EXPECT_FALSE(user.IsAdministrator());
     EXPECT_EQ(ToBin(user.Permission), kSupervisorPermission);
+
+    // Today's Administrator profile: every right but the other stations, a supervisor too.
+    user.Permission = kAdministratorProfileMask;
+    EXPECT_TRUE(user.IsAdministrator());
+    EXPECT_TRUE(IsSupervisorMask(user.Permission));
+    const clsAccessItems rights;
+    for (const AccessItem& item : rights.items())
+        EXPECT_EQ(user.CheckPermission(item.bit), item.bit != kRestaurant && item.bit != kBar && item.bit != kShop)
+            << item.name.toStdString();
+    EXPECT_FALSE(IsSupervisorMask(kAdministratorMask));
+    EXPECT_TRUE(IsSupervisorMask(kItemGrid | kSupervisorCashup));
 
     // With a permission given, the user's own mask does not count.
     user.Permission = 0;

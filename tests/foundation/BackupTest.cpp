@@ -1,6 +1,8 @@
 #include "Backup.h"
+#include "Context.h"
 #include "DataAccess.h"
 #include "TestDatabase.h"
+#include "Users.h"
 
 #include <gtest/gtest.h>
 #include <QFile>
@@ -23,7 +25,16 @@ protected:
     {
         connection().ExecuteSql(QStringLiteral("INSERT INTO Item (Code, Description) VALUES (?, ?)"), {code, code});
     }
+    // A workstation whose user may restore.
+    const Context& restorer()
+    {
+        m_restorer.gUser->Permission = kSelectDatabase;
+        return m_restorer;
+    }
     QTemporaryDir dir;
+
+private:
+    Context m_restorer;
 };
 
 TEST_P(Backup, RestoreBringsBackTheDataOfTheBackup)
@@ -39,7 +50,7 @@ TEST_P(Backup, RestoreBringsBackTheDataOfTheBackup)
     connection().ExecuteSql(QStringLiteral("DELETE FROM Item"));
     addItem(QStringLiteral("B2"));
     connection().close();
-    RestoreDatabase(database().location(), file);
+    RestoreDatabase(restorer(), database().location(), file);
 
     Connection reopened(database().location());
     reopened.open();
@@ -58,7 +69,7 @@ TEST_P(Backup, AFailedBackupOrABadRestoreLeavesTheDatabaseAlone)
     f.write("this is no backup");
     f.close();
     connection().close();
-    EXPECT_THROW(RestoreDatabase(database().location(), bad), Error);
+    EXPECT_THROW(RestoreDatabase(restorer(), database().location(), bad), Error);
     Connection reopened(database().location());
     reopened.open();
     EXPECT_EQ(itemCodes(reopened), QStringList{QStringLiteral("KEEP")});

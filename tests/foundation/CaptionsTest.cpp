@@ -59,10 +59,11 @@ TEST(CaptionMessages, NameTheStatusTheDistanceUnitAndTheUpdate)
     EXPECT_EQ(captions.odometerOutAboveInMessage(StatusTermed),
               QStringLiteral(
                   "The status cannot be changed to 'Termed' because the \nKM Out cannot be greater than the KM In."));
-    captions.setOdometerUnit(QString());
-    EXPECT_EQ(
-        captions.odometerOutAboveInMessage(StatusOnRent),
-        QStringLiteral("The status cannot be changed to 'On Rent' because the \n Out cannot be greater than the  In."));
+    // A unit the company left empty reads as the default, never as a blank.
+    captions.setOdometerUnit(QStringLiteral("  "));
+    EXPECT_EQ(captions.odometerOutAboveInMessage(StatusOnRent),
+              QStringLiteral(
+                  "The status cannot be changed to 'On Rent' because the \nKM Out cannot be greater than the KM In."));
     EXPECT_EQ(captions.linkedUpdateFailedMessage(), QStringLiteral("The update of the linked reservation failed."));
 }
 
@@ -77,7 +78,7 @@ TEST_P(Captions, DistanceUnitComesFromTheParameterRow)
     EXPECT_EQ(captions.OdometerUnit(), QStringLiteral("km"));
 
     connection().ExecuteSql(QStringLiteral("DELETE FROM Parameter"));
-    EXPECT_EQ(clsCaptions(connection()).OdometerUnit(), QString());
+    EXPECT_EQ(clsCaptions(connection()).OdometerUnit(), QStringLiteral("KM"));
 }
 
 RVH_INSTANTIATE_DATABASE_TEST(Captions);

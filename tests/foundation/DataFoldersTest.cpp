@@ -1,7 +1,9 @@
+#include "Context.h"
 #include "DataAccess.h"
 #include "DataFolders.h"
 #include "ScriptedInteraction.h"
 #include "TestDatabase.h"
+#include "Users.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -44,8 +46,9 @@ TEST_P(DemoData, RebuildFillsTheDemoAndKeepsTheKeptTables)
     Recordset rs = connection().OpenRecordset(
         QStringLiteral("SELECT DepartureDate, ArrivalDate, ClientDescription FROM Bookings WHERE BookingNumber = ?"),
         {3});
-    EXPECT_EQ(rs[QStringLiteral("DepartureDate")].toDate(), today.addDays(5));
-    EXPECT_EQ(rs[QStringLiteral("ArrivalDate")].toDate(), today.addDays(12));
+    // The hire starts on its arrival date and ends on its departure date.
+    EXPECT_EQ(rs[QStringLiteral("ArrivalDate")].toDate(), today.addDays(5));
+    EXPECT_EQ(rs[QStringLiteral("DepartureDate")].toDate(), today.addDays(12));
     EXPECT_EQ(rs[QStringLiteral("ClientDescription")].toString(), QStringLiteral("O'Brien Family"));
 
     DeleteAllData(connection());
@@ -77,7 +80,18 @@ RVH_INSTANTIATE_DATABASE_TEST(DemoData);
 namespace rvh {
 namespace {
 
-class StartOverTest : public DatabaseTest {};
+class StartOverTest : public DatabaseTest {
+protected:
+    // A workstation whose user may delete all data.
+    const Context& starter()
+    {
+        m_starter.gUser->Permission = kSelectDatabase;
+        return m_starter;
+    }
+
+private:
+    Context m_starter;
+};
 
 TEST_P(StartOverTest, LiveDataNeedsTwoConfirmationsAndTheDemoOne)
 {
@@ -93,21 +107,21 @@ TEST_P(StartOverTest, LiveDataNeedsTwoConfirmationsAndTheDemoOne)
     ScriptedInteraction no;
     no.answer(true);
     no.answer(false);
-    EXPECT_FALSE(StartOver(connection(), no, live, kDemoFile, today));
+    EXPECT_FALSE(StartOver(starter(), connection(), no, live, kDemoFile, today));
     EXPECT_EQ(no.messages().last(), QStringLiteral("Are you sure you wish to start over? This Is your LIVE DATA!"));
     EXPECT_EQ(items(), 1);
 
     ScriptedInteraction yes;
     yes.answer(true);
     yes.answer(true);
-    EXPECT_TRUE(StartOver(connection(), yes, live, kDemoFile, today));
+    EXPECT_TRUE(StartOver(starter(), connection(), yes, live, kDemoFile, today));
     EXPECT_EQ(items(), 0);
     EXPECT_EQ(connection().OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM Countries")).field(0).toLong(), 1);
 
     ScriptedInteraction demo;
     demo.answer(true);
-    EXPECT_TRUE(StartOver(connection(), demo, QStringLiteral("/home/x/RavlonData/VehicleHire/Demo/RavlonVDemo.db"),
-                          kDemoFile, today));
+    EXPECT_TRUE(StartOver(starter(), connection(), demo,
+                          QStringLiteral("/home/x/RavlonData/VehicleHire/Demo/RavlonVDemo.db"), kDemoFile, today));
     EXPECT_EQ(demo.log().size(), 1);
     EXPECT_EQ(items(), 7);
 }

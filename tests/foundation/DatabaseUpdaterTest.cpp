@@ -3,6 +3,7 @@
 #include "Schema.h"
 #include "TestDatabase.h"
 #include "UpdaterCommand.h"
+#include "Users.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -189,6 +190,31 @@ TEST(CodeCollationStep, ResortsTheIndexesOfCodesWrittenWhenOnlyAsciiLettersFolde
     }
     EXPECT_EQ(connection.OpenRecordset(QStringLiteral("SELECT Version FROM Parameter")).field(0).toString(),
               QStringLiteral("4.1.0.3"));
+}
+
+TEST_P(DatabaseUpdater, OlderAdministratorsGetEveryRightOfTheProfileAndOthersKeepTheirs)
+{
+    updateDatabase(connection());
+    const auto add = [&](const QString& name, int profile, qint64 mask) {
+        connection().ExecuteSql(QStringLiteral("INSERT INTO Users (UserName, Profile, [Permission]) VALUES (?, ?, ?)"),
+                                {name, profile, ToBin(mask)});
+    };
+    add(QStringLiteral("admin"), kProfileAdministrator, kAdministratorMask);
+    add(QStringLiteral("clerk"), kProfileCustom, kAdministratorMask);  // ticked one by one: left alone
+    add(QStringLiteral("super"), kProfileCustom, ToDec(kSupervisorPermission));
+    connection().ExecuteSql(QStringLiteral("UPDATE Parameter SET Version = ?"), {QStringLiteral("4.1.0.4")});
+    updateDatabase(connection(), {administratorRightsStep()}, QStringLiteral("4.1.0.5"));
+
+    const auto mask = [&](const QString& name) {
+        return ToDec(connection()
+                         .OpenRecordset(QStringLiteral("SELECT [Permission] FROM Users WHERE UserName = ?"), {name})
+                         .field(0)
+                         .toString());
+    };
+    EXPECT_EQ(mask(QStringLiteral("admin")), kAdministratorProfileMask);
+    EXPECT_TRUE(IsSupervisorMask(mask(QStringLiteral("admin"))));
+    EXPECT_EQ(mask(QStringLiteral("clerk")), kAdministratorMask);
+    EXPECT_EQ(mask(QStringLiteral("super")), ToDec(kSupervisorPermission));
 }
 
 TEST_P(DatabaseUpdater, RefusesADatabaseThatIsNotThisSystems)

@@ -6,6 +6,7 @@
 #include "SettingsTestSupport.h"
 #include "Startup.h"
 #include "TestDatabase.h"
+#include "Users.h"
 
 #include <gtest/gtest.h>
 #include <QFile>
@@ -45,6 +46,7 @@ protected:
     {
         TempWorkstation::SetUp();
         context.setInteraction(&interaction);
+        context.credentialKey().setPath(path(QStringLiteral("credentials.key")));
     }
 
     StartupPaths paths() const { return {folders(), path(QStringLiteral("documents")), kDemoFile}; }
@@ -109,6 +111,25 @@ TEST_F(StartupSequence, TheDemoDatabaseIsCreatedFilledAndOpened)
     EXPECT_EQ(context.gParameters->CompanyName, QStringLiteral("Ravlon Demonstration Hire"));
     EXPECT_FALSE(
         interaction.messages().contains(QStringLiteral("To make a reservation you must add a vehicle to rent out.")));
+
+    // Its users log in with the passwords the README gives, each with their own rights.
+    ASSERT_EQ(demoUsers().size(), 3u);
+    for (const DemoUser& demo : demoUsers()) {
+        SCOPED_TRACE(demo.UserName.toStdString());
+        clsUser user(context);
+        ASSERT_TRUE(user.TryLogin({LoginAttempt::Kind::Password, demo.Password}).valid);
+        EXPECT_EQ(user.UserName, demo.UserName);
+        EXPECT_EQ(user.Permission, demo.Permission);
+    }
+    clsUser admin(context);
+    admin.TryLogin({LoginAttempt::Kind::Password, QStringLiteral("demo-admin")});
+    EXPECT_TRUE(admin.IsAdministrator());
+    clsUser super(context);
+    super.TryLogin({LoginAttempt::Kind::Password, QStringLiteral("demo-super")});
+    EXPECT_TRUE(IsSupervisorMask(super.Permission));
+    clsUser clerk(context);
+    clerk.TryLogin({LoginAttempt::Kind::Password, QStringLiteral("demo-clerk")});
+    EXPECT_FALSE(clerk.CheckPermission(kEditItems | kEditBranches | kEditCategories | kSelectDatabase | kUsersSetup));
 }
 
 TEST_F(StartupSequence, AMissingStoredDatabaseAsksForAnotherOrEnds)

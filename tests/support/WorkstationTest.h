@@ -7,6 +7,7 @@
 #include "Tax.h"
 #include "TestCases.h"
 #include "TestDatabase.h"
+#include "Users.h"
 
 #include <memory>
 
@@ -40,6 +41,9 @@ protected:
         auto c = std::make_unique<Context>(std::make_unique<FixedClock>(now));
         c->openDatabase(database().location());
         c->loadCaptionsAndParameters(*c->gConnection);
+        // Logged in with every right a database without users gives; rights tests take some away.
+        c->gUser->Permission = kDefaultUserMask;
+        c->gUser->ActiveSession = true;
         return c;
     }
 

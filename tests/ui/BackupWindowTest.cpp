@@ -3,6 +3,7 @@
 #include "DatabaseUpdater.h"
 #include "QtPrinters.h"
 #include "ScriptedInteraction.h"
+#include "Users.h"
 #include "frmBackUp.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,8 @@ TEST(frmBackUp, BacksUpThenRestoresAfterTheConfirmation)
     ScriptedInteraction interaction;
     Context context;
     context.setInteraction(&interaction);
+    // Restoring replaces the database: the user holds the database right.
+    context.gUser->Permission = kSelectDatabase;
     context.openDatabase(location);
     updateDatabase(*context.gConnection);
     context.gConnection->ExecuteSql(QStringLiteral("INSERT INTO Item (Code) VALUES (?)"), {QStringLiteral("V1")});

@@ -3,6 +3,7 @@
 #include "frmAddUser.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -39,7 +40,9 @@ TEST_P(frmAddUserWindow, AddsACustomUserWithTheTickedRights)
     form.show();
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Add user"));
     EXPECT_EQ(form.ProfileDescription(), QStringLiteral("Custom"));
-    EXPECT_EQ(child<QTableWidget>(form, "grdModules")->rowCount(), 1);
+    // The booking chart and the supervisor's cash-up; the window says what makes a supervisor.
+    EXPECT_EQ(child<QTableWidget>(form, "grdModules")->rowCount(), 2);
+    EXPECT_EQ(child<QLabel>(form, "lblSupervisor")->text(), kSupervisorExplanation);
     EXPECT_EQ(child<QTableWidget>(form, "grdSetup")->rowCount(), 11);
 
     type(form, "txtUserName", QStringLiteral("anna"));
@@ -93,9 +96,13 @@ TEST_P(frmAddUserWindow, EditsKeepThePasswordAndTheAdministratorProfileTicksItsR
     child<QComboBox>(again, "cboProfile")->setCurrentIndex(kProfileAdministrator);
     EXPECT_FALSE(child<QTableWidget>(again, "grdSetup")->isEnabled());
     EXPECT_EQ(child<QTableWidget>(again, "grdModules")->item(0, 0)->checkState(), Qt::Checked);
+    EXPECT_EQ(child<QTableWidget>(again, "grdModules")->item(1, 0)->checkState(), Qt::Checked);
     save(again);
     ASSERT_TRUE(back.LoadFromId(carl));
     EXPECT_TRUE(back.IsAdministrator());
+    // The administrator is a supervisor too: no dead end at the cash-up.
+    EXPECT_EQ(back.Permission, kAdministratorProfileMask);
+    EXPECT_TRUE(IsSupervisorMask(back.Permission));
     EXPECT_EQ(back.ProfileDescription(), QStringLiteral("Administrator"));
     ScriptedLogin login({password(QStringLiteral("pw-carl"))});
     EXPECT_TRUE(context->gUser->Authenticate(login)) << "the password was left as it was";

@@ -1,0 +1,319 @@
+#include "frmSetupCompany.h"
+
+#include "CompanySettings.h"
+#include "Context.h"
+#include "Errors.h"
+#include "Schema.h"
+#include "Users.h"
+#include "ctlNumericEdit.h"
+#include "frmSetupTaxTypes.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTimeEdit>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace rvh {
+
+namespace {
+
+enum Tab { Company, Tax, Reservations, Documents, Captions, Accounting, Statements, Other, TabCount };
+
+const char* const kTabTitles[TabCount] = {"Co&mpany",  "&Tax",        "&Reservations",        "&Documents",
+                                          "C&aptions", "Acco&unting", "&Landlord Statements", "&Other"};
+
+// Where a column is edited and what its label says; columns not listed go to Other
+// under their own name split into words.
+struct Place {
+    const char* column;
+    Tab tab;
+    const char* label;
+};
+
+const Place kPlaces[] = {
+    {"CompanyName", Company, "Company &Name:"},
+    {"Address1", Company, "&Address:"},
+    {"Address2", Company, ""},
+    {"Address3", Company, ""},
+    {"Address4", Company, ""},
+    {"Address5", Company, ""},
+    {"Tel", Company, "T&el:"},
+    {"Fax", Company, "&Fax:"},
+    {"Cell", Company, "Ce&ll:"},
+    {"Email", Company, "E-ma&il:"},
+    {"Website", Company, "&Website:"},
+    {"RegistrationNumber", Company, "Re&gistration Number:"},
+    {"CompanyCode", Company, "Company &Code:"},
+    {"BankDetailsHeader", Company, "Bank Details &Heading:"},
+    {"BankDetailsBank", Company, "&Bank:"},
+    {"BankDetailsBranch", Company, "Bank B&ranch:"},
+    {"BankDetailsBranchCode", Company, "Branch Co&de:"},
+    {"BankDetailsAccountNo", Company, "Account N&umber:"},
+    {"BankDetailsAccountName", Company, "Account Nam&e:"},
+
+    {"TaxAllow", Tax, "The company &charges tax"},
+    {"TaxPercentage", Tax, "Tax &Percentage:"},
+    {"TaxNumber", Tax, "Tax &Number:"},
+    {"DefaultTaxType", Tax, "&Default Tax Type:"},
+    {"PasTaxCode", Tax, "&Accounting Tax Code:"},
+    {"Use4Decimals", Tax, "&Four decimals for rates and amounts"},
+    {"DefaultTaxTypesSet", Tax, "Default tax types &set up"},
+    {"ZATaxAdjusted", Tax, "Tax rate ad&justment done"},
+
+    {"OdometerUnit", Reservations, "&Odometer Unit:"},
+    {"GracePeriod", Reservations, "&Grace Period (hours):"},
+    {"DefaultTimeStart", Reservations, "Default &Start Time:"},
+    {"DefaultTimeEnd", Reservations, "Default &End Time:"},
+    {"BranchLogin", Reservations, "Select &branch at login"},
+    {"UseSeasons", Reservations, "Use s&easonal rates"},
+    {"MultiBranchCheckout", Reservations, "&Multi-branch check-out"},
+    {"ForceAgentCommission", Reservations, "Force agent &commission"},
+    {"AddDayToBookings", Reservations, "&Add a day to reservations"},
+    {"UseBookingDescription", Reservations, "Use reservation &description"},
+    {"UniqueRateDesc", Reservations, "&Unique rate descriptions"},
+    {"DisablePrepaymentWarningMessage", Reservations, "No &prepayment warning"},
+    {"YearsPast", Reservations, "Booking Chart &Years Back:"},
+    {"YearsFuture", Reservations, "Booking Chart Years A&head:"},
+    {"UseDepInterestRates", Reservations, "&Interest on deposits"},
+    {"DelivAsPhysical", Reservations, "Deli&very address as physical address"},
+    {"HideOnUserLVL", Reservations, "&Hide items by user"},
+    {"UseAccessControl", Reservations, "Use access co&ntrol"},
+    {"DisposalCheckFromDate", Reservations, "Disposal checks reservations &from its date"},
+    {"UseMaintenance", Reservations, "Use main&tenance"},
+    {"FirstMaintenance", Reservations, "First Maintenance:"},
+    {"RecurringMaintenance", Reservations, "Recurring Maintenance:"},
+    {"PaxSystem", Reservations, "Passenger system"},
+    {"SuppressMove", Reservations, "Suppress move on daily trips"},
+    {"SuppressAddItem", Reservations, "Suppress adding items"},
+    {"TableCount", Reservations, "Restaurant Tables:"},
+
+    {"UseOwnLetterHead", Documents, "Print on own &letterhead"},
+    {"ContractUseOwnLetterhead", Documents, "Print &contracts on own letterhead"},
+    {"ProvisionalHeader", Documents, "&Provisional Heading:"},
+    {"ProvisionalMess", Documents, "Provisional Message:"},
+    {"ConfirmedHeader", Documents, "C&onfirmed Heading:"},
+    {"ConfirmedMess", Documents, "Confirmed Message:"},
+    {"ContractHeader", Documents, "Co&ntract Heading:"},
+    {"ContractMess", Documents, "Contract Message:"},
+    {"CustomInvoiceNote", Documents, "Invoice Note:"},
+    {"CustomerInvoiceNote", Documents, "Customer Invoice Note:"},
+    {"ProvisionalInvoiceNote", Documents, "Provisional Invoice Note:"},
+    {"LandlordStatementNote", Documents, "Landlord Statement Note:"},
+    {"TermsAndConditions", Documents, "&Terms and Conditions:"},
+    {"RemoveRemarks", Documents, "&Remove remarks"},
+    {"DetailedOpenItem", Documents, "&Detailed open items"},
+    {"DisplayCustNotes", Documents, "&Show customer notes"},
+
+    {"NextCustInvNum", Accounting, "Next &Customer Invoice:"},
+    {"NextSuppInvNum", Accounting, "Next &Supplier Invoice:"},
+    {"NextShiftNum", Accounting, "Next S&hift Number:"},
+    {"CustInvDate", Accounting, "Customer Invoice &Date (0-2):"},
+    {"SuppInvDate", Accounting, "Supplier Invoice D&ate (0-2):"},
+    {"CommissionInvDate", Accounting, "Commission Invoice Date (0-2):"},
+    {"ChargesUpdateMethod", Accounting, "Charges Update Method:"},
+    {"ExchangeToPound", Accounting, "&Exchange Rate:"},
+    {"DefaultWSClient", Accounting, "Default &WS Client:"},
+};
+
+// "BankDetailsAccountNo" as "Bank Details Account No:".
+QString labelOf(const QString& column)
+{
+    QString words;
+    for (int i = 0; i < column.size(); ++i) {
+        const QChar c = column.at(i);
+        if (i > 0 && c.isUpper() && column.at(i - 1).isLower())
+            words += QLatin1Char(' ');
+        words += c;
+    }
+    return words + QLatin1Char(':');
+}
+
+const ColumnDef* columnDef(const QString& column)
+{
+    static const TableDef* table = findTable(QStringLiteral("Parameter"));
+    if (table)
+        for (const ColumnDef& c : table->columns)
+            if (column == QLatin1String(c.name))
+                return &c;
+    return nullptr;
+}
+
+// The captions' defaults in words, for the label of the caption tab.
+QString captionsHint()
+{
+    return QStringLiteral("A caption left empty shows its default (\"User Defined Field\" and its number).");
+}
+
+}  // namespace
+
+frmSetupCompany::frmSetupCompany(Context& context, QWidget* parent)
+    : QDialog(parent), m_context(context), m_parameters(*context.gParameters)
+{
+    setWindowTitle(QStringLiteral("Company Settings"));
+    build();
+    m_fields.show(m_parameters);
+    const bool mayChange = HoldsRight(context, kUsersSetup);
+    cmdSave->setEnabled(mayChange);
+    cmdTaxTypes->setEnabled(mayChange);
+    if (!mayChange)
+        cmdSave->setToolTip(QStringLiteral("You do not have the rights to ") + kCompanySettingsToDo + QLatin1Char('.'));
+}
+
+void frmSetupCompany::build()
+{
+    Interaction& interaction = m_context.interaction();
+    tabCompany = new QTabWidget(this);
+    tabCompany->setObjectName(QStringLiteral("tabCompany"));
+    QFormLayout* forms[TabCount];
+    for (int t = 0; t < TabCount; ++t) {
+        auto* page = new QWidget;
+        forms[t] = new QFormLayout(page);
+        forms[t]->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+        auto* scroll = new QScrollArea;
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidget(page);
+        tabCompany->addTab(scroll, QString::fromLatin1(kTabTitles[t]));
+    }
+    forms[Captions]->addRow(new QLabel(captionsHint()));
+
+    // Listed columns first, in the order above, then any other saved column.
+    std::vector<std::pair<const ColumnMap<clsParameters>*, const Place*>> order;
+    for (const Place& place : kPlaces)
+        for (const ColumnMap<clsParameters>& c : clsParameters::columns())
+            if (QLatin1String(c.column) == QLatin1String(place.column))
+                order.push_back({&c, &place});
+    for (const ColumnMap<clsParameters>& c : clsParameters::columns()) {
+        const bool placed = std::any_of(std::begin(kPlaces), std::end(kPlaces), [&c](const Place& p) {
+            return QLatin1String(c.column) == QLatin1String(p.column);
+        });
+        if (!placed && (c.use & Updated))
+            order.push_back({&c, nullptr});
+    }
+
+    for (const auto& [column, place] : order) {
+        const QString name = QString::fromLatin1(column->column);
+        const Tab tab = place                                 ? place->tab
+                        : name.contains(QLatin1String("UDF")) ? Captions
+                        : name.startsWith(QLatin1String("Owned")) || name.contains(QLatin1String("Landlord")) ||
+                                name.contains(QLatin1String("Supplier")) || name.contains(QLatin1String("Tenant")) ||
+                                name.contains(QLatin1String("ThirdParty"))
+                            ? Statements
+                        : name.startsWith(QLatin1String("Xero")) || name.contains(QLatin1String("Interface")) ||
+                                name.contains(QLatin1String("Electronic")) || name.contains(QLatin1String("Supp")) ||
+                                name.contains(QLatin1String("Business")) || name.contains(QLatin1String("CustDoc"))
+                            ? Accounting
+                            : Other;
+        const QString label = place ? QString::fromLatin1(place->label) : labelOf(name);
+        QWidget* widget = nullptr;
+        const auto member = column->member;
+        if (const auto* text = std::get_if<QString clsParameters::*>(&member)) {
+            const ColumnDef* def = columnDef(name);
+            if (def && def->type == ColumnType::Memo) {
+                auto* edit = new QPlainTextEdit;
+                edit->setTabChangesFocus(true);
+                edit->setFixedHeight(70);
+                widget = edit;
+                m_fields.bind(edit, *text);
+            } else {
+                auto* edit = new QLineEdit;
+                edit->setMaxLength(def && def->size > 0 ? def->size : 255);
+                widget = edit;
+                m_fields.bind(edit, *text);
+            }
+        } else if (const auto* flag = std::get_if<bool clsParameters::*>(&member)) {
+            auto* box = new QCheckBox(label.chopped(label.endsWith(QLatin1Char(':')) ? 1 : 0));
+            widget = box;
+            m_fields.bind(box, *flag);
+        } else if (const auto* number = std::get_if<int clsParameters::*>(&member)) {
+            auto* spin = new QSpinBox;
+            const bool zeroToTwo = name.endsWith(QLatin1String("InvDate"));
+            spin->setRange(0, zeroToTwo ? 2 : 999999);
+            widget = spin;
+            m_fields.bind(spin, *number);
+        } else if (const auto* amount = std::get_if<Money clsParameters::*>(&member)) {
+            auto* edit =
+                new ctlNumericEdit(ctlNumericEdit::Kind::Amount, interaction, name == QLatin1String("ExchangeToPound"));
+            edit->setAlignment(Qt::AlignRight);
+            widget = edit;
+            m_fields.bind(edit, *amount);
+        } else if (const auto* time = std::get_if<QTime clsParameters::*>(&member)) {
+            auto* edit = new QTimeEdit;
+            edit->setDisplayFormat(QStringLiteral("HH:mm"));
+            widget = edit;
+            const auto m = *time;
+            m_fields.add([edit, m](const clsParameters& p) { edit->setTime(p.*m); },
+                         [edit, m](clsParameters& p) { p.*m = edit->time(); });
+        }
+        if (!widget)
+            continue;
+        widget->setObjectName(name);
+        m_fieldOf.insert(name, widget);
+        if (qobject_cast<QCheckBox*>(widget)) {
+            forms[tab]->addRow(QString(), widget);
+        } else {
+            auto* caption = new QLabel(label);
+            caption->setBuddy(widget);
+            forms[tab]->addRow(caption, widget);
+        }
+    }
+
+    cmdTaxTypes = new QPushButton(QStringLiteral("Ta&x Types..."));
+    cmdTaxTypes->setObjectName(QStringLiteral("cmdTaxTypes"));
+    forms[Tax]->addRow(QString(), cmdTaxTypes);
+    connect(cmdTaxTypes, &QPushButton::clicked, this, [this] {
+        frmSetupTaxTypes window(m_context, this);
+        window.exec();
+    });
+
+    auto* buttons = new QDialogButtonBox(this);
+    cmdSave = buttons->addButton(QStringLiteral("&Save"), QDialogButtonBox::AcceptRole);
+    cmdSave->setObjectName(QStringLiteral("cmdSave"));
+    cmdCancel = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdSave->setDefault(true);
+    connect(cmdSave, &QPushButton::clicked, this, &frmSetupCompany::save);
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(tabCompany);
+    layout->addWidget(buttons);
+    resize(640, 560);
+}
+
+void frmSetupCompany::save()
+{
+    // A number still being typed is taken before the settings are read.
+    for (ctlNumericEdit* number : findChildren<ctlNumericEdit*>())
+        if (!number->check())
+            return;
+    clsParameters edited = m_parameters;
+    m_fields.read(edited);
+    try {
+        SaveCompanySettings(m_context, edited);
+    } catch (const std::exception& e) {
+        showError(m_context.interaction(), e);
+        if (const auto* refusal = dynamic_cast<const Refusal*>(&e)) {
+            if (QWidget* field = m_fieldOf.value(refusal->field())) {
+                for (int t = 0; t < tabCompany->count(); ++t)
+                    if (tabCompany->widget(t)->isAncestorOf(field))
+                        tabCompany->setCurrentIndex(t);
+                field->setFocus();
+            }
+        }
+        return;
+    }
+    accept();
+}
+
+}  // namespace rvh

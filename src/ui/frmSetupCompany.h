@@ -1,0 +1,42 @@
+#pragma once
+
+#include "FieldBindings.h"
+#include "Parameters.h"
+
+#include <QDialog>
+#include <QHash>
+
+class QPushButton;
+class QTabWidget;
+
+namespace rvh {
+
+class Context;
+
+// The company's settings: every saved column of the Parameter row, grouped in tabs.
+// Each field is named after its column. Saving needs the "Users Setup" right; without
+// it the window only shows the settings.
+class frmSetupCompany : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmSetupCompany(Context& context, QWidget* parent = nullptr);
+
+    // The field of a column; null when the column is not edited here.
+    QWidget* field(const QString& column) const { return m_fieldOf.value(column); }
+
+    QTabWidget* tabCompany;
+    QPushButton* cmdTaxTypes;
+    QPushButton* cmdSave;
+    QPushButton* cmdCancel;
+
+private:
+    void build();
+    void save();
+
+    Context& m_context;
+    clsParameters m_parameters;
+    FieldBindings<clsParameters> m_fields;
+    QHash<QString, QWidget*> m_fieldOf;
+};
+
+}  // namespace rvh
