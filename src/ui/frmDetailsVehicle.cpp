@@ -1002,6 +1002,7 @@ bool frmDetailsVehicle::Save()
     readReservation();
     const int target =
         cboStatus->currentData().isValid() ? cboStatus->currentData().toInt() : StatusIndexOf(m_reservation.Status());
+    const bool isNew = m_reservation.BookingNumber == 0;
     try {
         m_price->Store();
         m_reservation.Save();
@@ -1024,6 +1025,11 @@ bool frmDetailsVehicle::Save()
         priceReservation();
     }
     showReservation();
+    if (isNew)
+        ui.inform(QStringLiteral("%1 %2 has been saved.")
+                      .arg(m_context.gCaptions->ReservationCaption())
+                      .arg(m_reservation.BookingNumber),
+                  kAppTitle, Icon::Information);
     return statusChanged;
 }
 
