@@ -21,9 +21,10 @@ int main(int argc, char* argv[])
     parser.addVersionOption();
     const QCommandLineOption demo(QStringLiteral("demo"), QStringLiteral("Open the demonstration database."));
     parser.addOption(demo);
-    parser.addPositionalArgument(QStringLiteral("database"),
-                                 QStringLiteral("A SQLite file or a PostgreSQL connection to open instead of the stored one."),
-                                 QStringLiteral("[database]"));
+    parser.addPositionalArgument(
+        QStringLiteral("database"),
+        QStringLiteral("A SQLite file or a PostgreSQL connection to open instead of the stored one."),
+        QStringLiteral("[database]"));
     parser.process(app);
 
     rvh::SingleInstance instance(QDir::home().dirName());

@@ -7,9 +7,9 @@
 #include "Startup.h"
 #include "TestDatabase.h"
 
+#include <gtest/gtest.h>
 #include <QFile>
 #include <QFileInfo>
-#include <gtest/gtest.h>
 
 namespace rvh {
 namespace {
@@ -198,8 +198,8 @@ TEST_F(StartupSequence, AFileThatDoesNotOpenIsReportedByItsCauseAndAnotherOffere
     ASSERT_EQ(interaction.log().size(), 1);
     const QString said = interaction.log().last().message;
     EXPECT_EQ(interaction.log().last().title, QStringLiteral("Unable To Connect"));
-    EXPECT_TRUE(said.startsWith(QStringLiteral(
-        "A connection to the Ravlon Vehicle Hire database could not be established. The error was: ")))
+    EXPECT_TRUE(said.startsWith(
+        QStringLiteral("A connection to the Ravlon Vehicle Hire database could not be established. The error was: ")))
         << said.toStdString();
     EXPECT_TRUE(said.contains(QStringLiteral("not a database"))) << said.toStdString();
     EXPECT_FALSE(said.contains(QStringLiteral("exclusively")));
