@@ -103,6 +103,8 @@ frmFindReservation::frmFindReservation(Context& context, QWidget* parent) : QDia
     grdReservations->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdReservations->verticalHeader()->hide();
     grdReservations->horizontalHeader()->setStretchLastSection(true);
+    // Newest first, as found; a header click sorts by another column.
+    grdReservations->horizontalHeader()->setSortIndicator(ColNumber, Qt::DescendingOrder);
     grdReservations->setSortingEnabled(true);
 
     btnFind = named(new QPushButton(QStringLiteral("F&ind"), this), "btnFind");
