@@ -24,16 +24,16 @@ void SelectLedgers(Context& context, AccountingInterface accountingInterface,
                    const std::shared_ptr<PackageConnector>& package)
 {
     if (!LinksLedgers(accountingInterface)) {
-        context.gCustomerLedger.reset();
-        context.gSupplierLedger.reset();
+        context.setService<CustomerLedger>(nullptr);
+        context.setService<SupplierLedger>(nullptr);
         return;
     }
     if (!package)
         throw Error(
             QStringLiteral("The accounting package holds the customer and supplier ledgers, "
                            "but no connection to it has been set up."));
-    context.gCustomerLedger = package;
-    context.gSupplierLedger = package;
+    context.setService<CustomerLedger>(package);
+    context.setService<SupplierLedger>(package);
 }
 
 }  // namespace rvh

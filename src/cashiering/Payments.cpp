@@ -71,7 +71,7 @@ QString NoShiftMessage(const QString& userName)
 QString RequireShift(Context& context)
 {
     clsUser& user = *context.gUser;
-    const QString shift = user.ShiftNumber();
+    QString shift = user.ShiftNumber();
     if (shift.isEmpty())
         throw Refusal(NoShiftMessage(user.UserName));
     return shift;

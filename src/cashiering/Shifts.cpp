@@ -94,7 +94,7 @@ QString clsTransactionShift::CreateShift()
     return runInTransaction(c, [&] {
         lockTable(c, QStringLiteral("TransactionShift"));
         Recordset rs = c.OpenRecordset(QStringLiteral("SELECT MAX(ShiftNumber) AS LastShiftNumber FROM TransactionShift"));
-        const QString number =
+        QString number =
             rs.field(0).isNull() ? QStringLiteral("SFT00001") : IncrementCode(rs.field(0).toString());
         rs.close();
         const QString supervisorShift = SupervisorShiftOfUser(UserID);
@@ -149,11 +149,11 @@ QString OpenSupervisorShift(Context& context)
     Connection& c = context.connection();
     return runInTransaction(c, [&] {
         lockTable(c, QStringLiteral("TransactionSupervisorShift"));
-        const QString open = OpenSupervisorShiftOf(context, supervisor.UserId);
+        QString open = OpenSupervisorShiftOf(context, supervisor.UserId);
         if (!open.isEmpty())
             return open;
         Recordset rs = c.OpenRecordset(QStringLiteral("SELECT MAX([Number]) FROM TransactionSupervisorShift"));
-        const QString number = IncrementCode(rs.field(0).isNull() ? QStringLiteral("SUP00000") : rs.field(0).toString());
+        QString number = IncrementCode(rs.field(0).isNull() ? QStringLiteral("SUP00000") : rs.field(0).toString());
         rs.close();
         c.ExecuteSql(
             QStringLiteral("INSERT INTO TransactionSupervisorShift ([Number], UserId, Status) VALUES (?, ?, FALSE)"),

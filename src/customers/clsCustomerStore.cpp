@@ -61,7 +61,7 @@ clsCustomerStore::clsCustomerStore(Context& context, std::shared_ptr<CustomerLed
 
 std::shared_ptr<clsCustomerStore> clsCustomerStore::For(Context& context)
 {
-    return std::make_shared<clsCustomerStore>(context, context.gCustomerLedger);
+    return std::make_shared<clsCustomerStore>(context, context.service<CustomerLedger>());
 }
 
 QString clsCustomerStore::AutoCustomerNumber(const QString& base)

@@ -1,7 +1,8 @@
 #include "Branch.h"
 
+#include "Context.h"
+#include "Errors.h"
 #include "DataAccess.h"
-#include "FleetRefusal.h"
 #include "RecordList.h"
 
 #include <array>

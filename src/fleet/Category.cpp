@@ -1,7 +1,8 @@
 #include "Category.h"
 
+#include "Context.h"
+#include "Errors.h"
 #include "DataAccess.h"
-#include "FleetRefusal.h"
 
 #include <array>
 
@@ -83,7 +84,7 @@ void clsCategory::Validate() const
 {
     if (CategoryName.trimmed().isEmpty())
         throw Refusal(QStringLiteral("Please enter a code for the ") +
-                      fleet::captionsOf(*m_context).CategoryCaption().toLower() + QStringLiteral("."));
+                      m_context->captions().CategoryCaption().toLower() + QStringLiteral("."));
 }
 
 void clsCategory::Save()
@@ -166,7 +167,7 @@ bool collCategories::IsCategoryUsedInReservations(const QString& name) const
 
 void collCategories::checkCanDelete(const QString& name) const
 {
-    const clsCaptions& captions = fleet::captionsOf(*m_context);
+    const clsCaptions& captions = m_context->captions();
     const QString title = QStringLiteral("Delete Cannnot Continue");
     if (IsCategoryLinkedToItem(name))
         throw Refusal(QStringLiteral("The selected ") + captions.CategoryCaption() + QStringLiteral(" ") +

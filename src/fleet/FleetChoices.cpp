@@ -1,7 +1,7 @@
 #include "FleetChoices.h"
 
+#include "Context.h"
 #include "DataAccess.h"
-#include "FleetRefusal.h"
 #include "SupplierList.h"
 
 namespace rvh {

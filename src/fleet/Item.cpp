@@ -1,9 +1,10 @@
 #include "Item.h"
 
+#include "Context.h"
+#include "Errors.h"
 #include "DataAccess.h"
-#include "FleetRefusal.h"
 #include "ItemRules.h"
-#include "pricing/Tax.h"
+#include "Tax.h"
 
 #include <QUuid>
 #include <array>
@@ -228,7 +229,7 @@ void clsItem::setUserDefined(int index, const QString& text)
 Money clsItem::PriceExcl(int index) const
 {
     const Money stored = Price(index);
-    if (!fleet::parametersOf(*m_context).TaxAllow || !AllowTax)
+    if (!m_context->parameters().TaxAllow || !AllowTax)
         return stored;
     return ExclFromIncl(TaxTypesOf(*m_context), stored, TaxCode);
 }
@@ -236,7 +237,7 @@ Money clsItem::PriceExcl(int index) const
 void clsItem::setPriceExcl(int index, Money price)
 {
     Money& stored = this->price(index);
-    if (!fleet::parametersOf(*m_context).TaxAllow || !AllowTax)
+    if (!m_context->parameters().TaxAllow || !AllowTax)
         stored = price;
     else
         stored = InclFromExcl(TaxTypesOf(*m_context), price, TaxCode);

@@ -1,7 +1,8 @@
 #include "ItemDetailsVehicle.h"
 
+#include "Context.h"
+#include "Errors.h"
 #include "DataAccess.h"
-#include "FleetRefusal.h"
 
 namespace rvh {
 

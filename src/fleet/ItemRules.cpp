@@ -1,14 +1,15 @@
 #include "ItemRules.h"
 
+#include "Context.h"
+#include "Errors.h"
 #include "DataAccess.h"
-#include "FleetRefusal.h"
 #include "Item.h"
 
 namespace rvh {
 
 void CheckItemCodeFree(Context& context, const QString& code)
 {
-    const clsCaptions& captions = fleet::captionsOf(context);
+    const clsCaptions& captions = context.captions();
     if (code.trimmed().isEmpty())
         throw Refusal(QStringLiteral("Please enter a code for the ") + captions.ItemCaption().toLower() +
                       QStringLiteral("."));
@@ -22,7 +23,7 @@ int ReservationsBlockingDisposal(Context& context, const QString& code, const QD
     QString sql = QStringLiteral("SELECT COUNT(*) FROM Bookings WHERE ItemCode LIKE ? AND Status IN ('P', 'D', 'L')");
     QVariantList params{code};
     // A hire still running on the disposal date counts, whenever it began.
-    if (fleet::parametersOf(context).DisposalCheckFromDate) {
+    if (context.parameters().DisposalCheckFromDate) {
         sql += QStringLiteral(" AND DepartureDate >= ?");
         params << disposalDate;
     }
@@ -32,7 +33,7 @@ int ReservationsBlockingDisposal(Context& context, const QString& code, const QD
 void CheckItemCanBeDisposed(Context& context, const QString& code, const QDate& disposalDate)
 {
     if (ReservationsBlockingDisposal(context, code, disposalDate) > 0)
-        throw Refusal(QStringLiteral("A ") + fleet::captionsOf(context).ItemCaption() +
+        throw Refusal(QStringLiteral("A ") + context.captions().ItemCaption() +
                       QStringLiteral(" cannot be disposed ") +
                       QStringLiteral("while there are active reservations on it"));
 }

@@ -53,7 +53,7 @@ std::span<const ColumnMap<clsSupplier>> SupplierLedgerTraits::packageFields()
 
 std::shared_ptr<clsSupplierStore> clsSupplierStore::For(Context& context)
 {
-    return std::make_shared<clsSupplierStore>(context, context.gSupplierLedger);
+    return std::make_shared<clsSupplierStore>(context, context.service<SupplierLedger>());
 }
 
 QList<clsSupplier> clsSupplierStore::ListSuppliers()

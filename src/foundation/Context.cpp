@@ -32,6 +32,20 @@ Connection& Context::connection() const
     return *gConnection;
 }
 
+const clsCaptions& Context::captions() const
+{
+    if (!gCaptions)
+        throw Error(QStringLiteral("The captions are not loaded."));
+    return *gCaptions;
+}
+
+const clsParameters& Context::parameters() const
+{
+    if (!gParameters)
+        throw Error(QStringLiteral("The company settings are not loaded."));
+    return *gParameters;
+}
+
 Interaction& Context::interaction() const
 {
     if (!m_interaction)

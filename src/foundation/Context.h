@@ -10,14 +10,13 @@
 
 #include <QString>
 #include <memory>
+#include <typeindex>
+#include <unordered_map>
 
 namespace rvh {
 
 class clsUser;
-struct TaxTypeList;    // pricing's tax types
-class CustomerLedger;  // customers/CustomerLedger.h
-class SupplierLedger;  // fleet/SupplierLedger.h
-class ReservationAccounting;  // the accounting package's side of reservations
+struct TaxTypeList;
 
 // The accounting package documents go to, chosen per workstation.
 enum class AccountingInterface { None, Pastel, PastelEVO, SageOne, MYOB, Xero };
@@ -40,6 +39,10 @@ public:
     Clock& clock() const { return *m_clock; }
     // gConnection; throws DatabaseError when no database is open.
     Connection& connection() const;
+
+    // gCaptions and gParameters; throw when the database's settings are not loaded.
+    const clsCaptions& captions() const;
+    const clsParameters& parameters() const;
 
     // How the core asks and tells the user; set by the program or the test.
     Interaction& interaction() const;
@@ -73,14 +76,28 @@ public:
     clsAccessItems gAccessItems;
     // The user of this workstation; signed out until a login.
     std::unique_ptr<clsUser> gUser;
-    // The linked accounting package's ledgers, set at start-up by the accounting-interface
-    // setting; null: customers and suppliers live in CustomerMaster and SupplierMaster.
-    std::shared_ptr<CustomerLedger> gCustomerLedger;
-    std::shared_ptr<SupplierLedger> gSupplierLedger;
-    // Posts a reservation's invoices after its status changes; none until the accounting link sets it.
-    std::shared_ptr<ReservationAccounting> gReservationAccounting;
+    // The application-wide objects of the layers above this one, found by their type, so
+    // that this layer need not know them: the linked accounting package's ledgers
+    // (CustomerLedger, SupplierLedger; none: customers and suppliers live in CustomerMaster
+    // and SupplierMaster) and ReservationAccounting, which posts a reservation's invoices.
+    // Null until the layer that owns the type sets one.
+    template <class T>
+    std::shared_ptr<T> service() const
+    {
+        const auto found = m_services.find(std::type_index(typeid(T)));
+        return found == m_services.end() ? nullptr : std::static_pointer_cast<T>(found->second);
+    }
+    template <class T>
+    void setService(std::shared_ptr<T> object)
+    {
+        if (object)
+            m_services[std::type_index(typeid(T))] = std::move(object);
+        else
+            m_services.erase(std::type_index(typeid(T)));
+    }
 
 private:
+    std::unordered_map<std::type_index, std::shared_ptr<void>> m_services;
     std::unique_ptr<Clock> m_clock;
     CredentialKey m_credentialKey;
     Interaction* m_interaction = nullptr;

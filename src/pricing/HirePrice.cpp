@@ -1,8 +1,8 @@
 #include "HirePrice.h"
 
+#include "Context.h"
 #include "DataAccess.h"
 #include "PriceMatrices.h"
-#include "PricingRefusal.h"
 #include "Rate.h"
 #include "Tax.h"
 #include "fleet/Category.h"
@@ -323,12 +323,12 @@ QString clsHirePrice::CategoryCodeOf(const QString& categoryText)
 
 QString clsHirePrice::FormatFee(Money amount) const
 {
-    return amount.format(pricing::parametersOf(m_context).Use4Decimals);
+    return amount.format(m_context.parameters().Use4Decimals);
 }
 
 int clsHirePrice::TaxCode() const
 {
-    return ReservationTaxCode.value_or(pricing::parametersOf(m_context).DefaultTaxType);
+    return ReservationTaxCode.value_or(m_context.parameters().DefaultTaxType);
 }
 
 Money clsHirePrice::TaxPercentage() const
@@ -338,7 +338,7 @@ Money clsHirePrice::TaxPercentage() const
 
 bool clsHirePrice::taxApplies() const
 {
-    return pricing::parametersOf(m_context).TaxAllow && m_itemAllowTax && !NonVATAble;
+    return m_context.parameters().TaxAllow && m_itemAllowTax && !NonVATAble;
 }
 
 qint64 clsHirePrice::freeKilometresFor(qint64 days) const

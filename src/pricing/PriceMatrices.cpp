@@ -1,7 +1,8 @@
 #include "PriceMatrices.h"
 
+#include "Context.h"
+#include "Errors.h"
 #include "DataAccess.h"
-#include "PricingRefusal.h"
 
 #include <QSet>
 
@@ -254,7 +255,7 @@ std::vector<CustomerVehCatPrice> LoadCustomerVehCatPrices(Context& context, cons
 void SaveCustomerVehCatPrices(Context& context, const QString& customerCode,
                               const std::vector<CustomerVehCatPrice>& discounts)
 {
-    const QString category = pricing::captionsOf(context).CategoryCaption().toLower();
+    const QString category = context.captions().CategoryCaption().toLower();
     QSet<QString> seen;
     for (const CustomerVehCatPrice& d : discounts) {
         if (d.RateCode.trimmed().isEmpty())

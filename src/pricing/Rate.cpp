@@ -1,7 +1,8 @@
 #include "Rate.h"
 
+#include "Context.h"
+#include "Errors.h"
 #include "DataAccess.h"
-#include "PricingRefusal.h"
 #include "Tax.h"
 #include "Users.h"
 
@@ -52,7 +53,7 @@ void requireEditRates(const Context& context)
 {
     if (!context.gUser || !context.gUser->CheckPermission(kEditRates))
         throw Refusal(QStringLiteral("You do not have the rights to edit ") +
-                      pricing::captionsOf(context).RateCaptionPlural().toLower() + QStringLiteral("."));
+                      context.captions().RateCaptionPlural().toLower() + QStringLiteral("."));
 }
 
 }  // namespace
@@ -183,13 +184,13 @@ void clsRate::Save()
 
 void clsRate::CheckRules(bool isNew) const
 {
-    const QString caption = pricing::captionsOf(*m_context).RateCaption();
+    const QString caption = m_context->captions().RateCaption();
     if (Code.trimmed().isEmpty())
         throw Refusal(QStringLiteral("Please enter a code for the ") + caption.toLower() + QStringLiteral("."));
     if (isNew && RateExist(Code))
         throw Refusal(QStringLiteral("A ") + caption.toLower() +
                       QStringLiteral(" with the specified code already exists."));
-    if (pricing::parametersOf(*m_context).UniqueRateDesc && !Description.trimmed().isEmpty() &&
+    if (m_context->parameters().UniqueRateDesc && !Description.trimmed().isEmpty() &&
         RateDescExist(Description, Code))
         throw Refusal(QStringLiteral("The description entered is already used by another ") + caption.toLower() +
                       QStringLiteral("."));
@@ -211,7 +212,7 @@ void clsRate::SaveChecked(bool isNew)
 
 bool clsRate::taxApplies() const
 {
-    return pricing::parametersOf(*m_context).TaxAllow && AllowTax;
+    return m_context->parameters().TaxAllow && AllowTax;
 }
 
 Money clsRate::RateExcl() const
@@ -315,7 +316,7 @@ bool collRates::RateInUse(const QString& code) const
 
 void collRates::checkCanDelete(const QString& code) const
 {
-    const QString caption = pricing::captionsOf(*m_context).RateCaption();
+    const QString caption = m_context->captions().RateCaption();
     if (RateInUse(code))
         throw Refusal(QStringLiteral("This ") + caption + QStringLiteral(" cannot be deleted ") +
                           QStringLiteral("because it is currently in use."),

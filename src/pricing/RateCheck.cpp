@@ -1,7 +1,7 @@
 #include "RateCheck.h"
 
+#include "Context.h"
 #include "DataAccess.h"
-#include "PricingRefusal.h"
 #include "Tax.h"
 
 #include <QLocale>
@@ -66,7 +66,7 @@ std::vector<IncorrectRate> FindIncorrectRates(Context& context)
 int UpdateIncorrectRates(Context& context, const QList<qint64>& reservations)
 {
     Connection& connection = context.connection();
-    const bool taxAllow = pricing::parametersOf(context).TaxAllow;
+    const bool taxAllow = context.parameters().TaxAllow;
     const QSet<qint64> chosen(reservations.begin(), reservations.end());
     return runInTransaction(connection, [&] {
         int changed = 0;
@@ -87,12 +87,12 @@ int UpdateIncorrectRates(Context& context, const QList<qint64>& reservations)
 
 QString IncorrectRatesReport(Context& context, const std::vector<IncorrectRate>& rates)
 {
-    const clsCaptions& captions = pricing::captionsOf(context);
-    const bool fourDecimals = pricing::parametersOf(context).Use4Decimals;
+    const clsCaptions& captions = context.captions();
+    const bool fourDecimals = context.parameters().Use4Decimals;
     const QString title = QStringLiteral("INCORRECT RATES REPORT");
     QString html = QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>") + title +
                    QStringLiteral("</title>\n</head>\n<body>\n<h2>") + title + QStringLiteral("</h2>\n<p>") +
-                   pricing::parametersOf(context).CompanyName.toHtmlEscaped() + QStringLiteral("<br>") +
+                   context.parameters().CompanyName.toHtmlEscaped() + QStringLiteral("<br>") +
                    QLocale().toString(context.clock().today(), QLocale::LongFormat).toHtmlEscaped() +
                    QStringLiteral("</p>\n<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">\n<tr><th>") +
                    captions.ReservationCaption().toHtmlEscaped() + QStringLiteral("</th><th>") +

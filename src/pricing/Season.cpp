@@ -1,7 +1,8 @@
 #include "Season.h"
 
+#include "Context.h"
+#include "Errors.h"
 #include "DataAccess.h"
-#include "PricingRefusal.h"
 #include "Tax.h"
 #include "fleet/Item.h"
 
@@ -94,7 +95,7 @@ Money clsSeason::SeasonIncl(const QString& itemCode, const QDate& startDate, boo
     Connection& connection = m_context->connection();
     clsItem item(*m_context);
     item.LoadFromId(itemCode);
-    const bool taxOn = pricing::parametersOf(*m_context).TaxAllow && item.AllowTax;
+    const bool taxOn = m_context->parameters().TaxAllow && item.AllowTax;
     const TaxTypeList& taxTypes = TaxTypesOf(*m_context);
 
     // Every season a night of the stay may end in, read once; where seasons overlap the

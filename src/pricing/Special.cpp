@@ -1,7 +1,8 @@
 #include "Special.h"
 
+#include "Context.h"
+#include "Errors.h"
 #include "DataAccess.h"
-#include "PricingRefusal.h"
 
 #include <QLocale>
 

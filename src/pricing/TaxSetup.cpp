@@ -1,7 +1,8 @@
 #include "TaxSetup.h"
 
+#include "Context.h"
+#include "Errors.h"
 #include "DataAccess.h"
-#include "PricingRefusal.h"
 
 #include <QSet>
 

@@ -1,9 +1,10 @@
 #include "AddCost.h"
 
-#include "fleet/FleetRefusal.h"
+#include "Context.h"
+#include "Errors.h"
 #include "pricing/PriceMatrices.h"
 #include "pricing/Rate.h"
-#include "pricing/Tax.h"
+#include "Tax.h"
 
 namespace rvh {
 
@@ -125,7 +126,7 @@ void clsAddCost::setStored(const AddCostRate& rate, double qty, Money excl, Mone
 
 bool clsAddCost::taxApplies() const
 {
-    return fleet::parametersOf(*m_context).TaxAllow && m_rate.AllowTax;
+    return m_context->parameters().TaxAllow && m_rate.AllowTax;
 }
 
 void clsAddCost::price()

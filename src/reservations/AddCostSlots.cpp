@@ -1,8 +1,9 @@
 #include "AddCostSlots.h"
 
+#include "Context.h"
+#include "Errors.h"
 #include "DataAccess.h"
 #include "RecordList.h"
-#include "fleet/FleetRefusal.h"
 
 #include <cmath>
 

@@ -1,10 +1,10 @@
 #include "ChangeOver.h"
 
+#include "Errors.h"
 #include "Context.h"
 #include "DataAccess.h"
 #include "Reservation.h"
 #include "Users.h"
-#include "fleet/FleetRefusal.h"
 #include "ReservationPrice.h"
 
 #include <algorithm>
@@ -56,7 +56,7 @@ std::vector<clsItemMinimal> ChangeOverCandidates(Context& context, const clsRese
 qint64 ChangeOver(Context& context, const ChangeOverRequest& request)
 {
     Connection& connection = context.connection();
-    const clsCaptions& captions = fleet::captionsOf(context);
+    const clsCaptions& captions = context.captions();
     return runInTransaction(connection, clsReservation::NewReservationTurns(request.ReplacementItem), [&] {
         clsReservation replaced(context);
         if (!replaced.LoadFromId(request.BookingNumber))

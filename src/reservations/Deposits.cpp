@@ -1,7 +1,7 @@
 #include "Deposits.h"
 
+#include "Context.h"
 #include "DataAccess.h"
-#include "fleet/FleetRefusal.h"
 
 namespace rvh {
 

@@ -1,13 +1,14 @@
 #include "Reservation.h"
 
+#include "Context.h"
+#include "Errors.h"
 #include "DataAccess.h"
 #include "Dates.h"
 #include "Overlap.h"
 #include "Users.h"
 #include "fleet/Branch.h"
 #include "fleet/Category.h"
-#include "fleet/FleetRefusal.h"
-#include "pricing/Tax.h"
+#include "Tax.h"
 
 #include <algorithm>
 #include <array>
@@ -362,7 +363,7 @@ bool clsReservation::drawsAgreementNumber() const
 
 void clsReservation::refuseBadDates() const
 {
-    const clsCaptions& captions = fleet::captionsOf(*m_context);
+    const clsCaptions& captions = m_context->captions();
     const QString start = captions.ActionStart();
     const QString end = captions.ActionEnd();
     struct Dated {
@@ -443,7 +444,7 @@ void clsReservation::refuseLockedInvoice(Connection& connection) const
         QStringLiteral("SELECT XeroInvoiceLocked FROM Bookings WHERE BookingNumber = ?"), {BookingNumber});
     if (!rs.eof() && rs.field(0).toBool())
         throw Refusal(QStringLiteral("This ") +
-                                 fleet::captionsOf(*m_context).ReservationCaption().toLower() +
+                                 m_context->captions().ReservationCaption().toLower() +
                                  QStringLiteral(" could not be saved because its invoice is locked in Xero."));
 }
 
@@ -479,7 +480,7 @@ void clsReservation::afterStore(Connection& connection, bool statusChanged)
 {
     if (hireEnded(m_Status))
         bringOdometerInLine();
-    if (fleet::parametersOf(*m_context).MultiBranchCheckout && statusChanged &&
+    if (m_context->parameters().MultiBranchCheckout && statusChanged &&
         (m_Status == kStatusOnRent || m_Status == kStatusTermed))
         moveItemToEndBranch();
     if (Item().DailyHireItem && m_Status != kStatusCancelled)
@@ -514,7 +515,7 @@ void clsReservation::refuseOverlap(Connection& connection, bool inserting)
     if (other == 0)
         return;
     // The clerk is told which one, to find it and move one or the other.
-    const QString reservation = fleet::captionsOf(*m_context).ReservationCaption().toLower();
+    const QString reservation = m_context->captions().ReservationCaption().toLower();
     QString text = QStringLiteral("This ") + reservation + QStringLiteral(" overlaps ") + reservation +
                    QLatin1Char(' ') + QString::number(other);
     Recordset rs = connection.OpenRecordset(QStringLiteral("SELECT ClientCode, ClientDescription, ArrivalDate, "
@@ -535,7 +536,7 @@ void clsReservation::refuseOverlap(Connection& connection, bool inserting)
 
 void clsReservation::writeAudit()
 {
-    const ReservationStatus* status = fleet::captionsOf(*m_context).findStatus(m_Status);
+    const ReservationStatus* status = m_context->captions().findStatus(m_Status);
     clsUser& user = *m_context->gUser;
     user.LogAction(BookingNumber, user.GetActionPerformed(status ? status->Caption : QString()), StatusNotes);
 }
@@ -700,7 +701,7 @@ Money clsReservation::GetInvoiceTaxTotal()
 
 Money clsReservation::ExclItemPrice()
 {
-    if (!fleet::parametersOf(*m_context).TaxAllow || !ItemAllowTax())
+    if (!m_context->parameters().TaxAllow || !ItemAllowTax())
         return ItemPrice;
     // A category outside sales tax is priced without it, whatever the tax code.
     clsCategory category(*m_context);

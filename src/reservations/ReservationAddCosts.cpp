@@ -1,8 +1,9 @@
 #include "ReservationAddCosts.h"
 
+#include "Context.h"
+#include "Errors.h"
 #include "DataAccess.h"
 #include "RecordList.h"
-#include "fleet/FleetRefusal.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
 #include "ReservationStatus.h"
 
+#include "Context.h"
 #include "DataAccess.h"
 #include "Errors.h"
 #include "Reservation.h"
 #include "ReservationAccounting.h"
 #include "Users.h"
-#include "fleet/FleetRefusal.h"
 
 #include <algorithm>
 
@@ -31,7 +31,7 @@ bool supervisorRuleHolds(Context& context)
 bool mayBeTermed(Context& context, clsReservation& reservation)
 {
     Connection& connection = context.connection();
-    const clsCaptions& captions = fleet::captionsOf(context);
+    const clsCaptions& captions = context.captions();
     qint64 kmIn = 0;
     qint64 kmOut = 0;
     {
@@ -114,7 +114,7 @@ bool ChangeReservationStatus(Context& context, clsReservation& reservation, int 
     // Statuses are changed on the booking chart: its right is needed.
     if (!context.gUser->CheckPermission(kItemGrid))
         throw Refusal(QStringLiteral("You do not have the rights to change the status of a ") +
-                      fleet::captionsOf(context).ReservationCaption().toLower() + QStringLiteral("."));
+                      context.captions().ReservationCaption().toLower() + QStringLiteral("."));
     if (reservation.ReplacedBy != 0 && target != kStatusCancelled)
         throw Refusal(QStringLiteral("The selected reservation's status cannot be changed as it was replaced by "
                                      "another reservation."),
@@ -174,10 +174,11 @@ bool ChangeReservationStatus(Context& context, clsReservation& reservation, int 
     });
     reservation = std::move(*saved);
 
-    if ((target == kStatusOnRent || target == kStatusConfirmed) && context.gReservationAccounting) {
+    const std::shared_ptr<ReservationAccounting> accounting = context.service<ReservationAccounting>();
+    if ((target == kStatusOnRent || target == kStatusConfirmed) && accounting) {
         // The change stands; a failed posting is reported for the user to post again.
         try {
-            context.gReservationAccounting->PostCustomerInvoice(reservation);
+            accounting->PostCustomerInvoice(reservation);
         } catch (const Error& e) {
             showError(ui, e);
         }
@@ -188,7 +189,7 @@ bool ChangeReservationStatus(Context& context, clsReservation& reservation, int 
 bool ChangeReservationStatus(Context& context, clsReservation& reservation, const QString& statusCaption,
                              const QString& notes)
 {
-    const StatusTable& table = fleet::captionsOf(context).statuses();
+    const StatusTable& table = context.captions().statuses();
     for (int i = 0; i < StatusCount; ++i)
         if (!table[size_t(i)].Caption.isEmpty() &&
             table[size_t(i)].Caption.compare(statusCaption, Qt::CaseInsensitive) == 0)

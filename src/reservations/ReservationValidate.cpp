@@ -1,12 +1,13 @@
 #include "Reservation.h"
+#include "Context.h"
+#include "Errors.h"
 
-#include "fleet/FleetRefusal.h"
 
 namespace rvh {
 
 void clsReservation::Validate() const
 {
-    const clsCaptions& captions = fleet::captionsOf(*m_context);
+    const clsCaptions& captions = m_context->captions();
     if (ItemCode.isEmpty())
         throw Refusal(QStringLiteral("Please select a ") + captions.ItemCaption().toLower() +
                                  QStringLiteral("."));

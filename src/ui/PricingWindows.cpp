@@ -1,7 +1,6 @@
 #include "PricingWindows.h"
 
 #include "Context.h"
-#include "pricing/PricingRefusal.h"
 
 #include <QCheckBox>
 #include <QHeaderView>

@@ -6,8 +6,7 @@
 #include "FleetForms.h"
 #include "ctlNumericEdit.h"
 #include "fleet/Branch.h"
-#include "fleet/FleetRefusal.h"
-#include "pricing/Tax.h"
+#include "Tax.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -4,8 +4,7 @@
 #include "Errors.h"
 #include "PricingWindows.h"
 #include "ctlNumericEdit.h"
-#include "pricing/PricingRefusal.h"
-#include "pricing/Tax.h"
+#include "Tax.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,8 +25,8 @@ using namespace pricingui;
 frmAddRate::frmAddRate(Context& context, const QString& code, QWidget* parent)
     : QDialog(parent), m_context(context), m_rate(context), m_isNew(code.isEmpty())
 {
-    const clsParameters& parameters = pricing::parametersOf(context);
-    const QString caption = pricing::captionsOf(context).RateCaption();
+    const clsParameters& parameters = context.parameters();
+    const QString caption = context.captions().RateCaption();
     if (!m_isNew) {
         if (!m_rate.RateExist(code))
             throw Error(QStringLiteral("The ") + caption.toLower() + QStringLiteral(" no longer exists."));
@@ -182,7 +181,7 @@ void frmAddRate::showPriceExcl()
     rate.AllowTax = m_allowTax->isChecked();
     rate.TaxCode = m_taxCode->currentData().toInt();
     try {
-        m_priceExcl->setText(rate.RateExcl().format(pricing::parametersOf(m_context).Use4Decimals));
+        m_priceExcl->setText(rate.RateExcl().format(m_context.parameters().Use4Decimals));
     } catch (const Error&) {
         m_priceExcl->clear();
     }

@@ -5,7 +5,6 @@
 #include "Errors.h"
 #include "FleetForms.h"
 #include "WindowParts.h"
-#include "fleet/FleetRefusal.h"
 
 #include <QDateEdit>
 #include <QFileDialog>
@@ -51,7 +50,7 @@ QTimeEdit* timeEdit(QWidget* parent, const char* name, const QTime& time)
 
 frmAvailable::frmAvailable(Context& context, QWidget* parent) : QDialog(parent), m_context(context)
 {
-    const clsCaptions& captions = fleet::captionsOf(context);
+    const clsCaptions& captions = context.captions();
     setWindowTitle(kAvailabilityTitle);
     resize(420, 460);
 
@@ -159,7 +158,7 @@ QString frmAvailable::reportHtml()
 {
     try {
         const AvailabilityPeriod p = period();
-        return AvailabilityReport(fleet::captionsOf(m_context), p,
+        return AvailabilityReport(m_context.captions(), p,
                                   ListAvailability(m_context.connection(), p, categories()));
     } catch (const Error& e) {
         showError(m_context.interaction(), e);

@@ -3,7 +3,6 @@
 #include "Context.h"
 #include "Errors.h"
 #include "ctlNumericEdit.h"
-#include "fleet/FleetRefusal.h"
 #include "reservations/ChangeOver.h"
 #include "reservations/Reservation.h"
 
@@ -35,7 +34,7 @@ frmChangeOver::frmChangeOver(Context& context, qint64 bookingNumber, QWidget* pa
     : QDialog(parent), m_context(context), m_reservation(std::make_unique<clsReservation>(context))
 {
     setWindowTitle(QStringLiteral("Record Change-Over"));
-    const clsCaptions& captions = fleet::captionsOf(context);
+    const clsCaptions& captions = context.captions();
     clsReservation& r = *m_reservation;
     r.LoadFromId(bookingNumber);
     r.BookingNumber = bookingNumber;
@@ -160,7 +159,7 @@ void frmChangeOver::recordChangeOver()
         showError(m_context.interaction(), e);
         return;
     }
-    interaction.inform(QStringLiteral("The replacement ") + fleet::captionsOf(m_context).ReservationCaption() +
+    interaction.inform(QStringLiteral("The replacement ") + m_context.captions().ReservationCaption() +
                            QStringLiteral(" has been made"),
                        QStringLiteral("Reservation Made"), Interaction::Icon::Information);
     accept();

@@ -3,7 +3,6 @@
 #include "Context.h"
 #include "Errors.h"
 #include "PricingWindows.h"
-#include "pricing/PricingRefusal.h"
 
 #include <QFileDialog>
 #include <QPushButton>
@@ -16,7 +15,7 @@ using namespace pricingui;
 
 frmCheckRates::frmCheckRates(Context& context, QWidget* parent) : QDialog(parent), m_context(context)
 {
-    const clsCaptions& captions = pricing::captionsOf(context);
+    const clsCaptions& captions = context.captions();
     setWindowTitle(QStringLiteral("Check ") + captions.RateCaptionPlural());
     resize(620, 420);
     m_rates = grid(
@@ -49,7 +48,7 @@ void frmCheckRates::Refresh()
         m_found.clear();
         showError(m_context.interaction(), e);
     }
-    const bool fourDecimals = pricing::parametersOf(m_context).Use4Decimals;
+    const bool fourDecimals = m_context.parameters().Use4Decimals;
     m_rates->setRowCount(int(m_found.size()));
     for (int row = 0; row < int(m_found.size()); ++row) {
         const IncorrectRate& r = m_found[size_t(row)];

@@ -5,7 +5,6 @@
 #include "PricingWindows.h"
 #include "fleet/Category.h"
 #include "pricing/PriceMatrices.h"
-#include "pricing/PricingRefusal.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -27,7 +26,7 @@ constexpr int kLastGoodRole = Qt::UserRole;
 frmSetupCategoryPiceMatrix::frmSetupCategoryPiceMatrix(Context& context, const QString& customerCode, QWidget* parent)
     : QDialog(parent), m_context(context), m_customer(customerCode)
 {
-    const clsCaptions& captions = pricing::captionsOf(context);
+    const clsCaptions& captions = context.captions();
     setWindowTitle(QStringLiteral("Setup Vehicle Category Discount"));
     resize(520, 400);
     auto* customer = new QLabel(captions.CustomerCaption() + QStringLiteral(": ") + customerCode, this);

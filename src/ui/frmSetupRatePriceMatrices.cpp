@@ -6,8 +6,7 @@
 #include "ctlNumericEdit.h"
 #include "customers/clsCustomer.h"
 #include "customers/clsCustomerStore.h"
-#include "pricing/PricingRefusal.h"
-#include "pricing/Tax.h"
+#include "Tax.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -28,7 +27,7 @@ frmSetupRatePriceMatrices::frmSetupRatePriceMatrices(Context& context, QWidget* 
       m_matrices(std::make_unique<clsPriceMatricesMaster>(context)),
       m_rates(context)
 {
-    const clsCaptions& captions = pricing::captionsOf(context);
+    const clsCaptions& captions = context.captions();
     setWindowTitle(QStringLiteral("Setup ") + captions.RateCaption() + QStringLiteral(" Price Matrices"));
     resize(640, 480);
     m_rates.Load({}, QStringLiteral("Code"));
@@ -256,7 +255,7 @@ void frmSetupRatePriceMatrices::addPrice()
     }
     if (!added)
         m_context.interaction().inform(QStringLiteral("This ") +
-                                           pricing::captionsOf(m_context).RateCaption().toLower() +
+                                           m_context.captions().RateCaption().toLower() +
                                            QStringLiteral(" already has a price here."),
                                        kAppTitle, Interaction::Icon::Exclamation);
     showPrices();

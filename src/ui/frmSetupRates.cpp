@@ -4,7 +4,6 @@
 #include "Errors.h"
 #include "PricingWindows.h"
 #include "frmAddRate.h"
-#include "pricing/PricingRefusal.h"
 #include "pricing/Rate.h"
 
 #include <QPushButton>
@@ -16,10 +15,10 @@ using namespace pricingui;
 
 frmSetupRates::frmSetupRates(Context& context, QWidget* parent) : QDialog(parent), m_context(context)
 {
-    const clsCaptions& captions = pricing::captionsOf(context);
+    const clsCaptions& captions = context.captions();
     setWindowTitle(captions.RateCaptionPlural() + QStringLiteral(" Setup"));
     resize(620, 420);
-    const bool taxAllow = pricing::parametersOf(context).TaxAllow;
+    const bool taxAllow = context.parameters().TaxAllow;
     m_rates = grid(this, "grdRates",
                    {QStringLiteral("Code"), QStringLiteral("Description"),
                     taxAllow ? QStringLiteral("Rate Incl") : QStringLiteral("Rate"), QStringLiteral("Blocked")});
@@ -47,7 +46,7 @@ void frmSetupRates::Refresh()
     } catch (const Error& e) {
         showError(m_context.interaction(), e);
     }
-    const bool fourDecimals = pricing::parametersOf(m_context).Use4Decimals;
+    const bool fourDecimals = m_context.parameters().Use4Decimals;
     m_rates->setRowCount(rates.Count());
     int row = 0;
     for (const clsRate& r : rates) {

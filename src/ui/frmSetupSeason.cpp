@@ -3,7 +3,6 @@
 #include "Context.h"
 #include "Errors.h"
 #include "PricingWindows.h"
-#include "pricing/PricingRefusal.h"
 
 #include <QDateEdit>
 #include <QFormLayout>

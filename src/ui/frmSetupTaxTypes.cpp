@@ -3,7 +3,6 @@
 #include "Context.h"
 #include "Errors.h"
 #include "PricingWindows.h"
-#include "pricing/PricingRefusal.h"
 #include "pricing/TaxSetup.h"
 
 #include <QCheckBox>
@@ -21,7 +20,7 @@ using namespace pricingui;
 
 frmSetupTaxTypes::frmSetupTaxTypes(Context& context, QWidget* parent) : QDialog(parent), m_context(context)
 {
-    const clsParameters& parameters = pricing::parametersOf(context);
+    const clsParameters& parameters = context.parameters();
     setWindowTitle(QStringLiteral("Setup Tax Types"));
     resize(520, 400);
     auto* info =

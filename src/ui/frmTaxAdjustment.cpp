@@ -3,7 +3,6 @@
 #include "Context.h"
 #include "Errors.h"
 #include "PricingWindows.h"
-#include "pricing/PricingRefusal.h"
 #include "pricing/TaxSetup.h"
 
 #include <QCheckBox>
@@ -50,7 +49,7 @@ frmTaxAdjustment::frmTaxAdjustment(Context& context, QWidget* parent) : QDialog(
                            t.RavlonTaxRateID);
         m_taxType->setItemData(m_taxType->count() - 1, QVariant::fromValue(t.TaxPercentage), kPercentageRole);
     }
-    const int preferred = m_taxType->findData(pricing::parametersOf(context).DefaultTaxType);
+    const int preferred = m_taxType->findData(context.parameters().DefaultTaxType);
     if (preferred >= 0)
         m_taxType->setCurrentIndex(preferred);
     connect(m_taxType, &QComboBox::currentIndexChanged, this, &frmTaxAdjustment::showCurrent);
@@ -109,7 +108,7 @@ void frmTaxAdjustment::adjust()
     try {
         const TaxAdjustmentResult result =
             AdjustTaxRate(m_context, m_taxType->currentData().toInt(), *percentage, m_keepExcl->isChecked());
-        const clsCaptions& captions = pricing::captionsOf(m_context);
+        const clsCaptions& captions = m_context.captions();
         QString message = QStringLiteral("Changes made successfully.");
         if (m_keepExcl->isChecked())
             message += QStringLiteral("\n\n%1: %2\n%3: %4\n%5: %6\nPrices in the price matrices: %7")

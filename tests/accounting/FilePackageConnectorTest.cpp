@@ -55,11 +55,11 @@ TEST(SelectLedgers, PointsBothLedgersAtThePackageOnlyWhenTheInterfaceHoldsThem)
     auto package = std::make_shared<FilePackageConnector>(folder.path());
     Context context;
     SelectLedgers(context, AccountingInterface::Xero, package);
-    EXPECT_EQ(context.gCustomerLedger.get(), package.get());
-    EXPECT_EQ(context.gSupplierLedger.get(), package.get());
+    EXPECT_EQ(context.service<CustomerLedger>().get(), package.get());
+    EXPECT_EQ(context.service<SupplierLedger>().get(), package.get());
     SelectLedgers(context, AccountingInterface::MYOB, package);
-    EXPECT_EQ(context.gCustomerLedger, nullptr);
-    EXPECT_EQ(context.gSupplierLedger, nullptr);
+    EXPECT_EQ(context.service<CustomerLedger>(), nullptr);
+    EXPECT_EQ(context.service<SupplierLedger>(), nullptr);
     EXPECT_THROW(SelectLedgers(context, AccountingInterface::Pastel, nullptr), Error);
 }
 

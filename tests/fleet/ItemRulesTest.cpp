@@ -1,8 +1,9 @@
 #include "FleetTestSupport.h"
-#include "fleet/FleetRefusal.h"
 #include "fleet/Item.h"
 #include "fleet/ItemRules.h"
 
+#include "Context.h"
+#include "Errors.h"
 #include <gtest/gtest.h>
 
 namespace rvh {

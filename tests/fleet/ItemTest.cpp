@@ -2,7 +2,7 @@
 #include "FleetTestSupport.h"
 #include "fleet/Item.h"
 #include "Parameters.h"
-#include "pricing/Tax.h"
+#include "Tax.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,8 @@
 #include "PricingTestSupport.h"
 #include "pricing/PriceMatrices.h"
-#include "pricing/PricingRefusal.h"
 
+#include "Context.h"
+#include "Errors.h"
 #include <gtest/gtest.h>
 
 namespace rvh {

@@ -2,7 +2,7 @@
 #include "TestDatabase.h"
 #include "pricing/Rate.h"
 #include "pricing/Special.h"
-#include "pricing/Tax.h"
+#include "Tax.h"
 
 #include <gtest/gtest.h>
 

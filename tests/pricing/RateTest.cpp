@@ -1,9 +1,10 @@
 #include "ColumnMapTesting.h"
 #include "PricingTestSupport.h"
 #include "Schema.h"
-#include "pricing/PricingRefusal.h"
 #include "pricing/Rate.h"
 
+#include "Context.h"
+#include "Errors.h"
 #include <gtest/gtest.h>
 
 namespace rvh {

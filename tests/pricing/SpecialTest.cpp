@@ -1,7 +1,8 @@
 #include "PricingTestSupport.h"
-#include "pricing/PricingRefusal.h"
 #include "pricing/Special.h"
 
+#include "Context.h"
+#include "Errors.h"
 #include <gtest/gtest.h>
 #include <QLocale>
 

@@ -1,7 +1,8 @@
 #include "PricingTestSupport.h"
-#include "pricing/PricingRefusal.h"
 #include "pricing/TaxSetup.h"
 
+#include "Context.h"
+#include "Errors.h"
 #include <gtest/gtest.h>
 
 namespace rvh {

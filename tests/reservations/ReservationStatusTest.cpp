@@ -38,7 +38,7 @@ protected:
         ReservationTest::SetUp();
         if (IsSkipped() || HasFailure())
             return;
-        context->gReservationAccounting = accounting;
+        context->setService<ReservationAccounting>(accounting);
         addItem(QStringLiteral("CAR1"), 4200);
     }
 

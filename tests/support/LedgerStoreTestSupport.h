@@ -48,8 +48,8 @@ protected:
         if (store() == Store::Package) {
             ASSERT_TRUE(packageFolder.isValid());
             package = std::make_shared<FilePackageConnector>(packageFolder.path());
-            context.gCustomerLedger = package;
-            context.gSupplierLedger = package;
+            context.setService<CustomerLedger>(package);
+            context.setService<SupplierLedger>(package);
         }
     }
     void TearDown() override

@@ -6,7 +6,7 @@
 #include "ScriptedInteraction.h"
 #include "TestCases.h"
 #include "TestDatabase.h"
-#include "pricing/Tax.h"
+#include "Tax.h"
 
 #include <memory>
 

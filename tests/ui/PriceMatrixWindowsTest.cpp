@@ -18,7 +18,7 @@ TEST_P(PriceMatrixWindows, TheCustomersOfferedAreTheLedgersCustomers)
 {
     QTemporaryDir packageFolder;
     ASSERT_TRUE(packageFolder.isValid());
-    context->gCustomerLedger = std::make_shared<FilePackageConnector>(packageFolder.path());
+    context->setService<CustomerLedger>(std::make_shared<FilePackageConnector>(packageFolder.path()));
     clsCustomer customer(*context);
     customer.Description = QStringLiteral("Package customer");
     customer.Category = 3;

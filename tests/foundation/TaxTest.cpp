@@ -4,7 +4,7 @@
 #include "QtPrinters.h"
 #include "TestCases.h"
 #include "TestDatabase.h"
-#include "pricing/Tax.h"
+#include "Tax.h"
 
 #include <gtest/gtest.h>
 
