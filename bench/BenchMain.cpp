@@ -1,5 +1,5 @@
-#include <QCoreApplication>
 #include <benchmark/benchmark.h>
+#include <QCoreApplication>
 
 // The suites need a Qt application for the database drivers.
 int main(int argc, char** argv)

@@ -3,8 +3,8 @@
 #include "Money.h"
 #include "SqlDialect.h"
 
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <QTemporaryDir>
 
 namespace {
 

@@ -22,8 +22,8 @@ void BM_SeasonIncl(benchmark::State& state)
     }
     rvh::clsSeason season(context);
     for (auto _ : state)
-        benchmark::DoNotOptimize(season.SeasonIncl(QStringLiteral("CAR1"), QDate(2024, 1, 1), true, 0, 0,
-                                                   int(state.range(0))));
+        benchmark::DoNotOptimize(
+            season.SeasonIncl(QStringLiteral("CAR1"), QDate(2024, 1, 1), true, 0, 0, int(state.range(0))));
 }
 BENCHMARK(BM_SeasonIncl)->Arg(7)->Arg(365);
 

@@ -8,14 +8,14 @@ namespace rvh {
 bool LinksLedgers(AccountingInterface accountingInterface)
 {
     switch (accountingInterface) {
-        case AccountingInterface::Pastel:
-        case AccountingInterface::PastelEVO:
-        case AccountingInterface::SageOne:
-        case AccountingInterface::Xero:
-            return true;
-        case AccountingInterface::None:
-        case AccountingInterface::MYOB:
-            break;
+    case AccountingInterface::Pastel:
+    case AccountingInterface::PastelEVO:
+    case AccountingInterface::SageOne:
+    case AccountingInterface::Xero:
+        return true;
+    case AccountingInterface::None:
+    case AccountingInterface::MYOB:
+        break;
     }
     return false;
 }

@@ -20,8 +20,8 @@ int runDatabaseUpdate(const QString& location, QTextStream& out, QTextStream& er
         else if (result.changes.isEmpty() && result.fromVersion == result.toVersion)
             out << "The database is up to date (version " << result.toVersion << ").\n";
         else
-            out << "Updated the database from version " << result.fromVersion << " to " << result.toVersion
-                << " (" << result.changes.size() << " changes).\n";
+            out << "Updated the database from version " << result.fromVersion << " to " << result.toVersion << " ("
+                << result.changes.size() << " changes).\n";
         return 0;
     } catch (const Error& e) {
         err << e.message() << '\n';

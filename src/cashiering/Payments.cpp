@@ -114,11 +114,13 @@ qint64 RecordBookingReceipt(Context& context, const BookingReceipt& receipt)
         SaveTransaction(context, t);
 
         if (receipt.ContractId < 1 && receipt.BookingNumber > 0) {
-            c.ExecuteSql(QStringLiteral("INSERT INTO BookingReceiptMatch (ResNum, TransactionId, Amount) VALUES (?, ?, ?)"),
-                         {receipt.BookingNumber, t.Id(), QVariant::fromValue(receipt.Amount)});
+            c.ExecuteSql(
+                QStringLiteral("INSERT INTO BookingReceiptMatch (ResNum, TransactionId, Amount) VALUES (?, ?, ?)"),
+                {receipt.BookingNumber, t.Id(), QVariant::fromValue(receipt.Amount)});
             for (const AdditionalCostPayment& cost : receipt.AdditionalCosts) {
                 Recordset rs = c.OpenRecordset(
-                    QStringLiteral("SELECT Amount FROM AdditionalCostsPaymentReceived WHERE ResNum = ? AND Rate LIKE ?"),
+                    QStringLiteral(
+                        "SELECT Amount FROM AdditionalCostsPaymentReceived WHERE ResNum = ? AND Rate LIKE ?"),
                     {receipt.BookingNumber, cost.Rate});
                 if (rs.eof()) {
                     rs.close();
@@ -134,10 +136,11 @@ qint64 RecordBookingReceipt(Context& context, const BookingReceipt& receipt)
                 }
             }
             if (receipt.RecordDepositCard && !receipt.tender.CreditCardNumber.trimmed().isEmpty())
-                c.ExecuteSql(QStringLiteral("UPDATE Bookings SET DCCCNumber = ?, DCCType = ?, DCCExpDate = ?, CVVNum = '' "
-                                            "WHERE BookingNumber = ?"),
-                             {t.CreditCardNumber(), receipt.tender.CreditCardType.trimmed(),
-                              receipt.tender.CreditCardExpiry.trimmed(), receipt.BookingNumber});
+                c.ExecuteSql(
+                    QStringLiteral("UPDATE Bookings SET DCCCNumber = ?, DCCType = ?, DCCExpDate = ?, CVVNum = '' "
+                                   "WHERE BookingNumber = ?"),
+                    {t.CreditCardNumber(), receipt.tender.CreditCardType.trimmed(),
+                     receipt.tender.CreditCardExpiry.trimmed(), receipt.BookingNumber});
         }
         return t.Id();
     });
@@ -160,8 +163,9 @@ qint64 RecordUnallocatedFunds(Context& context, const QString& customerCode, Mon
         ApplyTender(t, tender);
         AssignDocumentNumber(t);
         SaveTransaction(context, t);
-        c.ExecuteSql(QStringLiteral("INSERT INTO CustomerUnallocatedFunds ([Number], TransactionId, Amount) VALUES (?, ?, ?)"),
-                     {customerCode.trimmed(), t.Id(), QVariant::fromValue(amount)});
+        c.ExecuteSql(
+            QStringLiteral("INSERT INTO CustomerUnallocatedFunds ([Number], TransactionId, Amount) VALUES (?, ?, ?)"),
+            {customerCode.trimmed(), t.Id(), QVariant::fromValue(amount)});
         return t.Id();
     });
 }
@@ -169,15 +173,16 @@ qint64 RecordUnallocatedFunds(Context& context, const QString& customerCode, Mon
 std::vector<UnallocatedReceipt> UnallocatedReceiptsOf(Context& context, const QString& customerCode)
 {
     Recordset rs = context.connection().OpenRecordset(
-        QStringLiteral("SELECT CUF.TransactionId, TH.DocumentNum, TH.PaymentDate, CUF.Amount "
-                       "FROM (CustomerUnallocatedFunds CUF INNER JOIN TransactionHeader TH ON CUF.TransactionId = TH.Id) "
-                       "LEFT JOIN TransactionDeletedPayments TDP ON TDP.TransId = TH.Id "
-                       "WHERE CUF.[Number] LIKE ? AND TDP.TransId IS NULL AND CUF.Amount > 0 ORDER BY TH.Id"),
+        QStringLiteral(
+            "SELECT CUF.TransactionId, TH.DocumentNum, TH.PaymentDate, CUF.Amount "
+            "FROM (CustomerUnallocatedFunds CUF INNER JOIN TransactionHeader TH ON CUF.TransactionId = TH.Id) "
+            "LEFT JOIN TransactionDeletedPayments TDP ON TDP.TransId = TH.Id "
+            "WHERE CUF.[Number] LIKE ? AND TDP.TransId IS NULL AND CUF.Amount > 0 ORDER BY TH.Id"),
         {customerCode});
     std::vector<UnallocatedReceipt> receipts;
     for (; !rs.eof(); rs.moveNext())
-        receipts.push_back({rs.field(0).toLong(), rs.field(1).toString(), rs.field(2).toDateTime(),
-                            rs.field(3).toMoney()});
+        receipts.push_back(
+            {rs.field(0).toLong(), rs.field(1).toString(), rs.field(2).toDateTime(), rs.field(3).toMoney()});
     return receipts;
 }
 

@@ -120,9 +120,11 @@ QString ReceiptHtml(Context& context, const clsTransaction& t)
             tender << QStringList{label, FormatAmountGrouped(amount), detail.trimmed()};
     };
     add(QStringLiteral("Cash :"), t.CashAmount());
-    add(QStringLiteral("Credit Card :"), t.CreditCardAmount(), t.CreditCardType() + QLatin1Char(' ') + t.CreditCardNumber());
+    add(QStringLiteral("Credit Card :"), t.CreditCardAmount(),
+        t.CreditCardType() + QLatin1Char(' ') + t.CreditCardNumber());
     add(QStringLiteral("Cheque :"), t.ChequeAmount(), t.ChequeNumber());
-    add(QStringLiteral("Bank Transfer :"), t.BankTransferAmount(), t.BankType() + QLatin1Char(' ') + t.BankAccountNumber());
+    add(QStringLiteral("Bank Transfer :"), t.BankTransferAmount(),
+        t.BankType() + QLatin1Char(' ') + t.BankAccountNumber());
     add(QStringLiteral("Voucher :"), t.VoucherAmount());
     add(QStringLiteral("Change :"), t.ChangeAmount());
     if (!tender.isEmpty())

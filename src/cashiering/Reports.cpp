@@ -83,8 +83,9 @@ void HtmlReport::signatureLine(const QString& label)
 
 QString HtmlReport::html() const
 {
-    return QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>%1</title></head>\n<body>\n%2"
-                          "</body></html>\n")
+    return QStringLiteral(
+               "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>%1</title></head>\n<body>\n%2"
+               "</body></html>\n")
         .arg(m_title.toHtmlEscaped(), m_body);
 }
 

@@ -36,8 +36,8 @@ void addHeading(HtmlReport& report, const ShiftHeading& shift, const QString& co
     report.facts({{QStringLiteral("Shift Number :"), shift.ShiftNumber},
                   {QStringLiteral("User :"), shift.UserName},
                   {QStringLiteral("Shift Start :"), dateTimeText(shift.ShiftStart)},
-                  {QStringLiteral("Shift End :"), shift.ShiftEnd.isValid() ? dateTimeText(shift.ShiftEnd)
-                                                                           : QStringLiteral("Open")}});
+                  {QStringLiteral("Shift End :"),
+                   shift.ShiftEnd.isValid() ? dateTimeText(shift.ShiftEnd) : QStringLiteral("Open")}});
 }
 
 // One section of the detailed summary from its query; the amount is the last column read.
@@ -83,7 +83,7 @@ ShiftHeading LoadShiftHeading(Context& context, const QString& shiftNumber)
     heading.ShiftStart = shift.ShiftStart;
     heading.ShiftEnd = shift.Status ? QDateTime() : shift.ShiftEnd;
     Recordset rs = context.connection().OpenRecordset(QStringLiteral("SELECT UserName FROM Users WHERE UserId = ?"),
-                                                       {shift.UserID});
+                                                      {shift.UserID});
     heading.UserName = rs.eof() ? kDefaultUserName : rs.field(0).toString();
     return heading;
 }
@@ -174,23 +174,24 @@ ShiftSummary BuildShiftSummary(Context& context, const QString& shiftNumber)
                        "WHERE TH.ShiftNumber LIKE ? AND TH.TransactionType = 0 AND TH.PaymentType <> 1 "
                        "AND TH.PaymentType <> 2 AND TDP.TransId IS NULL "
                        "GROUP BY TL.Rate, R.Description ORDER BY TL.Rate"),
-        shift,
-        [](const Recordset& rs) {
+        shift, [](const Recordset& rs) {
             return QStringList{rs.field(0).toString(), rs.field(1).toString(), rs.field(2).toMoney().format()};
         }));
-    all.push_back(section(c, QStringLiteral("Account Sales"), docCustomer,
-                          kShiftTransactions + QStringLiteral("TH.TransactionType = 0 AND TH.PaymentType = 1 ORDER BY TH.Id"),
-                          shift, [](const Recordset& rs) {
-                              return QStringList{rs.field(1).toString(), rs.field(4).toString()};
-                          }));
-    all.push_back(section(c, QStringLiteral("In-House Sales"),
-                          {QStringLiteral("Document"), QStringLiteral("Reservation"), QStringLiteral("Item"),
-                           QStringLiteral("Customer"), QStringLiteral("Amount")},
-                          kShiftTransactions + QStringLiteral("TH.TransactionType = 0 AND TH.PaymentType = 2 ORDER BY TH.Id"),
-                          shift, [](const Recordset& rs) {
-                              return QStringList{rs.field(1).toString(), reservationText(rs), rs.field(6).toString(),
-                                                 rs.field(7).toString()};
-                          }));
+    all.push_back(
+        section(c, QStringLiteral("Account Sales"), docCustomer,
+                kShiftTransactions + QStringLiteral("TH.TransactionType = 0 AND TH.PaymentType = 1 ORDER BY TH.Id"),
+                shift, [](const Recordset& rs) {
+                    return QStringList{rs.field(1).toString(), rs.field(4).toString()};
+                }));
+    all.push_back(
+        section(c, QStringLiteral("In-House Sales"),
+                {QStringLiteral("Document"), QStringLiteral("Reservation"), QStringLiteral("Item"),
+                 QStringLiteral("Customer"), QStringLiteral("Amount")},
+                kShiftTransactions + QStringLiteral("TH.TransactionType = 0 AND TH.PaymentType = 2 ORDER BY TH.Id"),
+                shift, [](const Recordset& rs) {
+                    return QStringList{rs.field(1).toString(), reservationText(rs), rs.field(6).toString(),
+                                       rs.field(7).toString()};
+                }));
     const auto byReservation = [&](const Recordset& rs) {
         return QStringList{rs.field(1).toString(), typeName(rs), reservationText(rs), rs.field(4).toString()};
     };
@@ -210,16 +211,16 @@ ShiftSummary BuildShiftSummary(Context& context, const QString& shiftNumber)
                           kShiftTransactions + QStringLiteral("TH.TransactionType = 10 ORDER BY TH.Id"), shift,
                           byReservation));
     // Pay-outs, reversals and the kinds known only to the accounting export are still money of the shift.
-    all.push_back(section(c, QStringLiteral("Other Transactions"), docTypeReservation,
-                          kShiftTransactions + QStringLiteral("(TH.TransactionType IN (7, 9) OR TH.TransactionType >= 12) "
-                                                              "ORDER BY TH.TransactionType, TH.Id"),
-                          shift, [](const Recordset& rs) {
-                              const int type = rs.field(QStringLiteral("TransactionType")).toInt();
-                              const QString name = TransactionTypeName(type);
-                              return QStringList{rs.field(1).toString(),
-                                                 name.isEmpty() ? QStringLiteral("Type %1").arg(type) : name,
-                                                 reservationText(rs), rs.field(4).toString()};
-                          }));
+    all.push_back(section(
+        c, QStringLiteral("Other Transactions"), docTypeReservation,
+        kShiftTransactions + QStringLiteral("(TH.TransactionType IN (7, 9) OR TH.TransactionType >= 12) "
+                                            "ORDER BY TH.TransactionType, TH.Id"),
+        shift, [](const Recordset& rs) {
+            const int type = rs.field(QStringLiteral("TransactionType")).toInt();
+            const QString name = TransactionTypeName(type);
+            return QStringList{rs.field(1).toString(), name.isEmpty() ? QStringLiteral("Type %1").arg(type) : name,
+                               reservationText(rs), rs.field(4).toString()};
+        }));
     all.push_back(section(c, QStringLiteral("Voids"),
                           {QString(), QStringLiteral("Document"), QStringLiteral("Type"), QStringLiteral("Reason"),
                            QStringLiteral("Amount")},

@@ -72,8 +72,8 @@ QString ShiftSummaryHtml(const ShiftSummary& summary, const QString& companyName
 
 // The cash-up of a shift: what the cashier counted against what was taken.
 struct CashUp {
-    Money Cash;   // counted in the drawer, float included
-    Money Float;  // the drawer's float at the start
+    Money Cash;          // counted in the drawer, float included
+    Money Float;         // the drawer's float at the start
     Money OtherTakings;  // card, cheque, bank transfer and voucher, as recorded
     Money Balancing;     // the takings of the shift, every method
     Money ClosingTotal() const { return Cash - Float + OtherTakings; }

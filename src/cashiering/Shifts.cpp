@@ -93,9 +93,9 @@ QString clsTransactionShift::CreateShift()
     Connection& c = m_context.connection();
     return runInTransaction(c, [&] {
         lockTable(c, QStringLiteral("TransactionShift"));
-        Recordset rs = c.OpenRecordset(QStringLiteral("SELECT MAX(ShiftNumber) AS LastShiftNumber FROM TransactionShift"));
-        QString number =
-            rs.field(0).isNull() ? QStringLiteral("SFT00001") : IncrementCode(rs.field(0).toString());
+        Recordset rs =
+            c.OpenRecordset(QStringLiteral("SELECT MAX(ShiftNumber) AS LastShiftNumber FROM TransactionShift"));
+        QString number = rs.field(0).isNull() ? QStringLiteral("SFT00001") : IncrementCode(rs.field(0).toString());
         rs.close();
         const QString supervisorShift = SupervisorShiftOfUser(UserID);
         c.ExecuteSql(QStringLiteral("INSERT INTO TransactionShift (ShiftNumber, UserID, Status, ShiftStart, "
@@ -232,9 +232,8 @@ void SaveSupervisorChildren(Context& context, qint64 supervisorId, const std::ve
         }
         c.ExecuteSql(QStringLiteral("DELETE FROM TransactionSupervisorChild WHERE SupervisorId = ?"), {supervisorId});
         for (qint64 userId : userIds)
-            c.ExecuteSql(
-                QStringLiteral("INSERT INTO TransactionSupervisorChild (SupervisorId, UserId) VALUES (?, ?)"),
-                {supervisorId, userId});
+            c.ExecuteSql(QStringLiteral("INSERT INTO TransactionSupervisorChild (SupervisorId, UserId) VALUES (?, ?)"),
+                         {supervisorId, userId});
     });
 }
 

@@ -49,9 +49,10 @@ Money ReservationAccount::Paid() const
 std::optional<ReservationAccount> LoadReservationAccount(Context& context, qint64 bookingNumber)
 {
     Connection& c = context.connection();
-    Recordset rs = c.OpenRecordset(QStringLiteral("SELECT BookingNumber, ContractID, ClientCode, ClientDescription, "
-                                                  "ItemCode, RateCode, ItemPrice FROM Bookings WHERE BookingNumber = ?"),
-                                   {bookingNumber});
+    Recordset rs =
+        c.OpenRecordset(QStringLiteral("SELECT BookingNumber, ContractID, ClientCode, ClientDescription, "
+                                       "ItemCode, RateCode, ItemPrice FROM Bookings WHERE BookingNumber = ?"),
+                        {bookingNumber});
     if (rs.eof())
         return std::nullopt;
     ReservationAccount account;
@@ -66,11 +67,11 @@ std::optional<ReservationAccount> LoadReservationAccount(Context& context, qint6
         hire.Description += QStringLiteral(" (") + hireRate + QLatin1Char(')');
     rs.close();
 
-    Recordset paid = c.OpenRecordset(
-        QStringLiteral("SELECT SUM(BRM.Amount) FROM BookingReceiptMatch BRM "
-                       "LEFT JOIN TransactionDeletedPayments TDP ON TDP.TransId = BRM.TransactionId "
-                       "WHERE BRM.ResNum = ? AND TDP.TransId IS NULL"),
-        {bookingNumber});
+    Recordset paid =
+        c.OpenRecordset(QStringLiteral("SELECT SUM(BRM.Amount) FROM BookingReceiptMatch BRM "
+                                       "LEFT JOIN TransactionDeletedPayments TDP ON TDP.TransId = BRM.TransactionId "
+                                       "WHERE BRM.ResNum = ? AND TDP.TransId IS NULL"),
+                        {bookingNumber});
     hire.Paid = paid.field(0).toMoney();
     paid.close();
 

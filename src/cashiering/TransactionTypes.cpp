@@ -7,9 +7,15 @@ namespace rvh {
 QString TransactionTypeName(int code)
 {
     static const QStringList names = {
-        QStringLiteral("Sales"),           QStringLiteral("Acc Payments"),     QStringLiteral("Accounts"),
-        QStringLiteral("Deposits Paid"),   QStringLiteral("Deposits Raised"),  QStringLiteral("Deposits Applied"),
-        QStringLiteral("Deposits Refunded"), QStringLiteral("Payouts"),        QStringLiteral("Unallocated Funds"),
+        QStringLiteral("Sales"),
+        QStringLiteral("Acc Payments"),
+        QStringLiteral("Accounts"),
+        QStringLiteral("Deposits Paid"),
+        QStringLiteral("Deposits Raised"),
+        QStringLiteral("Deposits Applied"),
+        QStringLiteral("Deposits Refunded"),
+        QStringLiteral("Payouts"),
+        QStringLiteral("Unallocated Funds"),
         QStringLiteral("Payment Reversals"),
     };
     return names.value(code);

@@ -24,16 +24,19 @@ class clsTransactionLine;
 
 // A column property: a getter named as the column, and a setter that moves a
 // loaded record to changed (a new record stays new).
-#define RVH_TRANSACTION_COLUMN(Type, Name)                  \
-public:                                                     \
-    const Type& Name() const { return m_##Name; }           \
-    void set##Name(const Type& value)                       \
-    {                                                       \
-        m_##Name = value;                                   \
-        markChanged();                                      \
-    }                                                       \
-                                                            \
-private:                                                    \
+#define RVH_TRANSACTION_COLUMN(Type, Name) \
+public:                                    \
+    const Type& Name() const               \
+    {                                      \
+        return m_##Name;                   \
+    }                                      \
+    void set##Name(const Type& value)      \
+    {                                      \
+        m_##Name = value;                  \
+        markChanged();                     \
+    }                                      \
+                                           \
+private:                                   \
     Type m_##Name{};
 
 // A preparation of a point-of-sale line (TransactionLinePreparations).

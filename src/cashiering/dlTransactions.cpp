@@ -94,8 +94,8 @@ collTransactions dlTransactions::FindTransactionsFromRecordset(Recordset& rs)
 clsTransaction dlTransactions::FindTransaction(qint64 id)
 {
     clsTransaction t(m_context);
-    Recordset rs = connection().OpenRecordset(QStringLiteral("SELECT * FROM TransactionHeader WHERE Id = ? ORDER BY Id"),
-                                              {id});
+    Recordset rs =
+        connection().OpenRecordset(QStringLiteral("SELECT * FROM TransactionHeader WHERE Id = ? ORDER BY Id"), {id});
     if (rs.eof())
         return t;
     t.LoadFromRs(rs);
@@ -132,8 +132,9 @@ collTransactionLines dlTransactions::FindTransactionLines(qint64 transId)
         all.emplace_back().LoadFromRs(rs);
     rs.close();
     Recordset prs = connection().OpenRecordset(
-        QStringLiteral("SELECT po.* FROM (TransactionLines tl INNER JOIN TransactionLinePreparations po "
-                       "ON po.TransactionLineId = tl.Id) WHERE tl.TransId = ? ORDER BY po.TransactionLineId, po.RateCode"),
+        QStringLiteral(
+            "SELECT po.* FROM (TransactionLines tl INNER JOIN TransactionLinePreparations po "
+            "ON po.TransactionLineId = tl.Id) WHERE tl.TransId = ? ORDER BY po.TransactionLineId, po.RateCode"),
         {transId});
     for (; !prs.eof(); prs.moveNext()) {
         clsTransactionLinePreparation p;
@@ -207,8 +208,8 @@ void dlTransactions::UpdatePreparation(const clsTransactionLinePreparation& prep
 {
     connection().ExecuteSql(QStringLiteral("UPDATE TransactionLinePreparations SET Qty = ?, Operator = ? "
                                            "WHERE TransactionLineId = ? AND RateCode = ?"),
-                            {QVariant::fromValue(preparation.Qty), preparation.Operator,
-                             preparation.TransactionLineId, preparation.RateCode});
+                            {QVariant::fromValue(preparation.Qty), preparation.Operator, preparation.TransactionLineId,
+                             preparation.RateCode});
 }
 
 void dlTransactions::DeletePreparation(const QString& rateCode, qint64 transactionLineId)

@@ -1,8 +1,8 @@
 #include "Branch.h"
 
 #include "Context.h"
-#include "Errors.h"
 #include "DataAccess.h"
+#include "Errors.h"
 #include "RecordList.h"
 
 #include <array>
@@ -41,8 +41,7 @@ bool IsReservedBranchColour(int colour)
 
 bool clsBranch::LoadFromId(int id)
 {
-    Recordset rs = m_context->connection().OpenRecordset(QStringLiteral("SELECT * FROM Branch WHERE ID = ?"),
-                                                                 {id});
+    Recordset rs = m_context->connection().OpenRecordset(QStringLiteral("SELECT * FROM Branch WHERE ID = ?"), {id});
     if (rs.eof()) {
         *this = clsBranch(*m_context);
         return false;
@@ -53,8 +52,8 @@ bool clsBranch::LoadFromId(int id)
 
 bool clsBranch::LoadFromColour(int colour)
 {
-    Recordset rs = m_context->connection().OpenRecordset(
-        QStringLiteral("SELECT * FROM Branch WHERE Colour = ?"), {colour});
+    Recordset rs =
+        m_context->connection().OpenRecordset(QStringLiteral("SELECT * FROM Branch WHERE Colour = ?"), {colour});
     if (rs.eof()) {
         *this = clsBranch(*m_context);
         return false;
@@ -116,8 +115,9 @@ void clsBranch::checkBeforeSave() const
                       QStringLiteral("Please Select Different Colour"));
     // The branch itself does not count, or no branch could be saved twice.
     if (connection
-            .OpenRecordset(QStringLiteral("SELECT COUNT(Colour) FROM Branch WHERE City = ? AND Country = ? AND ID <> ?"),
-                           {City, Country, ID})
+            .OpenRecordset(
+                QStringLiteral("SELECT COUNT(Colour) FROM Branch WHERE City = ? AND Country = ? AND ID <> ?"),
+                {City, Country, ID})
             .field(0)
             .toLong() > 0)
         throw Refusal(QStringLiteral("A branch has already been added for this city and country."));
@@ -130,8 +130,7 @@ void clsBranch::Save()
     runInTransaction(connection, [&] {
         checkBeforeSave();
         if (ID != 0) {
-            Recordset stored =
-                connection.OpenRecordset(QStringLiteral("SELECT Colour FROM Branch WHERE ID = ?"), {ID});
+            Recordset stored = connection.OpenRecordset(QStringLiteral("SELECT Colour FROM Branch WHERE ID = ?"), {ID});
             if (stored.eof())
                 throw Error(QStringLiteral("The branch in %1 no longer exists.").arg(Description()));
             const int oldColour = stored.field(0).toColour();
@@ -152,8 +151,7 @@ void clsBranch::Save()
 std::vector<clsBranch> LoadBranches(Context& context)
 {
     std::vector<clsBranch> branches;
-    Recordset rs =
-        context.connection().OpenRecordset(QStringLiteral("SELECT * FROM Branch ORDER BY City, Country"));
+    Recordset rs = context.connection().OpenRecordset(QStringLiteral("SELECT * FROM Branch ORDER BY City, Country"));
     for (; !rs.eof(); rs.moveNext()) {
         clsBranch branch(context);
         branch.LoadFromRs(rs);

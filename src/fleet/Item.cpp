@@ -1,8 +1,8 @@
 #include "Item.h"
 
 #include "Context.h"
-#include "Errors.h"
 #include "DataAccess.h"
+#include "Errors.h"
 #include "ItemRules.h"
 #include "Tax.h"
 
@@ -133,8 +133,7 @@ void clsItem::ClearItem()
 
 void clsItem::LoadFromId(const QString& code)
 {
-    Recordset rs = m_context->connection().OpenRecordset(QStringLiteral("SELECT * FROM Item WHERE Code = ?"),
-                                                                 {code});
+    Recordset rs = m_context->connection().OpenRecordset(QStringLiteral("SELECT * FROM Item WHERE Code = ?"), {code});
     if (rs.eof())
         ClearItem();
     else
@@ -183,9 +182,8 @@ void clsItem::Validate() const
     if (SubhireItem)
         CheckSubhireAllowed(*this);
     if (HirePurchase && SupplierCode.trimmed().isEmpty())
-        throw Refusal(
-            QStringLiteral("Please select a supplier for a Hire Purchased Vehicle before saving the Item."),
-            QStringLiteral("Select Supplier"));
+        throw Refusal(QStringLiteral("Please select a supplier for a Hire Purchased Vehicle before saving the Item."),
+                      QStringLiteral("Select Supplier"));
 }
 
 Money& clsItem::price(int index)
@@ -280,8 +278,8 @@ void collItems::FillFromRS(Recordset& rs)
 
 void collItems::Load(const QString& filter, const QString& order, const QVariantList& params)
 {
-    Recordset rs = m_context->connection()
-                       .OpenRecordset(selectWith(QStringLiteral("SELECT * FROM Item"), filter, order), params);
+    Recordset rs =
+        m_context->connection().OpenRecordset(selectWith(QStringLiteral("SELECT * FROM Item"), filter, order), params);
     m_items.clear();
     FillFromRS(rs);
 }

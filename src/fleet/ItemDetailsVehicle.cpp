@@ -1,8 +1,8 @@
 #include "ItemDetailsVehicle.h"
 
 #include "Context.h"
-#include "Errors.h"
 #include "DataAccess.h"
+#include "Errors.h"
 
 namespace rvh {
 

@@ -1,8 +1,8 @@
 #include "ItemRules.h"
 
 #include "Context.h"
-#include "Errors.h"
 #include "DataAccess.h"
+#include "Errors.h"
 #include "Item.h"
 
 namespace rvh {
@@ -33,8 +33,7 @@ int ReservationsBlockingDisposal(Context& context, const QString& code, const QD
 void CheckItemCanBeDisposed(Context& context, const QString& code, const QDate& disposalDate)
 {
     if (ReservationsBlockingDisposal(context, code, disposalDate) > 0)
-        throw Refusal(QStringLiteral("A ") + context.captions().ItemCaption() +
-                      QStringLiteral(" cannot be disposed ") +
+        throw Refusal(QStringLiteral("A ") + context.captions().ItemCaption() + QStringLiteral(" cannot be disposed ") +
                       QStringLiteral("while there are active reservations on it"));
 }
 
@@ -128,8 +127,9 @@ std::vector<SeasonCategory> SeasonCategoriesOf(Context& context, const QString& 
 {
     std::vector<SeasonCategory> rows;
     Recordset rs = context.connection().OpenRecordset(
-        QStringLiteral("SELECT sp.Season, s.Description, sp.Category FROM SeasonalPrices sp "
-                       "LEFT JOIN Seasons s ON s.Code = sp.Season WHERE sp.Item LIKE ? ORDER BY s.DateStart, sp.Season"),
+        QStringLiteral(
+            "SELECT sp.Season, s.Description, sp.Category FROM SeasonalPrices sp "
+            "LEFT JOIN Seasons s ON s.Code = sp.Season WHERE sp.Item LIKE ? ORDER BY s.DateStart, sp.Season"),
         {code});
     for (; !rs.eof(); rs.moveNext())
         rows.push_back({rs.field(0).toInt(), rs.field(1).toString(), rs.field(2).toString()});
@@ -142,17 +142,19 @@ void SetSeasonCategory(Context& context, const QString& code, int season, const 
         throw Refusal(QStringLiteral("Select a season to add the category to."), QStringLiteral("Season Category"));
     Connection& connection = context.connection();
     runInTransaction(connection, [&] {
-        if (connection.ExecuteSql(QStringLiteral("UPDATE SeasonalPrices SET Category = ? WHERE Item LIKE ? AND Season = ?"),
-                                  {category, code, season}) == 0)
-            connection.ExecuteSql(QStringLiteral("INSERT INTO SeasonalPrices (Item, Season, Category) VALUES (?, ?, ?)"),
-                                  {code, season, category});
+        if (connection.ExecuteSql(
+                QStringLiteral("UPDATE SeasonalPrices SET Category = ? WHERE Item LIKE ? AND Season = ?"),
+                {category, code, season}) == 0)
+            connection.ExecuteSql(
+                QStringLiteral("INSERT INTO SeasonalPrices (Item, Season, Category) VALUES (?, ?, ?)"),
+                {code, season, category});
     });
 }
 
 void RemoveSeasonCategory(Context& context, const QString& code, int season)
 {
     context.connection().ExecuteSql(QStringLiteral("DELETE FROM SeasonalPrices WHERE Item LIKE ? AND Season = ?"),
-                                            {code, season});
+                                    {code, season});
 }
 
 }  // namespace rvh

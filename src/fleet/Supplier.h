@@ -53,8 +53,7 @@ struct SupplierLedgerTraits {
 class clsSupplierStore final : public LedgerStore<SupplierLedgerTraits> {
 public:
     // The package's ledger when one is given, else SupplierMaster.
-    clsSupplierStore(Context& context, std::shared_ptr<SupplierLedger> ledger)
-        : LedgerStore(context, std::move(ledger))
+    clsSupplierStore(Context& context, std::shared_ptr<SupplierLedger> ledger) : LedgerStore(context, std::move(ledger))
     {
     }
 

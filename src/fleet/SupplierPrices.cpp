@@ -73,10 +73,8 @@ void collSupplierPrices::Load(const QString& supplier)
     m_rows.clear();
     m_removed.clear();
     m_dirty = false;
-    Recordset rs =
-        m_context->connection()
-            .OpenRecordset(QStringLiteral("SELECT * FROM SupplierPrices WHERE Supplier = ? ORDER BY Category"),
-                           {supplier});
+    Recordset rs = m_context->connection().OpenRecordset(
+        QStringLiteral("SELECT * FROM SupplierPrices WHERE Supplier = ? ORDER BY Category"), {supplier});
     for (; !rs.eof(); rs.moveNext())
         m_rows.append({priceFrom(rs), true});
 }

@@ -15,12 +15,13 @@ struct UserCaptions {
     QString ReservationCaption = QStringLiteral("Reservation");
     QString RestaurantCaption;
     // The reservation status table's captions, by index.
-    std::array<QString, 13> StatusCaption = {
-        QStringLiteral("Cancelled"), QStringLiteral("Provisional"), QStringLiteral("Confirmed"),
-        QStringLiteral("On Rent"),   QStringLiteral("Termed"),      QStringLiteral("Non Rev"),
-        QStringLiteral("On Notice"), QString(),                     QStringLiteral("Paid"),
-        QStringLiteral("Non Rev Return"), QStringLiteral("Supplier Paid"), QStringLiteral("Pax Container"),
-        QStringLiteral("Replaced")};
+    std::array<QString, 13> StatusCaption = {QStringLiteral("Cancelled"),     QStringLiteral("Provisional"),
+                                             QStringLiteral("Confirmed"),     QStringLiteral("On Rent"),
+                                             QStringLiteral("Termed"),        QStringLiteral("Non Rev"),
+                                             QStringLiteral("On Notice"),     QString(),
+                                             QStringLiteral("Paid"),          QStringLiteral("Non Rev Return"),
+                                             QStringLiteral("Supplier Paid"), QStringLiteral("Pax Container"),
+                                             QStringLiteral("Replaced")};
 };
 
 // Right bits: right number i has the bit 2^i.

@@ -8,7 +8,7 @@ namespace rvh {
 namespace {
 
 // Codes that name a reservation status, with the status table's index.
-constexpr std::pair<int, int> kStatusActions[] = {{1, 0}, {2, 1}, {3, 2}, {4, 3}, {5, 4},
+constexpr std::pair<int, int> kStatusActions[] = {{1, 0}, {2, 1}, {3, 2},   {4, 3}, {5, 4},
                                                   {6, 5}, {9, 9}, {11, 10}, {12, 8}};
 
 QString fixedText(int code)
@@ -62,10 +62,11 @@ void WriteAuditRow(Connection& connection, const Clock& clock, qint64 bookingNum
 std::vector<AuditRow> LoadAuditLog(Connection& connection, qint64 bookingNumber)
 {
     std::vector<AuditRow> rows;
-    Recordset rs = connection.OpenRecordset(QStringLiteral("SELECT a.*, u.Username FROM AuditLog a "
-                                                           "LEFT JOIN Users u ON a.UserId = u.UserId WHERE "
-                                                           "a.BookingNumber = ? ORDER BY a.[TimeStamp], a.ActionPerformed"),
-                                            {bookingNumber});
+    Recordset rs =
+        connection.OpenRecordset(QStringLiteral("SELECT a.*, u.Username FROM AuditLog a "
+                                                "LEFT JOIN Users u ON a.UserId = u.UserId WHERE "
+                                                "a.BookingNumber = ? ORDER BY a.[TimeStamp], a.ActionPerformed"),
+                                 {bookingNumber});
     for (; !rs.eof(); rs.moveNext()) {
         AuditRow row;
         row.TimeStamp = rs.field(QStringLiteral("TimeStamp")).toDateTime();

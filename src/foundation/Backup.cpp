@@ -3,6 +3,8 @@
 #include "DataAccess.h"
 #include "DatabaseUpdater.h"
 
+#include <unistd.h>
+#include <zlib.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,8 +14,6 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <cstdio>
-#include <unistd.h>
-#include <zlib.h>
 
 namespace rvh {
 
@@ -114,7 +114,8 @@ void runServerTool(const QString& tool, const QStringList& arguments, const Data
         throw Error(QStringLiteral("%1 could not be started: %2").arg(tool, process.errorString()));
     process.waitForFinished(-1);
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        throw Error(QStringLiteral("%1 failed: %2").arg(tool, QString::fromLocal8Bit(process.readAllStandardError()).trimmed()));
+        throw Error(QStringLiteral("%1 failed: %2")
+                        .arg(tool, QString::fromLocal8Bit(process.readAllStandardError()).trimmed()));
 }
 
 }  // namespace
@@ -127,9 +128,10 @@ void BackupDatabase(Connection& connection, const QString& file, const ProgressR
         const QString partial = file + QStringLiteral(".partial");
         QFile::remove(partial);
         try {
-            runServerTool(QStringLiteral("pg_dump"), {QStringLiteral("--format=custom"), QStringLiteral("--no-owner"),
-                                                      QStringLiteral("--file"), partial},
-                          location);
+            runServerTool(
+                QStringLiteral("pg_dump"),
+                {QStringLiteral("--format=custom"), QStringLiteral("--no-owner"), QStringLiteral("--file"), partial},
+                location);
         } catch (...) {
             QFile::remove(partial);
             throw;

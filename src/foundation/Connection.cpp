@@ -79,8 +79,9 @@ DatabaseLocation DatabaseLocation::parse(const QString& location)
     DatabaseLocation loc;
     const QString text = location.trimmed();
     if (isSqlServerConnectionString(text))
-        throw Error(QStringLiteral("SQL Server databases are not supported on this platform. "
-                                   "Choose a SQLite database file or a PostgreSQL server."));
+        throw Error(
+            QStringLiteral("SQL Server databases are not supported on this platform. "
+                           "Choose a SQLite database file or a PostgreSQL server."));
     if (text.startsWith(QLatin1String("postgresql://")) || text.startsWith(QLatin1String("postgres://"))) {
         const QUrl url(text);
         if (!url.isValid())
@@ -321,8 +322,7 @@ QStringList Connection::tableNames() const
 QStringList Connection::columnNames(const QString& table) const
 {
     QSqlDatabase db = databaseOf(m_name);
-    const QSqlRecord record =
-        db.record(m_parsed.engine == Engine::PostgreSQL ? table.toLower() : table);
+    const QSqlRecord record = db.record(m_parsed.engine == Engine::PostgreSQL ? table.toLower() : table);
     QStringList names;
     for (int i = 0; i < record.count(); ++i)
         names << record.fieldName(i);

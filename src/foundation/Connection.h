@@ -54,8 +54,7 @@ public:
     const Clock* clock() const { return m_clock; }
     void setClock(const Clock* clock) { m_clock = clock; }
 
-    Recordset OpenRecordset(const QString& sql, const QVariantList& params = {},
-                            CursorType cursor = adOpenForwardOnly);
+    Recordset OpenRecordset(const QString& sql, const QVariantList& params = {}, CursorType cursor = adOpenForwardOnly);
     // Returns the number of rows affected.
     int ExecuteSql(const QString& sql, const QVariantList& params = {});
     // Highest value of the field, 0 when the table has no rows.

@@ -3,10 +3,10 @@
 #include "Dates.h"
 #include "SqlDriverSupport.h"
 
+#include <sqlite3.h>
 #include <QSqlDriver>
 #include <algorithm>
 #include <cmath>
-#include <sqlite3.h>
 
 namespace rvh {
 
@@ -296,10 +296,10 @@ void registerSqliteFunctions(QSqlDatabase& db)
     sqlite3* sqlite = *static_cast<sqlite3* const*>(handle.data());
     if (!sqlite)
         return;
-    sqlite3_create_function_v2(sqlite, "sum", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr,
-                               exactSumStep, sumFinal, nullptr);
-    sqlite3_create_function_v2(sqlite, "total", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr,
-                               exactSumStep, totalFinal, nullptr);
+    sqlite3_create_function_v2(sqlite, "sum", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr, exactSumStep,
+                               sumFinal, nullptr);
+    sqlite3_create_function_v2(sqlite, "total", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr, exactSumStep,
+                               totalFinal, nullptr);
     // Text columns are declared COLLATE NOCASE and the dialect compares codes with a plain
     // "=", so replacing the collation itself serves both, and the indexes stay usable.
     if (sqlite3_create_collation_v2(sqlite, "NOCASE", SQLITE_UTF8, nullptr, compareWithoutCase, nullptr) != SQLITE_OK)

@@ -48,10 +48,10 @@ bool isDemoDatabase(const QString& location)
 
 const QStringList& keptTables()
 {
-    static const QStringList kept{QStringLiteral("Countries"),       QStringLiteral("Parameter"),
+    static const QStringList kept{QStringLiteral("Countries"),          QStringLiteral("Parameter"),
                                   QStringLiteral("PastelPaymentTypes"), QStringLiteral("PublicHolidays"),
-                                  QStringLiteral("DebitOrderSystems"), QStringLiteral("DepositParameter"),
-                                  QStringLiteral("PastelParameter"),   QStringLiteral("POSParameter")};
+                                  QStringLiteral("DebitOrderSystems"),  QStringLiteral("DepositParameter"),
+                                  QStringLiteral("PastelParameter"),    QStringLiteral("POSParameter")};
     return kept;
 }
 
@@ -70,8 +70,9 @@ void RebuildDemoDatabase(Connection& connection, const QString& statementsFile, 
 {
     QFile file(statementsFile);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        throw Error(QStringLiteral("The files required to rebuild the demo database cannot be found. "
-                                   "Please reinstall Ravlon Vehicle Hire and try this process again"));
+        throw Error(
+            QStringLiteral("The files required to rebuild the demo database cannot be found. "
+                           "Please reinstall Ravlon Vehicle Hire and try this process again"));
     QStringList statements;
     QTextStream in(&file);
     while (!in.atEnd()) {
@@ -93,12 +94,12 @@ void RebuildDemoDatabase(Connection& connection, const QString& statementsFile, 
     });
 }
 
-bool StartOver(Connection& connection, Interaction& interaction, const QString& location,
-               const QString& demoStatements, const QDate& today)
+bool StartOver(Connection& connection, Interaction& interaction, const QString& location, const QString& demoStatements,
+               const QDate& today)
 {
     if (!interaction.askYesNo(
-            QStringLiteral("Are you sure you wish to start over? Doing this will cause ALL DATA to be deleted"), kAppTitle,
-            Interaction::Icon::Exclamation))
+            QStringLiteral("Are you sure you wish to start over? Doing this will cause ALL DATA to be deleted"),
+            kAppTitle, Interaction::Icon::Exclamation))
         return false;
     // Only the demonstration database is refilled; every other one, a shared
     // server too, is treated as live data and asked about twice.

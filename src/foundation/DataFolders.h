@@ -34,7 +34,7 @@ class Interaction;
 // Start over: after a confirmation (two for anything but the demonstration
 // database) deletes all data; the demonstration database is then filled anew.
 // True when the data was replaced and the program must reload.
-bool StartOver(Connection& connection, Interaction& interaction, const QString& location,
-               const QString& demoStatements, const QDate& today);
+bool StartOver(Connection& connection, Interaction& interaction, const QString& location, const QString& demoStatements,
+               const QDate& today);
 
 }  // namespace rvh

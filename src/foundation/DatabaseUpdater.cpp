@@ -39,7 +39,8 @@ QString quoteName(const QString& name, Engine engine)
 QString defaultSql(const ColumnDef& c, Engine engine)
 {
     if (c.type == ColumnType::Boolean) {
-        const bool on = c.defaultValue && QString::fromLatin1(c.defaultValue).compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0;
+        const bool on = c.defaultValue &&
+                        QString::fromLatin1(c.defaultValue).compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0;
         if (engine == Engine::SQLite)
             return on ? QStringLiteral(" NOT NULL DEFAULT 1") : QStringLiteral(" NOT NULL DEFAULT 0");
         return on ? QStringLiteral(" NOT NULL DEFAULT TRUE") : QStringLiteral(" NOT NULL DEFAULT FALSE");
@@ -81,8 +82,7 @@ QString createIndexSql(const TableDef& t, const IndexDef& index, Engine engine)
     for (const char* c : index.columns)
         columns << quoteName(QString::fromLatin1(c), engine);
     return QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)")
-        .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(),
-             quoteName(QString::fromLatin1(index.name), engine),
+        .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), quoteName(QString::fromLatin1(index.name), engine),
              quoteName(QString::fromLatin1(t.name), engine), columns.join(QStringLiteral(", ")));
 }
 
@@ -112,8 +112,8 @@ void syncSchema(Connection& connection, UpdateResult& result)
                 if (c.type == ColumnType::Counter)
                     throw Error(QStringLiteral("The key column %1.%2 is missing and cannot be added.")
                                     .arg(name, QString::fromLatin1(c.name)));
-                connection.executeNative(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
-                                             .arg(quoteName(name, engine), columnSql(c, engine)));
+                connection.executeNative(
+                    QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(quoteName(name, engine), columnSql(c, engine)));
                 result.changes << QStringLiteral("column %1.%2").arg(name, QString::fromLatin1(c.name));
             }
         }
@@ -190,8 +190,9 @@ UpdateStep cardDataStep()
                     rs.close();
                     for (const QString& number : stored)
                         if (MaskCardNumber(number) != number)
-                            connection.ExecuteSql(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?").arg(table, column),
-                                                  {MaskCardNumber(number), number});
+                            connection.ExecuteSql(
+                                QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?").arg(table, column),
+                                {MaskCardNumber(number), number});
                 };
                 mask(QStringLiteral("TransactionHeader"), QStringLiteral("CreditCardNumber"));
                 mask(QStringLiteral("Bookings"), QStringLiteral("DCCCNumber"));

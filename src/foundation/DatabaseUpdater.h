@@ -23,10 +23,10 @@ struct UpdateStep {
 };
 
 struct UpdateResult {
-    bool created = false;      // the database was empty
-    QString fromVersion;       // as stored before, empty for a new database
+    bool created = false;  // the database was empty
+    QString fromVersion;   // as stored before, empty for a new database
     QString toVersion;
-    QStringList changes;       // tables, columns and indexes added; steps run
+    QStringList changes;  // tables, columns and indexes added; steps run
 };
 
 // Masks the card numbers older versions kept in full and empties the card

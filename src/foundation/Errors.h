@@ -51,7 +51,10 @@ public:
     // SQLSTATE on PostgreSQL, the extended result code on SQLite.
     const QString& nativeCode() const { return m_nativeCode; }
     // Serialization failure or deadlock: the whole operation may be run again.
-    bool isRetryable() const { return m_nativeCode == QLatin1String("40001") || m_nativeCode == QLatin1String("40P01"); }
+    bool isRetryable() const
+    {
+        return m_nativeCode == QLatin1String("40001") || m_nativeCode == QLatin1String("40P01");
+    }
 
 private:
     QString m_statement;

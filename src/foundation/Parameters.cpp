@@ -241,25 +241,25 @@ clsParameters::TextMember clsParameters::indexed(Indexed property, int index)
     std::span<const TextMember> members;
     int first = 0;  // the address runs from 1, the captions from 0
     switch (property) {
-        case Indexed::Address:
-            members = address;
-            first = 1;
-            break;
-        case Indexed::UDFDesc:
-            members = udf;
-            break;
-        case Indexed::ItemUDFDesc:
-            members = item;
-            break;
-        case Indexed::RatesUDFDesc:
-            members = rates;
-            break;
-        case Indexed::SupplierUDFDesc:
-            members = supplier;
-            break;
-        case Indexed::ItemUDFReminderDesc:
-            members = reminder;
-            break;
+    case Indexed::Address:
+        members = address;
+        first = 1;
+        break;
+    case Indexed::UDFDesc:
+        members = udf;
+        break;
+    case Indexed::ItemUDFDesc:
+        members = item;
+        break;
+    case Indexed::RatesUDFDesc:
+        members = rates;
+        break;
+    case Indexed::SupplierUDFDesc:
+        members = supplier;
+        break;
+    case Indexed::ItemUDFReminderDesc:
+        members = reminder;
+        break;
     }
     const int position = index - first;
     checkSubscript(position, int(members.size()));

@@ -2,14 +2,14 @@
 
 #include "Errors.h"
 
+#include <fcntl.h>
+#include <sodium.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <cerrno>
-#include <fcntl.h>
-#include <sodium.h>
-#include <unistd.h>
 
 namespace rvh {
 
@@ -91,7 +91,8 @@ void writeNewKeyFile(const QString& path)
     const bool written = ::write(fd, key, sizeof key) == ssize_t(sizeof key) && ::fsync(fd) == 0;
     sodium_memzero(key, sizeof key);
     ::close(fd);
-    const bool linked = written && (::link(temp.constData(), QFile::encodeName(path).constData()) == 0 || errno == EEXIST);
+    const bool linked =
+        written && (::link(temp.constData(), QFile::encodeName(path).constData()) == 0 || errno == EEXIST);
     ::unlink(temp.constData());
     if (!linked)
         throw Error(QStringLiteral("The credential key file %1 could not be written.").arg(path));
@@ -219,11 +220,13 @@ QString CredentialKey::seal(const QString& secret) const
         return QString();
     QByteArray key = subkey(kSealKey);
     const QByteArray plain = secret.toUtf8();
-    QByteArray box(qsizetype(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES) + plain.size(), Qt::Uninitialized);
+    QByteArray box(qsizetype(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES) + plain.size(),
+                   Qt::Uninitialized);
     auto* nonce = reinterpret_cast<unsigned char*>(box.data());
     randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
-    crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES, reinterpret_cast<const unsigned char*>(plain.constData()),
-                          size_t(plain.size()), nonce, reinterpret_cast<const unsigned char*>(key.constData()));
+    crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES,
+                          reinterpret_cast<const unsigned char*>(plain.constData()), size_t(plain.size()), nonce,
+                          reinterpret_cast<const unsigned char*>(key.constData()));
     sodium_memzero(key.data(), size_t(key.size()));
     return kSealedPrefix + QString::fromLatin1(box.toBase64());
 }
@@ -237,11 +240,11 @@ QString CredentialKey::unseal(const QString& stored) const
     QByteArray key = subkey(kSealKey);
     QByteArray plain(qMax<qsizetype>(box.size() - overhead, 0), Qt::Uninitialized);
     const auto* nonce = reinterpret_cast<const unsigned char*>(box.constData());
-    const bool ok = box.size() >= overhead &&
-                    crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(plain.data()),
-                                               nonce + crypto_secretbox_NONCEBYTES,
-                                               size_t(box.size() - qsizetype(crypto_secretbox_NONCEBYTES)), nonce,
-                                               reinterpret_cast<const unsigned char*>(key.constData())) == 0;
+    const bool ok =
+        box.size() >= overhead &&
+        crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(plain.data()), nonce + crypto_secretbox_NONCEBYTES,
+                                   size_t(box.size() - qsizetype(crypto_secretbox_NONCEBYTES)), nonce,
+                                   reinterpret_cast<const unsigned char*>(key.constData())) == 0;
     sodium_memzero(key.data(), size_t(key.size()));
     if (!ok)
         throw Error(otherKeyMessage(m_path));
@@ -255,15 +258,17 @@ bool CredentialKey::isSealed(const QString& stored)
 
 QString CredentialKey::missingKeyMessage(const QString& path)
 {
-    return QStringLiteral("This workstation has no copy of the credential key that protects the users' passwords. "
-                          "Copy the file %1 from a workstation where users can log in, then try again.")
+    return QStringLiteral(
+               "This workstation has no copy of the credential key that protects the users' passwords. "
+               "Copy the file %1 from a workstation where users can log in, then try again.")
         .arg(QDir::toNativeSeparators(path));
 }
 
 QString CredentialKey::otherKeyMessage(const QString& path)
 {
-    return QStringLiteral("The credential key of this workstation (%1) is not the one this database's users were "
-                          "saved with. Copy the file from a workstation where users can log in, then try again.")
+    return QStringLiteral(
+               "The credential key of this workstation (%1) is not the one this database's users were "
+               "saved with. Copy the file from a workstation where users can log in, then try again.")
         .arg(QDir::toNativeSeparators(path));
 }
 

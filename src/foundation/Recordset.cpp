@@ -21,7 +21,7 @@ QDate parseDate(const QString& text)
 QTime parseTime(const QString& text)
 {
     // A bare time, or the time part of a timestamp.
-    const QString t = text.size() > 10 && text[10] == QLatin1Char(' ') ? text.mid(11)
+    const QString t = text.size() > 10 && text[10] == QLatin1Char(' ')   ? text.mid(11)
                       : text.size() > 10 && text[10] == QLatin1Char('T') ? text.mid(11)
                                                                          : text;
     QTime time = QTime::fromString(t.left(8), QStringLiteral("HH:mm:ss"));

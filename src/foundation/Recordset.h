@@ -21,16 +21,16 @@ public:
     bool isNull() const;
     const QVariant& value() const { return m_value; }
 
-    QString toString() const;  // trimmed; "" for null
-    int toInt() const;         // 0 for null
-    qint64 toLong() const;     // 0 for null
-    bool toBool() const;       // false for null or ""
-    double toDouble() const;   // 0 for null
-    Money toMoney() const;     // 0 for null, exact
-    QDate toDate() const;      // today for null
-    QTime toTime() const;      // 00:00:00 for null
+    QString toString() const;      // trimmed; "" for null
+    int toInt() const;             // 0 for null
+    qint64 toLong() const;         // 0 for null
+    bool toBool() const;           // false for null or ""
+    double toDouble() const;       // 0 for null
+    Money toMoney() const;         // 0 for null, exact
+    QDate toDate() const;          // today for null
+    QTime toTime() const;          // 00:00:00 for null
     QDateTime toDateTime() const;  // null: today at midnight
-    int toColour() const;      // light grey for null
+    int toColour() const;          // light grey for null
 
 private:
     QVariant m_value;

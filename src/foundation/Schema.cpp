@@ -9,10 +9,9 @@ const std::vector<TableDef>& allTables()
 {
     static const std::vector<TableDef> tables = [] {
         std::vector<TableDef> all;
-        for (auto part : {schema::foundationTables, schema::fleetTables, schema::pricingTables,
-                          schema::customerTables, schema::reservationTables, schema::cashieringTables,
-                          schema::contractTables, schema::accountingTables, schema::tripTables,
-                          schema::otherTables}) {
+        for (auto part : {schema::foundationTables, schema::fleetTables, schema::pricingTables, schema::customerTables,
+                          schema::reservationTables, schema::cashieringTables, schema::contractTables,
+                          schema::accountingTables, schema::tripTables, schema::otherTables}) {
             auto some = part();
             all.insert(all.end(), std::make_move_iterator(some.begin()), std::make_move_iterator(some.end()));
         }

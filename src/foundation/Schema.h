@@ -8,18 +8,18 @@ namespace rvh {
 
 // Column types as the business sees them; each engine maps them to its own.
 enum class ColumnType {
-    Text,     // short text, compared without regard to case (codes, names)
-    Memo,     // long text
-    Integer,  // 16/32-bit whole number
-    Long,     // 32-bit whole number
-    Counter,  // auto-numbered key (Long)
-    Boolean,  // never null, false by default
-    Date,     // calendar date
-    Time,     // time of day
-    DateTime, // date and time of day, one-second resolution
-    Money,    // exact, four decimals
-    Double,   // floating point (rates, percentages, distances)
-    Colour,   // RGB colour as a Long
+    Text,      // short text, compared without regard to case (codes, names)
+    Memo,      // long text
+    Integer,   // 16/32-bit whole number
+    Long,      // 32-bit whole number
+    Counter,   // auto-numbered key (Long)
+    Boolean,   // never null, false by default
+    Date,      // calendar date
+    Time,      // time of day
+    DateTime,  // date and time of day, one-second resolution
+    Money,     // exact, four decimals
+    Double,    // floating point (rates, percentages, distances)
+    Colour,    // RGB colour as a Long
 };
 
 struct ColumnDef {

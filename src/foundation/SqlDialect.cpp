@@ -24,9 +24,18 @@ struct Token {
 
 using Tokens = QList<Token>;
 
-bool startsWord(QChar c) { return c.isLetter() || c == u'_'; }
-bool continuesWord(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
-bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool startsWord(QChar c)
+{
+    return c.isLetter() || c == u'_';
+}
+bool continuesWord(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_';
+}
+bool isAsciiDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
 
 // End of a quoted token opened at `open`. With `doubled`, two closing characters
 // stand for one ('' in strings, "" in names). An unterminated quote runs to the
@@ -427,7 +436,8 @@ private:
         if (target_ == Target::SQLite)
             return QStringLiteral("CAST(julianday(date(") + to + QStringLiteral(")) - julianday(date(") + from +
                    QStringLiteral(")) AS INTEGER)");
-        return QStringLiteral("(CAST(") + to + QStringLiteral(" AS date) - CAST(") + from + QStringLiteral(" AS date))");
+        return QStringLiteral("(CAST(") + to + QStringLiteral(" AS date) - CAST(") + from +
+               QStringLiteral(" AS date))");
     }
 
     QString dateLiteral(const QString& text) const
@@ -472,13 +482,13 @@ QString columnName(const Token& t)
 
 bool isComparison(const Token& t)
 {
-    static const QStringList operators{QStringLiteral("="),  QStringLiteral("<>"), QStringLiteral("!="),
-                                       QStringLiteral("<"),  QStringLiteral(">"),  QStringLiteral("<="),
+    static const QStringList operators{QStringLiteral("="), QStringLiteral("<>"), QStringLiteral("!="),
+                                       QStringLiteral("<"), QStringLiteral(">"),  QStringLiteral("<="),
                                        QStringLiteral(">=")};
     if (t.kind == Kind::Punct)
         return operators.contains(t.text);
-    return t.kind == Kind::Word && (t.text.compare(u"LIKE", Qt::CaseInsensitive) == 0 ||
-                                    t.text.compare(u"ALIKE", Qt::CaseInsensitive) == 0);
+    return t.kind == Kind::Word &&
+           (t.text.compare(u"LIKE", Qt::CaseInsensitive) == 0 || t.text.compare(u"ALIKE", Qt::CaseInsensitive) == 0);
 }
 
 bool isWordToken(const Token& t, QStringView word)
@@ -572,8 +582,7 @@ QString translateForEngine(const QString& accessSql, Engine engine)
         if (const auto it = cache.constFind(key); it != cache.constEnd())
             return *it;
     }
-    const QString sql =
-        Translator(accessSql, engine == Engine::SQLite ? Target::SQLite : Target::PostgreSQL).run();
+    const QString sql = Translator(accessSql, engine == Engine::SQLite ? Target::SQLite : Target::PostgreSQL).run();
     const QMutexLocker lock(&mutex);
     cache.insert(key, sql);
     return sql;

@@ -286,7 +286,8 @@ void Startup::checkFleet()
                   Interaction::Icon::Critical);
         return;
     }
-    Recordset flags = connection.OpenRecordset(QStringLiteral("SELECT ForceAgentCommission, GracePeriod FROM Parameter"));
+    Recordset flags =
+        connection.OpenRecordset(QStringLiteral("SELECT ForceAgentCommission, GracePeriod FROM Parameter"));
     if (!flags.eof()) {
         m_context.gForceAgentCommission = flags.field(QStringLiteral("ForceAgentCommission")).toBool();
         m_context.gGracePeriod = flags.field(QStringLiteral("GracePeriod")).toInt();

@@ -1,8 +1,8 @@
 #include "Transaction.h"
 
 #include <QRandomGenerator>
-#include <algorithm>
 #include <QThread>
+#include <algorithm>
 
 namespace rvh {
 

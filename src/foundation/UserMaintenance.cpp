@@ -62,8 +62,8 @@ bool DeleteUser(Context& context, qint64 userId)
     if (!user.LoadFromId(userId))
         return false;
     checkRemovable(context, c, user);
-    if (!context.interaction().askYesNo(QStringLiteral("You have chosen to remove user '%1'.\nDo you wish to continue ?")
-                                           .arg(user.UserName)))
+    if (!context.interaction().askYesNo(
+            QStringLiteral("You have chosen to remove user '%1'.\nDo you wish to continue ?").arg(user.UserName)))
         return false;
     runInTransaction(c, [&] {
         // Again, in case another workstation changed things while we asked.
@@ -76,7 +76,7 @@ bool DeleteUser(Context& context, qint64 userId)
 bool HasAdministrator(Context& context)
 {
     Recordset rs = context.connection().OpenRecordset(QStringLiteral("SELECT UserId FROM Users WHERE [Permission] = ?"),
-                                                       {ToBin(kAdministratorMask)});
+                                                      {ToBin(kAdministratorMask)});
     return !rs.eof();
 }
 
@@ -89,8 +89,9 @@ void ConvertLegacyCredentials(Connection& connection, CredentialKey& key)
         QString myob;
     };
     std::vector<Legacy> rows;
-    Recordset rs = connection.OpenRecordset(QStringLiteral("SELECT UserId, [Password], TagCode, MYOBPassword FROM Users "
-                                                           "ORDER BY UserId"));
+    Recordset rs =
+        connection.OpenRecordset(QStringLiteral("SELECT UserId, [Password], TagCode, MYOBPassword FROM Users "
+                                                "ORDER BY UserId"));
     for (; !rs.eof(); rs.moveNext()) {
         // Read untrimmed: an encoded password may begin or end in what reads as a blank.
         rows.push_back({rs.field(0).toLong(), rs.field(1).value().toString(), rs.field(2).toString(),
@@ -113,10 +114,10 @@ void ConvertLegacyCredentials(Connection& connection, CredentialKey& key)
             if (passwordsTaken.contains(lookup))
                 lookup.clear();
             passwordsTaken.insert(lookup);
-            connection.ExecuteSql(QStringLiteral("UPDATE Users SET PasswordHash = ?, PasswordLookup = ?, [Password] = ? "
-                                                 "WHERE UserId = ?"),
-                                  {HashPassword(plain), lookup.isEmpty() ? QVariant() : QVariant(lookup),
-                                   QStringLiteral(""), row.id});
+            connection.ExecuteSql(
+                QStringLiteral("UPDATE Users SET PasswordHash = ?, PasswordLookup = ?, [Password] = ? "
+                               "WHERE UserId = ?"),
+                {HashPassword(plain), lookup.isEmpty() ? QVariant() : QVariant(lookup), QStringLiteral(""), row.id});
         }
         if (!row.tag.isEmpty()) {
             QString lookup = key.tagLookup(row.tag);

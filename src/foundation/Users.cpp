@@ -18,8 +18,8 @@ QVariant lookupValue(const QString& lookup)
 
 bool takenByOther(Connection& c, const QString& column, const QVariant& value, qint64 userId)
 {
-    Recordset rs = c.OpenRecordset(
-        QStringLiteral("SELECT UserId FROM Users WHERE %1 = ? AND UserId <> ?").arg(column), {value, userId});
+    Recordset rs = c.OpenRecordset(QStringLiteral("SELECT UserId FROM Users WHERE %1 = ? AND UserId <> ?").arg(column),
+                                   {value, userId});
     return !rs.eof();
 }
 
@@ -124,8 +124,8 @@ void clsUser::LoadFromRs(const Recordset& rs)
 
 bool clsUser::LoadFromId(qint64 userId)
 {
-    Recordset rs = m_context->connection().OpenRecordset(QStringLiteral("SELECT * FROM Users WHERE UserId = ?"),
-                                                          {userId});
+    Recordset rs =
+        m_context->connection().OpenRecordset(QStringLiteral("SELECT * FROM Users WHERE UserId = ?"), {userId});
     if (rs.eof())
         return false;
     LoadFromRs(rs);
@@ -420,8 +420,9 @@ CredentialKeyState CheckCredentialKey(Connection& connection, CredentialKey& key
 void PrepareCredentialKey(Connection& connection, CredentialKey& key)
 {
     QStringList lookups;
-    Recordset rs = connection.OpenRecordset(QStringLiteral("SELECT PasswordLookup, TagLookup FROM Users "
-                                                           "WHERE PasswordLookup IS NOT NULL OR TagLookup IS NOT NULL"));
+    Recordset rs =
+        connection.OpenRecordset(QStringLiteral("SELECT PasswordLookup, TagLookup FROM Users "
+                                                "WHERE PasswordLookup IS NOT NULL OR TagLookup IS NOT NULL"));
     for (; !rs.eof(); rs.moveNext())
         for (int i = 0; i < 2; ++i)
             if (!rs.field(i).isNull())
@@ -492,8 +493,9 @@ QString clsUser::ShiftNumber()
         const QString highest = last.field(0).isNull() ? QStringLiteral("SFT00000") : last.field(0).toString();
         last.close();
         Recordset supervisor = c.OpenRecordset(
-            QStringLiteral("SELECT s.[Number] FROM TransactionSupervisorShift s INNER JOIN TransactionSupervisorChild c "
-                           "ON c.SupervisorId = s.UserId WHERE s.Status = FALSE AND c.UserId = ?"),
+            QStringLiteral(
+                "SELECT s.[Number] FROM TransactionSupervisorShift s INNER JOIN TransactionSupervisorChild c "
+                "ON c.SupervisorId = s.UserId WHERE s.Status = FALSE AND c.UserId = ?"),
             {UserId});
         if (supervisor.eof())
             return QString();
@@ -522,7 +524,8 @@ bool clsUser::ActiveShift() const
 void clsUser::CloseShift(const QString& shiftNumber, Money shiftTotal)
 {
     m_context->connection().ExecuteSql(
-        QStringLiteral("UPDATE TransactionShift SET Status = FALSE, ShiftEnd = ?, ShiftTotal = ? WHERE ShiftNumber LIKE ?"),
+        QStringLiteral(
+            "UPDATE TransactionShift SET Status = FALSE, ShiftEnd = ?, ShiftTotal = ? WHERE ShiftNumber LIKE ?"),
         {m_context->clock().now(), QVariant::fromValue(shiftTotal), shiftNumber});
 }
 

@@ -58,10 +58,10 @@ public:
 
 // What the start-up does around a login; an empty function is skipped.
 struct LoginHooks {
-    std::function<void()> reloadParameters;       // a fresh copy of the system parameters
-    std::function<bool()> selectBranchAtLogin;     // that copy's SelectBranchAtLogin
-    std::function<void()> selectBranch;            // the branch selection window, modal
-    std::function<void()> clearBranch;             // the selected branch becomes 0
+    std::function<void()> reloadParameters;          // a fresh copy of the system parameters
+    std::function<bool()> selectBranchAtLogin;       // that copy's SelectBranchAtLogin
+    std::function<void()> selectBranch;              // the branch selection window, modal
+    std::function<void()> clearBranch;               // the selected branch becomes 0
     std::function<QString()> defaultMultiStoreCode;  // for the Default User with the Pastel interface on
 };
 

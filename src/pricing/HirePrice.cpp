@@ -278,9 +278,9 @@ QList<PriceExplanationRow> clsHirePrice::Explanation(const QDateTime& start, con
 {
     const QString timeFormat = QStringLiteral("dd/MM/yyyy HH:mm");
     QList<PriceExplanationRow> rows;
-    rows.append({QStringLiteral("Days out"),
-                 start.toString(timeFormat) + QStringLiteral(" to ") + end.toString(timeFormat),
-                 QString::number(HireDays(start.date(), start.time(), end.date(), end.time(), m_context.gGracePeriod))});
+    rows.append(
+        {QStringLiteral("Days out"), start.toString(timeFormat) + QStringLiteral(" to ") + end.toString(timeFormat),
+         QString::number(HireDays(start.date(), start.time(), end.date(), end.time(), m_context.gGracePeriod))});
 
     // A return at or after the start time plus the grace hours is charged one more day.
     const int grace = m_context.gGracePeriod;
@@ -307,8 +307,8 @@ QList<PriceExplanationRow> clsHirePrice::Explanation(const QDateTime& start, con
     }
     rows.append({QStringLiteral("Rental"), rental, PriceIncl.format(false)});
 
-    rows.append({distanceUnit + QStringLiteral(" used"), KMIn + QStringLiteral(" \u2212 ") + KMOut,
-                 QString::number(KMUsed)});
+    rows.append(
+        {distanceUnit + QStringLiteral(" used"), KMIn + QStringLiteral(" \u2212 ") + KMOut, QString::number(KMUsed)});
     rows.append({QStringLiteral("Free ") + distanceUnit,
                  FreeKMPerDay != 0 ? QStringLiteral("%1 per day").arg(FreeKMPerDay) : QString(), KMFree});
     rows.append({distanceUnit + QStringLiteral(" charged"), QString(), QString::number(KMCharged)});

@@ -1,8 +1,8 @@
 #include "PriceMatrices.h"
 
 #include "Context.h"
-#include "Errors.h"
 #include "DataAccess.h"
+#include "Errors.h"
 
 #include <QSet>
 
@@ -48,9 +48,8 @@ typename RatePriceMatrix<Key>::SortKey RatePriceMatrix<Key>::sortKey(const Key& 
 template <class Key>
 void RatePriceMatrix<Key>::Load()
 {
-    Recordset rs =
-        m_context->connection()
-            .OpenRecordset(QStringLiteral("SELECT * FROM %1 ORDER BY %2, RateCode").arg(m_table, m_keyColumn));
+    Recordset rs = m_context->connection().OpenRecordset(
+        QStringLiteral("SELECT * FROM %1 ORDER BY %2, RateCode").arg(m_table, m_keyColumn));
     m_entries.clear();
     for (; !rs.eof(); rs.moveNext()) {
         Entry entry{

@@ -1,8 +1,8 @@
 #include "Rate.h"
 
 #include "Context.h"
-#include "Errors.h"
 #include "DataAccess.h"
+#include "Errors.h"
 #include "Tax.h"
 #include "Users.h"
 
@@ -114,8 +114,8 @@ std::span<const ColumnMap<clsRate>> clsRate::columns()
 
 void clsRate::LoadFromId(const QString& code)
 {
-    Recordset rs = m_context->connection()
-                       .OpenRecordset(QStringLiteral("SELECT * FROM Rates WHERE Code LIKE ?"), {code});
+    Recordset rs =
+        m_context->connection().OpenRecordset(QStringLiteral("SELECT * FROM Rates WHERE Code LIKE ?"), {code});
     if (rs.eof()) {
         clsRate fresh(*m_context);
         fresh.Code = code;
@@ -190,8 +190,7 @@ void clsRate::CheckRules(bool isNew) const
     if (isNew && RateExist(Code))
         throw Refusal(QStringLiteral("A ") + caption.toLower() +
                       QStringLiteral(" with the specified code already exists."));
-    if (m_context->parameters().UniqueRateDesc && !Description.trimmed().isEmpty() &&
-        RateDescExist(Description, Code))
+    if (m_context->parameters().UniqueRateDesc && !Description.trimmed().isEmpty() && RateDescExist(Description, Code))
         throw Refusal(QStringLiteral("The description entered is already used by another ") + caption.toLower() +
                       QStringLiteral("."));
     if (!Barcode.trimmed().isEmpty() && RateBarcodeExist(Barcode, Code))

@@ -1,8 +1,8 @@
 #include "Season.h"
 
 #include "Context.h"
-#include "Errors.h"
 #include "DataAccess.h"
+#include "Errors.h"
 #include "Tax.h"
 #include "fleet/Item.h"
 
@@ -185,8 +185,8 @@ Money clsSeason::SeasonIncl(const QString& itemCode, const QDate& startDate, boo
 
 void collSeasons::LoadAll()
 {
-    Recordset rs = m_context->connection()
-                       .OpenRecordset(QStringLiteral("SELECT * FROM Seasons ORDER BY DateStart, Code"));
+    Recordset rs =
+        m_context->connection().OpenRecordset(QStringLiteral("SELECT * FROM Seasons ORDER BY DateStart, Code"));
     m_items.clear();
     for (; !rs.eof(); rs.moveNext()) {
         clsSeason season(*m_context);

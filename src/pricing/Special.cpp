@@ -1,8 +1,8 @@
 #include "Special.h"
 
 #include "Context.h"
-#include "Errors.h"
 #include "DataAccess.h"
+#include "Errors.h"
 
 #include <QLocale>
 
@@ -26,14 +26,14 @@ int weekdayFromSunday(const QDate& date)
 QString OrdinalSuffix(int number)
 {
     switch ((number < 0 ? -number : number) % 10) {
-        case 1:
-            return QStringLiteral("st");
-        case 2:
-            return QStringLiteral("nd");
-        case 3:
-            return QStringLiteral("rd");
-        default:
-            return QStringLiteral("th");
+    case 1:
+        return QStringLiteral("st");
+    case 2:
+        return QStringLiteral("nd");
+    case 3:
+        return QStringLiteral("rd");
+    default:
+        return QStringLiteral("th");
     }
 }
 
@@ -57,24 +57,24 @@ QString clsScheduleItem::Description() const
 {
     const QLocale locale;
     switch (ScheduleType) {
-        case ScheduleDaily:
-            return QStringLiteral("Daily");
-        case ScheduleWeekly: {
-            // Detail counts from Sunday; Qt counts from Monday.
-            const QString day = Detail >= 1 && Detail <= 7 ? locale.dayName(Detail == 1 ? 7 : Detail - 1) : QString();
-            return day + QStringLiteral(" (Weekly)");
-        }
-        case ScheduleMonthly:
-            return QString::number(Detail) + OrdinalSuffix(Detail) + QStringLiteral(" (Monthly)");
-        case ScheduleEndOfMonth:
-            return QStringLiteral("End Of Every Month");
-        case ScheduleOnDate:
-            return locale.toString(SpecifiedDate, QLocale::LongFormat);
-        case ScheduleBetweenDates:
-            return locale.toString(ScheduledStart.date(), QLocale::ShortFormat) + QStringLiteral(" To ") +
-                   locale.toString(ScheduledEnd.date(), QLocale::ShortFormat);
-        default:
-            return QString();
+    case ScheduleDaily:
+        return QStringLiteral("Daily");
+    case ScheduleWeekly: {
+        // Detail counts from Sunday; Qt counts from Monday.
+        const QString day = Detail >= 1 && Detail <= 7 ? locale.dayName(Detail == 1 ? 7 : Detail - 1) : QString();
+        return day + QStringLiteral(" (Weekly)");
+    }
+    case ScheduleMonthly:
+        return QString::number(Detail) + OrdinalSuffix(Detail) + QStringLiteral(" (Monthly)");
+    case ScheduleEndOfMonth:
+        return QStringLiteral("End Of Every Month");
+    case ScheduleOnDate:
+        return locale.toString(SpecifiedDate, QLocale::LongFormat);
+    case ScheduleBetweenDates:
+        return locale.toString(ScheduledStart.date(), QLocale::ShortFormat) + QStringLiteral(" To ") +
+               locale.toString(ScheduledEnd.date(), QLocale::ShortFormat);
+    default:
+        return QString();
     }
 }
 
@@ -89,16 +89,16 @@ bool clsScheduleItem::Matches(const QDateTime& now) const
     if (time < toTheSecond(ScheduledStart.time()) || time > toTheSecond(ScheduledEnd.time()))
         return false;
     switch (ScheduleType) {
-        case ScheduleWeekly:
-            return weekdayFromSunday(today) == Detail;
-        case ScheduleMonthly:
-            return today.day() == Detail;
-        case ScheduleEndOfMonth:
-            return today.day() == today.daysInMonth();
-        case ScheduleOnDate:
-            return today == SpecifiedDate;
-        default:
-            return true;
+    case ScheduleWeekly:
+        return weekdayFromSunday(today) == Detail;
+    case ScheduleMonthly:
+        return today.day() == Detail;
+    case ScheduleEndOfMonth:
+        return today.day() == today.daysInMonth();
+    case ScheduleOnDate:
+        return today == SpecifiedDate;
+    default:
+        return true;
     }
 }
 
@@ -107,9 +107,8 @@ void clsSpecial::LoadFromRs(const Recordset& rs)
     ID = rs.field(QStringLiteral("Id")).toLong();
     Description = rs.field(QStringLiteral("Description")).toString();
     ScheduleItems.clear();
-    Recordset lines =
-        m_context->connection()
-            .OpenRecordset(QStringLiteral("SELECT * FROM SpecialScheduleItems WHERE SpecialId = ?"), {ID});
+    Recordset lines = m_context->connection().OpenRecordset(
+        QStringLiteral("SELECT * FROM SpecialScheduleItems WHERE SpecialId = ?"), {ID});
     for (; !lines.eof(); lines.moveNext()) {
         clsScheduleItem line;
         line.LoadFromRs(lines);
@@ -168,8 +167,8 @@ void clsSpecial::Save()
 
 void collSpecials::LoadAll()
 {
-    Recordset rs = m_context->connection()
-                       .OpenRecordset(QStringLiteral("SELECT * FROM Specials ORDER BY Id"), {}, adOpenStatic);
+    Recordset rs =
+        m_context->connection().OpenRecordset(QStringLiteral("SELECT * FROM Specials ORDER BY Id"), {}, adOpenStatic);
     m_items.clear();
     for (; !rs.eof(); rs.moveNext()) {
         clsSpecial special(*m_context);
@@ -197,8 +196,8 @@ void collSpecials::Remove(qint64 id)
 
 void collSpecials::RevertSpecial(qint64 id)
 {
-    Recordset rs = m_context->connection()
-                       .OpenRecordset(QStringLiteral("SELECT * FROM Specials WHERE Id = ?"), {id}, adOpenStatic);
+    Recordset rs = m_context->connection().OpenRecordset(QStringLiteral("SELECT * FROM Specials WHERE Id = ?"), {id},
+                                                         adOpenStatic);
     clsSpecial* special = ItemById(id);
     if (rs.eof()) {
         std::erase_if(m_items, [id](const clsSpecial& s) { return s.ID == id; });

@@ -1,8 +1,8 @@
 #include "TaxSetup.h"
 
 #include "Context.h"
-#include "Errors.h"
 #include "DataAccess.h"
+#include "Errors.h"
 
 #include <QSet>
 

@@ -2,9 +2,9 @@
 
 #include "Context.h"
 #include "Errors.h"
+#include "Tax.h"
 #include "pricing/PriceMatrices.h"
 #include "pricing/Rate.h"
-#include "Tax.h"
 
 namespace rvh {
 

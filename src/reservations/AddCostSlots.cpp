@@ -1,8 +1,8 @@
 #include "AddCostSlots.h"
 
 #include "Context.h"
-#include "Errors.h"
 #include "DataAccess.h"
+#include "Errors.h"
 #include "RecordList.h"
 
 #include <cmath>
@@ -33,10 +33,8 @@ void clsAddCosts::Load(qint64 reservationNumber)
     };
     std::vector<Slot> used;
     {
-        Recordset rs =
-            m_context->connection()
-                .OpenRecordset(QStringLiteral("SELECT %1 FROM Bookings WHERE BookingNumber = ?").arg(slotColumns()),
-                               {reservationNumber});
+        Recordset rs = m_context->connection().OpenRecordset(
+            QStringLiteral("SELECT %1 FROM Bookings WHERE BookingNumber = ?").arg(slotColumns()), {reservationNumber});
         for (int n = 1; !rs.eof() && n <= kSlots; ++n) {
             const QString code = rs.field(QStringLiteral("AddCostCode%1").arg(n)).toString();
             if (!code.isEmpty())
@@ -103,10 +101,8 @@ void clsAddCosts::Save()
         }
     }
     values << ReservationNumber;
-    m_context->connection()
-        .ExecuteSql(
-            QStringLiteral("UPDATE Bookings SET %1 WHERE BookingNumber = ?").arg(sets.join(QStringLiteral(", "))),
-            values);
+    m_context->connection().ExecuteSql(
+        QStringLiteral("UPDATE Bookings SET %1 WHERE BookingNumber = ?").arg(sets.join(QStringLiteral(", "))), values);
 }
 
 bool clsAddCosts::ExistingAddCost(const QString& rateCode) const

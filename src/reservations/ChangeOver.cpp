@@ -1,11 +1,11 @@
 #include "ChangeOver.h"
 
-#include "Errors.h"
 #include "Context.h"
 #include "DataAccess.h"
+#include "Errors.h"
 #include "Reservation.h"
-#include "Users.h"
 #include "ReservationPrice.h"
+#include "Users.h"
 
 #include <algorithm>
 
@@ -82,10 +82,10 @@ qint64 ChangeOver(Context& context, const ChangeOverRequest& request)
         // The two parts share the days the whole hire is charged for. An invoiced hire
         // has billed them all on the first part.
         const int wholeDays = std::max(0, replaced.DurationCharged);
-        const HireDaysSplit days =
-            replaced.Invoiced ? HireDaysSplit{wholeDays, 0}
-                              : SplitHireDays(replaced.ArrivalDate, replaced.ArrivalTime, request.ChangeOverDate,
-                                              request.ChangeOverTime, wholeDays);
+        const HireDaysSplit days = replaced.Invoiced
+                                       ? HireDaysSplit{wholeDays, 0}
+                                       : SplitHireDays(replaced.ArrivalDate, replaced.ArrivalTime,
+                                                       request.ChangeOverDate, request.ChangeOverTime, wholeDays);
 
         clsReservation replacement = replaced;
         replacement.ItemCode = item.Code;

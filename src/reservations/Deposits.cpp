@@ -40,8 +40,8 @@ std::span<const ColumnMap<clsDeposits>> clsDeposits::columns()
 
 bool clsDeposits::LoadFromResNum(qint64 resNum)
 {
-    Recordset rs = m_context->connection()
-                       .OpenRecordset(QStringLiteral("SELECT * FROM Deposits WHERE ResNum = ?"), {resNum});
+    Recordset rs =
+        m_context->connection().OpenRecordset(QStringLiteral("SELECT * FROM Deposits WHERE ResNum = ?"), {resNum});
     if (rs.eof()) {
         *this = clsDeposits(*m_context);
         ResNum = resNum;
@@ -89,8 +89,8 @@ double DepositDefaultPerc(Context& context)
         table = QStringLiteral("DepositParameterEvo");
     else if (context.gAccountingInterface == AccountingInterface::Xero)
         table = QStringLiteral("DepositParameterXero");
-    Recordset rs = context.connection().OpenRecordset(
-        QStringLiteral("SELECT TOP 1 DepositDefaultPerc FROM %1").arg(table));
+    Recordset rs =
+        context.connection().OpenRecordset(QStringLiteral("SELECT TOP 1 DepositDefaultPerc FROM %1").arg(table));
     return rs.eof() ? 0.0 : rs.field(0).toDouble();
 }
 

@@ -1,14 +1,14 @@
 #include "Reservation.h"
 
 #include "Context.h"
-#include "Errors.h"
 #include "DataAccess.h"
 #include "Dates.h"
+#include "Errors.h"
 #include "Overlap.h"
+#include "Tax.h"
 #include "Users.h"
 #include "fleet/Branch.h"
 #include "fleet/Category.h"
-#include "Tax.h"
 
 #include <algorithm>
 #include <array>
@@ -242,9 +242,8 @@ clsReservation::clsReservation(Context& context) : m_context(&context)
 
 bool clsReservation::LoadFromId(qint64 bookingNumber)
 {
-    Recordset rs =
-        m_context->connection()
-            .OpenRecordset(QStringLiteral("SELECT * FROM Bookings WHERE BookingNumber = ?"), {bookingNumber});
+    Recordset rs = m_context->connection().OpenRecordset(
+        QStringLiteral("SELECT * FROM Bookings WHERE BookingNumber = ?"), {bookingNumber});
     if (rs.eof())
         return false;
     LoadFromRs(rs);
@@ -357,8 +356,7 @@ Turns clsReservation::SaveTurns(qint64 NewBookingNumber) const
 
 bool clsReservation::drawsAgreementNumber() const
 {
-    return RANumber == 0 &&
-           (m_Status == kStatusOnRent || (m_Status == kStatusTermed && m_Status != LoadedStatus));
+    return RANumber == 0 && (m_Status == kStatusOnRent || (m_Status == kStatusTermed && m_Status != LoadedStatus));
 }
 
 void clsReservation::refuseBadDates() const
@@ -443,9 +441,8 @@ void clsReservation::refuseLockedInvoice(Connection& connection) const
     Recordset rs = connection.OpenRecordset(
         QStringLiteral("SELECT XeroInvoiceLocked FROM Bookings WHERE BookingNumber = ?"), {BookingNumber});
     if (!rs.eof() && rs.field(0).toBool())
-        throw Refusal(QStringLiteral("This ") +
-                                 m_context->captions().ReservationCaption().toLower() +
-                                 QStringLiteral(" could not be saved because its invoice is locked in Xero."));
+        throw Refusal(QStringLiteral("This ") + m_context->captions().ReservationCaption().toLower() +
+                      QStringLiteral(" could not be saved because its invoice is locked in Xero."));
 }
 
 void clsReservation::drawNumbers(Connection& connection, bool inserting)
@@ -495,8 +492,8 @@ bool clsReservation::claimsDaysNotStored(Connection& connection)
     if (rs.eof() || rs.field(1).isNull() || rs.field(2).isNull())
         return true;
     return rs.field(3).toString() == kStatusCancelled ||
-           rs.field(0).toString().compare(ItemCode, Qt::CaseInsensitive) != 0 ||
-           ArrivalDate < rs.field(1).toDate() || DepartureDate > rs.field(2).toDate();
+           rs.field(0).toString().compare(ItemCode, Qt::CaseInsensitive) != 0 || ArrivalDate < rs.field(1).toDate() ||
+           DepartureDate > rs.field(2).toDate();
 }
 
 void clsReservation::refuseOverlap(Connection& connection, bool inserting)
@@ -641,7 +638,8 @@ int clsReservation::GetAvailableStatuses()
     if (deposit.Applied)
         return mask | bit(StatusOnRent) | bit(StatusTermed);
     if (!deposit.Raised)
-        return mask | bit(StatusCancelled) | bit(StatusProvisional) | bit(StatusConfirmed) | bit(StatusOnRent) | bit(StatusTermed) | bit(StatusNonRev) | bit(StatusNonRevReturn);
+        return mask | bit(StatusCancelled) | bit(StatusProvisional) | bit(StatusConfirmed) | bit(StatusOnRent) |
+               bit(StatusTermed) | bit(StatusNonRev) | bit(StatusNonRevReturn);
     if (!(deposit.AmountPaid > Money()))
         return mask | bit(StatusCancelled) | bit(StatusProvisional);
     const qint64 userId = m_context->gUser ? m_context->gUser->UserId : 0;
@@ -734,9 +732,8 @@ void clsReservation::UpdateKMCharge()
 
 QString clsReservation::itemLink(const char* column)
 {
-    Recordset rs =
-        m_context->connection()
-            .OpenRecordset(QStringLiteral("SELECT PastelCode, PastelCostCode FROM Item WHERE Code = ?"), {ItemCode});
+    Recordset rs = m_context->connection().OpenRecordset(
+        QStringLiteral("SELECT PastelCode, PastelCostCode FROM Item WHERE Code = ?"), {ItemCode});
     return rs.eof() ? QString() : rs.field(QString::fromLatin1(column)).toString();
 }
 
@@ -754,8 +751,8 @@ qint64 clsReservation::LinkedSubhire()
 {
     if (SubhireNum == 0)
         return 0;
-    Recordset rs = m_context->connection()
-                       .OpenRecordset(QStringLiteral("SELECT Number FROM Subhires WHERE Number = ?"), {SubhireNum});
+    Recordset rs = m_context->connection().OpenRecordset(QStringLiteral("SELECT Number FROM Subhires WHERE Number = ?"),
+                                                         {SubhireNum});
     return rs.eof() ? 0 : SubhireNum;
 }
 

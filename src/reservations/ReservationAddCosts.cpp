@@ -1,8 +1,8 @@
 #include "ReservationAddCosts.h"
 
 #include "Context.h"
-#include "Errors.h"
 #include "DataAccess.h"
+#include "Errors.h"
 #include "RecordList.h"
 
 #include <algorithm>
@@ -200,10 +200,10 @@ std::vector<clsAddCost> AddCostTable::readLines(qint64 ownerNumber, std::map<qin
     // The rows are read to the end before the rates are: a second query would cut a forward-only read short.
     std::vector<Row> rows;
     {
-        Recordset rs = m_context->connection()
-                           .OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY Id")
-                                              .arg(name(m_layout->table), name(m_layout->ownerColumn)),
-                                          {ownerNumber});
+        Recordset rs =
+            m_context->connection().OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY Id")
+                                                      .arg(name(m_layout->table), name(m_layout->ownerColumn)),
+                                                  {ownerNumber});
         for (; !rs.eof(); rs.moveNext()) {
             Row row;
             row.id = rs.field(QStringLiteral("Id")).toLong();

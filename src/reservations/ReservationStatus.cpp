@@ -53,8 +53,7 @@ bool mayBeTermed(Context& context, clsReservation& reservation)
         return false;
     const std::vector<LinkedDailyHire> linked = LinkedDailyHireReservations(
         connection, reservation.ItemCode, reservation.ArrivalDate, reservation.DepartureDate);
-    if (std::any_of(linked.begin(), linked.end(),
-                    [](const LinkedDailyHire& l) { return l.Status != kStatusTermed; })) {
+    if (std::any_of(linked.begin(), linked.end(), [](const LinkedDailyHire& l) { return l.Status != kStatusTermed; })) {
         throw Refusal(
             QStringLiteral("The selected reservation cannot be termed because its item code is "
                            "used by other Additional Daily Hire Item reservations that are not yet termed. "

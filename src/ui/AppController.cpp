@@ -4,6 +4,10 @@
 #include "DataFolders.h"
 #include "Errors.h"
 #include "ReservationsMenu.h"
+#include "SerialDevices.h"
+#include "Users.h"
+#include "accounting/FilePackageConnector.h"
+#include "accounting/PackageConnector.h"
 #include "frmAuth.h"
 #include "frmBackUp.h"
 #include "frmCheckRates.h"
@@ -18,10 +22,6 @@
 #include "frmSetupSeason.h"
 #include "frmSetupSpecials.h"
 #include "frmSetupUsers.h"
-#include "SerialDevices.h"
-#include "Users.h"
-#include "accounting/FilePackageConnector.h"
-#include "accounting/PackageConnector.h"
 
 #include <QAction>
 #include <QMenu>
@@ -162,8 +162,9 @@ void AppController::showDatabase()
     const bool pastel = m_context.gAccountingInterface == AccountingInterface::Pastel ||
                         m_context.gAccountingInterface == AccountingInterface::PastelEVO ||
                         m_context.gAccountingInterface == AccountingInterface::Xero;
-    const QString interfaceName = m_context.gAccountingInterface == AccountingInterface::PastelEVO ? QStringLiteral("PastelEVO")
-                                  : m_context.gAccountingInterface == AccountingInterface::Xero   ? QStringLiteral("Xero")
+    const QString interfaceName = m_context.gAccountingInterface == AccountingInterface::PastelEVO
+                                      ? QStringLiteral("PastelEVO")
+                                  : m_context.gAccountingInterface == AccountingInterface::Xero ? QStringLiteral("Xero")
                                   : pastel ? QStringLiteral("Pastel")
                                            : QString();
     m_window->ShowPastelPath(interfaceName, m_settings.PastelPath());
@@ -238,7 +239,8 @@ void AppController::toolbarCommand(int position)
         break;
     case 14:
     case 15: {
-        frmBackUp window(m_context, position == 14 ? frmBackUp::Mode::Backup : frmBackUp::Mode::Restore, m_window.get());
+        frmBackUp window(m_context, position == 14 ? frmBackUp::Mode::Backup : frmBackUp::Mode::Restore,
+                         m_window.get());
         window.exec();
         if (window.Restored)
             ReloadAfterSetupChange();

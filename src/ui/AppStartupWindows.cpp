@@ -41,7 +41,8 @@ std::optional<QString> AppStartupWindows::selectDatabase()
     try {
         // The password goes to the password file, never into the stored location.
         return storeConnectionPassword(window.Path + QStringLiteral(" password='") +
-                                       QString(window.Password).replace(QLatin1Char('\\'), QLatin1String("\\\\"))
+                                       QString(window.Password)
+                                           .replace(QLatin1Char('\\'), QLatin1String("\\\\"))
                                            .replace(QLatin1Char('\''), QLatin1String("\\'")) +
                                        QLatin1Char('\''));
     } catch (const Error& e) {

@@ -31,7 +31,8 @@ CashieringMenu::CashieringMenu(Context& context, QMenuBar* menuBar, QWidget* win
     add("mnuShiftTransactions", QStringLiteral("S&hift Transactions..."), &CashieringMenu::ShiftTransactions);
     add("mnuCashUp", QStringLiteral("Cash &Up..."), &CashieringMenu::CashUpShift);
     m_menu->addSeparator();
-    add("mnuOpenSupervisorShift", QStringLiteral("Open &Supervisor Shift"), &CashieringMenu::OpenSupervisorShiftCommand);
+    add("mnuOpenSupervisorShift", QStringLiteral("Open &Supervisor Shift"),
+        &CashieringMenu::OpenSupervisorShiftCommand);
     add("mnuSupervisorUsers", QStringLiteral("Supervisor Shift Users..."), &CashieringMenu::SupervisorUsers);
     add("mnuSupervisorCashUp", QStringLiteral("Supervisor Cash Up..."), &CashieringMenu::SupervisorCashUp);
     // Money is only taken by a logged-in user.

@@ -75,9 +75,9 @@ frmCashieringReport::frmCashieringReport(Interaction& interaction, const QString
 
 void frmCashieringReport::saveAsPdf()
 {
-    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save as PDF"),
-                                                windowTitle() + QStringLiteral(".pdf"),
-                                                QStringLiteral("PDF files (*.pdf)"));
+    QString path =
+        QFileDialog::getSaveFileName(this, QStringLiteral("Save as PDF"), windowTitle() + QStringLiteral(".pdf"),
+                                     QStringLiteral("PDF files (*.pdf)"));
     if (path.isEmpty())
         return;
     if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))

@@ -16,9 +16,7 @@
 namespace rvh {
 
 ReservationsMenu::ReservationsMenu(Context& context, QMenuBar* menuBar, QWidget* window)
-    : QObject(window),
-      m_context(context),
-      m_window(window),
+    : QObject(window), m_context(context), m_window(window),
       m_menu(menuBar->addMenu(QStringLiteral("&") + context.gCaptions->ReservationCaptionPlural()))
 {
     m_menu->setObjectName(QStringLiteral("mnuReservations"));
@@ -29,7 +27,8 @@ ReservationsMenu::ReservationsMenu(Context& context, QMenuBar* menuBar, QWidget*
     };
     add("mnuNewReservation", QStringLiteral("&New ") + context.gCaptions->ReservationCaption() + QStringLiteral("..."),
         &ReservationsMenu::NewReservation);
-    add("mnuOpenReservation", QStringLiteral("&Open ") + context.gCaptions->ReservationCaption() + QStringLiteral("..."),
+    add("mnuOpenReservation",
+        QStringLiteral("&Open ") + context.gCaptions->ReservationCaption() + QStringLiteral("..."),
         &ReservationsMenu::OpenReservation);
     add("mnuFindReservation",
         QStringLiteral("&Find ") + context.gCaptions->ReservationCaption() + QStringLiteral("..."),

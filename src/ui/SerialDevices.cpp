@@ -2,12 +2,12 @@
 
 #include "Errors.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <QFile>
 #include <QSerialPort>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace rvh {
 

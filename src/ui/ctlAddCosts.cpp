@@ -25,18 +25,11 @@ enum Column { ColCode, ColDescription, ColQty, ColUnitPrice, ColExcl, ColTax, Co
 }  // namespace
 
 ctlAddCosts::ctlAddCosts(Context& context, QWidget* parent)
-    : QWidget(parent),
-      m_context(context),
-      m_grid(new QTableWidget(0, ColumnCount, this)),
-      m_rate(new QComboBox(this)),
-      m_qty(new QDoubleSpinBox(this)),
-      m_remarks(new QLineEdit(this)),
-      m_add(new QPushButton(QStringLiteral("&Add"), this)),
-      m_change(new QPushButton(QStringLiteral("&Change"), this)),
-      m_remove(new QPushButton(QStringLiteral("&Remove"), this)),
-      m_totalExcl(new QLabel(this)),
-      m_totalTax(new QLabel(this)),
-      m_totalIncl(new QLabel(this))
+    : QWidget(parent), m_context(context), m_grid(new QTableWidget(0, ColumnCount, this)), m_rate(new QComboBox(this)),
+      m_qty(new QDoubleSpinBox(this)), m_remarks(new QLineEdit(this)),
+      m_add(new QPushButton(QStringLiteral("&Add"), this)), m_change(new QPushButton(QStringLiteral("&Change"), this)),
+      m_remove(new QPushButton(QStringLiteral("&Remove"), this)), m_totalExcl(new QLabel(this)),
+      m_totalTax(new QLabel(this)), m_totalIncl(new QLabel(this))
 {
     m_grid->setObjectName(QStringLiteral("grdAddCosts"));
     m_grid->setHorizontalHeaderLabels({QStringLiteral("Code"), QStringLiteral("Description"), QStringLiteral("Qty"),

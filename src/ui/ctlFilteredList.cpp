@@ -1,10 +1,10 @@
 #include "ctlFilteredList.h"
 
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QHBoxLayout>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
 #include <QTableView>

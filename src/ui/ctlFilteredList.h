@@ -21,8 +21,7 @@ public:
 
     void clear();
     // The key identifies the row (the code); cells sort by their sort values when given.
-    QList<QStandardItem*> addRow(const QVariant& key, const QStringList& cells,
-                                 const QVariantList& sortValues = {});
+    QList<QStandardItem*> addRow(const QVariant& key, const QStringList& cells, const QVariantList& sortValues = {});
     // The key of the current row, or a null QVariant.
     QVariant currentKey() const;
     // Makes the row with the key current; false when it is not shown.

@@ -1,12 +1,12 @@
 #include "frmAddItem.h"
 
 #include "Context.h"
-#include "FieldBindings.h"
 #include "Errors.h"
+#include "FieldBindings.h"
 #include "FleetForms.h"
+#include "Tax.h"
 #include "ctlNumericEdit.h"
 #include "fleet/Branch.h"
-#include "Tax.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -30,8 +30,8 @@ namespace rvh {
 
 namespace {
 
-const char* const kItemTypes[] = {"Bus",        "Camper", "Caravan",    "Car/Automobile", "LDV",
-                                  "Mini Bus",   "Moped",  "Motorcycle", "Trailer",        "Truck"};
+const char* const kItemTypes[] = {"Bus",      "Camper", "Caravan",    "Car/Automobile", "LDV",
+                                  "Mini Bus", "Moped",  "Motorcycle", "Trailer",        "Truck"};
 const char* const kDisposalReasons[] = {"Repairs", "Accident", "Sold"};
 
 QDateEdit* dateField(QWidget* parent)
@@ -685,7 +685,7 @@ void frmAddItem::showHiddenForUsers()
         entry->setData(Qt::UserRole, user.code.toInt());
         entry->setFlags(entry->flags() | Qt::ItemIsUserCheckable);
         entry->setCheckState(IsItemHiddenForUser(m_context, m_item.Code, user.code.toInt()) ? Qt::Checked
-                                                                                             : Qt::Unchecked);
+                                                                                            : Qt::Unchecked);
     }
 }
 

@@ -3,8 +3,8 @@
 #include "Context.h"
 #include "Errors.h"
 #include "PricingWindows.h"
-#include "ctlNumericEdit.h"
 #include "Tax.h"
+#include "ctlNumericEdit.h"
 
 #include <QCheckBox>
 #include <QComboBox>

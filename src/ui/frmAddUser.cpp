@@ -109,8 +109,8 @@ frmAddUser::frmAddUser(Context& context, qint64 userId, QWidget* parent)
     m_stopBits = spinBox(drawerPage, "txtStopBits", u.StopBits, 2);
     m_parity = new QComboBox(drawerPage);
     m_parity->setObjectName(QStringLiteral("cboParity"));
-    m_parity->addItems({QStringLiteral("N"), QStringLiteral("E"), QStringLiteral("O"), QStringLiteral("M"),
-                        QStringLiteral("S")});
+    m_parity->addItems(
+        {QStringLiteral("N"), QStringLiteral("E"), QStringLiteral("O"), QStringLiteral("M"), QStringLiteral("S")});
     if (!u.Parity.isEmpty())
         m_parity->setCurrentText(u.Parity);
     m_sendChars = lineEdit(drawerPage, "txtSendChars", u.SendChars);

@@ -19,7 +19,8 @@ frmAuditLog::frmAuditLog(Context& context, qint64 bookingNumber, QWidget* parent
     resize(720, 360);
     m_rows->setObjectName(QStringLiteral("grdAuditLog"));
     m_rows->setHorizontalHeaderLabels({QStringLiteral("Time Stamp"), QStringLiteral("Action Performed"),
-                                       QStringLiteral("Booking #"), QStringLiteral("Username"), QStringLiteral("Notes")});
+                                       QStringLiteral("Booking #"), QStringLiteral("Username"),
+                                       QStringLiteral("Notes")});
     m_rows->horizontalHeader()->setStretchLastSection(true);
     m_rows->verticalHeader()->hide();
     m_rows->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -37,7 +37,8 @@ frmAuth::frmAuth(Context& context, QWidget* parent)
     m_accept = buttons->addButton(QStringLiteral("&Accept"), QDialogButtonBox::AcceptRole);
     m_accept->setObjectName(QStringLiteral("cmdAccept"));
     m_accept->setDefault(true);
-    buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("cmdCancel"));
+    buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole)
+        ->setObjectName(QStringLiteral("cmdCancel"));
     connect(buttons, &QDialogButtonBox::accepted, this, [this] {
         tryAttempt({LoginAttempt::Kind::Password, m_password->text(), m_userName->text()});
     });

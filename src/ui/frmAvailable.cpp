@@ -158,8 +158,7 @@ QString frmAvailable::reportHtml()
 {
     try {
         const AvailabilityPeriod p = period();
-        return AvailabilityReport(m_context.captions(), p,
-                                  ListAvailability(m_context.connection(), p, categories()));
+        return AvailabilityReport(m_context.captions(), p, ListAvailability(m_context.connection(), p, categories()));
     } catch (const Error& e) {
         showError(m_context.interaction(), e);
         return QString();

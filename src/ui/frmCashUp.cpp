@@ -40,9 +40,8 @@ frmCashUp::frmCashUp(Context& context, const QString& shiftNumber, QWidget* pare
     : QDialog(parent), m_context(context), m_shiftNumber(shiftNumber),
       m_methods(cashieringGrid(this, "grdMethods", {QStringLiteral("Method"), QStringLiteral("Takings")})),
       m_cash(amountEdit(this, "txtCash", context.interaction())),
-      m_float(amountEdit(this, "txtFloat", context.interaction())),
-      m_closing(valueLabel(this, "lblClosingTotal")), m_balancing(valueLabel(this, "lblBalancingTotal")),
-      m_shortOver(valueLabel(this, "lblShortOver"))
+      m_float(amountEdit(this, "txtFloat", context.interaction())), m_closing(valueLabel(this, "lblClosingTotal")),
+      m_balancing(valueLabel(this, "lblBalancingTotal")), m_shortOver(valueLabel(this, "lblShortOver"))
 {
     setWindowTitle(QStringLiteral("Cash Up - Shift %1").arg(shiftNumber));
     resize(460, 520);
@@ -55,7 +54,8 @@ frmCashUp::frmCashUp(Context& context, const QString& shiftNumber, QWidget* pare
     form->addRow(QStringLiteral("Closing Total :"), m_closing);
     form->addRow(QStringLiteral("Balancing Total :"), m_balancing);
     form->addRow(QStringLiteral("Short / Over :"), m_shortOver);
-    form->addRow(QStringLiteral("Supervisor Signature :"), new QLabel(QStringLiteral("________________________"), this));
+    form->addRow(QStringLiteral("Supervisor Signature :"),
+                 new QLabel(QStringLiteral("________________________"), this));
 
     QPushButton* takings = cashieringButton(this, "cmdTakings", QStringLiteral("&Takings Summary..."));
     QPushButton* summary = cashieringButton(this, "cmdShiftSummary", QStringLiteral("&Shift Summary..."));
@@ -129,8 +129,9 @@ void frmCashUp::cashUp()
         m_cash->setFocus();
         return;
     }
-    if (!interaction.askYesNo(QStringLiteral("Shift %1 will be closed with a closing total of %2.\n\nDo you wish to continue ?")
-                                  .arg(m_shiftNumber, FormatAmountGrouped(up->ClosingTotal()))))
+    if (!interaction.askYesNo(
+            QStringLiteral("Shift %1 will be closed with a closing total of %2.\n\nDo you wish to continue ?")
+                .arg(m_shiftNumber, FormatAmountGrouped(up->ClosingTotal()))))
         return;
     try {
         CloseShiftWithCashUp(m_context, m_shiftNumber, *up);
@@ -140,8 +141,8 @@ void frmCashUp::cashUp()
     }
     if (interaction.askYesNo(QStringLiteral("Do you wish to print the cash-up ?"))) {
         const TakingsSummary closed = BuildTakingsSummary(m_context, m_shiftNumber);
-        frmCashieringReport report(interaction, QStringLiteral("Cash Up"), CashUpHtml(closed, *up, companyOf(m_context)),
-                                   this);
+        frmCashieringReport report(interaction, QStringLiteral("Cash Up"),
+                                   CashUpHtml(closed, *up, companyOf(m_context)), this);
         report.exec();
     }
     accept();
@@ -150,9 +151,9 @@ void frmCashUp::cashUp()
 void frmCashUp::showTakings()
 {
     try {
-        frmCashieringReport report(m_context.interaction(), kTakingsSummaryTitle,
-                                   TakingsSummaryHtml(BuildTakingsSummary(m_context, m_shiftNumber), companyOf(m_context)),
-                                   this);
+        frmCashieringReport report(
+            m_context.interaction(), kTakingsSummaryTitle,
+            TakingsSummaryHtml(BuildTakingsSummary(m_context, m_shiftNumber), companyOf(m_context)), this);
         report.exec();
     } catch (const Error& e) {
         showError(m_context.interaction(), e);

@@ -442,9 +442,8 @@ QWidget* frmDetailsVehicle::buildNotes()
     addressLayout->addStretch();
     txtOrderNum = textField(page, QStringLiteral("txtOrderNum"));
     txtDepositPerc = wholeField(page, "txtDepositPerc", 0, 100);
-    txtDepositAmount =
-        new ctlNumericEdit(ctlNumericEdit::Kind::Amount, m_context.interaction(),
-                           m_context.gParameters && m_context.gParameters->Use4Decimals, page);
+    txtDepositAmount = new ctlNumericEdit(ctlNumericEdit::Kind::Amount, m_context.interaction(),
+                                          m_context.gParameters && m_context.gParameters->Use4Decimals, page);
     txtDepositAmount->setObjectName(QStringLiteral("txtDepositAmount"));
     auto* other = new QFormLayout;
     other->addRow(QStringLiteral("Order number:"), txtOrderNum);
@@ -715,9 +714,8 @@ void frmDetailsVehicle::showBreakdown()
         cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         grdBreakdown->setItem(at, 2, cell);
     };
-    for (const PriceExplanationRow& explained :
-         p.Explanation(QDateTime(dtpStartDate->date(), dtpStartTime->time()),
-                       QDateTime(dtpEndDate->date(), dtpEndTime->time()), unit))
+    for (const PriceExplanationRow& explained : p.Explanation(QDateTime(dtpStartDate->date(), dtpStartTime->time()),
+                                                              QDateTime(dtpEndDate->date(), dtpEndTime->time()), unit))
         row(explained.Label, explained.Calculation, explained.Figure);
 
     // Every charge line, the priced ones named for what they charge.

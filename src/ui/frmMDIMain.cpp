@@ -40,8 +40,7 @@ const ToolbarButton kButtons[] = {
 
 }  // namespace
 
-frmMDIMain::frmMDIMain(Interaction& interaction, QWidget* parent)
-    : QMainWindow(parent), m_interaction(interaction)
+frmMDIMain::frmMDIMain(Interaction& interaction, QWidget* parent) : QMainWindow(parent), m_interaction(interaction)
 {
     setWindowTitle(kAppTitle);
     resize(1200, 760);
@@ -151,9 +150,8 @@ void frmMDIMain::SetCaption(const QString& companyName)
 
 void frmMDIMain::closeEvent(QCloseEvent* event)
 {
-    if (!m_skipExitQuestion &&
-        !m_interaction.askYesNo(QStringLiteral("Are you sure you want to exit ?"), kAppTitle,
-                                Interaction::Icon::Exclamation)) {
+    if (!m_skipExitQuestion && !m_interaction.askYesNo(QStringLiteral("Are you sure you want to exit ?"), kAppTitle,
+                                                       Interaction::Icon::Exclamation)) {
         event->ignore();
         return;
     }

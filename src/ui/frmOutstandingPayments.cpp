@@ -99,8 +99,8 @@ frmOutstandingPayments::frmOutstandingPayments(Context& context, qint64 bookingN
     auto* heading = new QFormLayout;
     heading->addRow(context.userCaptions.ReservationCaption + QStringLiteral(" :"), m_reservation);
     heading->addRow(QStringLiteral("Customer :"), m_customer);
-    heading->addRow((context.gCaptions ? context.gCaptions->ItemCaption() : QStringLiteral("Item")) + QStringLiteral(" :"),
-                    m_item);
+    heading->addRow(
+        (context.gCaptions ? context.gCaptions->ItemCaption() : QStringLiteral("Item")) + QStringLiteral(" :"), m_item);
 
     auto* totals = new QFormLayout;
     totals->addRow(QStringLiteral("Total Due :"), m_due);
@@ -193,7 +193,7 @@ void frmOutstandingPayments::Refresh()
     m_charges->setRowCount(0);
     if (m_account) {
         m_customer->setText(m_account->ClientDescription.isEmpty() ? m_account->ClientCode
-                                                                    : m_account->ClientDescription);
+                                                                   : m_account->ClientDescription);
         m_item->setText(m_account->ItemCode);
         m_charges->setRowCount(int(m_account->Lines.size()));
         int row = 0;
@@ -213,8 +213,9 @@ void frmOutstandingPayments::Refresh()
         m_paid->setText(FormatAmountGrouped(m_account->Paid()));
         m_outstanding->setText(FormatAmountGrouped(m_account->Outstanding()));
     } else {
-        m_customer->setText(QStringLiteral("There is no %1 %2.")
-                                .arg(m_context.userCaptions.ReservationCaption.toLower(), QString::number(m_bookingNumber)));
+        m_customer->setText(
+            QStringLiteral("There is no %1 %2.")
+                .arg(m_context.userCaptions.ReservationCaption.toLower(), QString::number(m_bookingNumber)));
     }
     for (QLineEdit* edit : std::initializer_list<QLineEdit*>{m_card, m_cheque, m_bankTransfer, m_voucher, m_cardNumber,
                                                              m_cardExpiry, m_chequeNumber, m_bank, m_bankAccount})
@@ -288,8 +289,9 @@ void frmOutstandingPayments::takePayment()
         if (rate.isEmpty() || pay.isZero())
             continue;
         if (pay > description->data(kOutstandingRole).value<Money>()) {
-            interaction.inform(QStringLiteral("The amount paid for %1 is more than is outstanding.").arg(description->text()),
-                               kAppTitle, Interaction::Icon::Exclamation);
+            interaction.inform(
+                QStringLiteral("The amount paid for %1 is more than is outstanding.").arg(description->text()),
+                kAppTitle, Interaction::Icon::Exclamation);
             return;
         }
         receipt.AdditionalCosts.push_back({rate, pay});
@@ -328,15 +330,15 @@ void frmOutstandingPayments::takePayment()
         showError(interaction, e);
         return;
     } catch (const Error& e) {
-        interaction.inform(QStringLiteral("The following error occurred while attempting to save the receipt :\n") +
-                               e.message(),
-                           kAppTitle, Interaction::Icon::Critical);
+        interaction.inform(
+            QStringLiteral("The following error occurred while attempting to save the receipt :\n") + e.message(),
+            kAppTitle, Interaction::Icon::Critical);
         return;
     }
     try {
         const clsTransaction saved = dlTransactions(m_context).FindTransaction(m_lastReceiptId);
-        if (interaction.askYesNo(QStringLiteral("Receipt %1 has been saved.\n\nDo you wish to print it ?")
-                                     .arg(saved.DocumentNum()))) {
+        if (interaction.askYesNo(
+                QStringLiteral("Receipt %1 has been saved.\n\nDo you wish to print it ?").arg(saved.DocumentNum()))) {
             frmCashieringReport report(interaction, QStringLiteral("Receipt %1").arg(saved.DocumentNum()),
                                        ReceiptHtml(m_context, saved), this);
             report.exec();

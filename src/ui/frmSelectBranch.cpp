@@ -1,7 +1,7 @@
 #include "frmSelectBranch.h"
 
-#include "fleet/Branch.h"
 #include "Context.h"
+#include "fleet/Branch.h"
 
 #include <QDialogButtonBox>
 #include <QListWidget>

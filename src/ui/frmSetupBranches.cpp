@@ -10,8 +10,8 @@
 #include "frmAddBranch.h"
 
 #include <QPushButton>
-#include <QTableView>
 #include <QStandardItem>
+#include <QTableView>
 
 namespace rvh {
 

@@ -9,8 +9,8 @@
 #include "frmAddCategory.h"
 
 #include <QPushButton>
-#include <QTableView>
 #include <QStandardItem>
+#include <QTableView>
 
 namespace rvh {
 
@@ -18,11 +18,11 @@ frmSetupCategory::frmSetupCategory(Context& context, QWidget* parent) : QDialog(
 {
     const clsCaptions& captions = *context.gCaptions;
     setWindowTitle(captions.CategoryCaptionPlural());
-    lstCategories = new ctlFilteredList({captions.CategoryCaption(), QStringLiteral("Description"),
-                                         QStringLiteral("Rental Per Day"), QStringLiteral("Insurance"),
-                                         QStringLiteral("Contract Fee"), QStringLiteral("Free ") + captions.OdometerUnit(),
-                                         QStringLiteral("Sub-hire")},
-                                        this);
+    lstCategories = new ctlFilteredList(
+        {captions.CategoryCaption(), QStringLiteral("Description"), QStringLiteral("Rental Per Day"),
+         QStringLiteral("Insurance"), QStringLiteral("Contract Fee"), QStringLiteral("Free ") + captions.OdometerUnit(),
+         QStringLiteral("Sub-hire")},
+        this);
     cmdAdd = button(this, "cmdAdd", QStringLiteral("&Add"));
     cmdEdit = button(this, "cmdEdit", QStringLiteral("&Edit"));
     cmdDelete = button(this, "cmdDelete", QStringLiteral("&Delete"));
@@ -36,8 +36,7 @@ frmSetupCategory::frmSetupCategory(Context& context, QWidget* parent) : QDialog(
         if (const QVariant name = lstCategories->currentKey(); name.isValid())
             edit(name.toString());
     });
-    connect(lstCategories, &ctlFilteredList::activated, this,
-            [this](const QVariant& name) { edit(name.toString()); });
+    connect(lstCategories, &ctlFilteredList::activated, this, [this](const QVariant& name) { edit(name.toString()); });
     connect(cmdDelete, &QPushButton::clicked, this, &frmSetupCategory::deleteCurrent);
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::accept);
     refresh();
@@ -55,9 +54,8 @@ void frmSetupCategory::refresh(const QString& current)
                                   {c.CategoryName, c.Description, c.RentalPrice.format(four),
                                    c.InsurancePrice.format(four), c.ContractPrice.format(four),
                                    QString::number(c.FreeKM), c.SubhireCategory ? QStringLiteral("Yes") : QString()},
-                                  {c.CategoryName, c.Description, c.RentalPrice.toDouble(),
-                                   c.InsurancePrice.toDouble(), c.ContractPrice.toDouble(), c.FreeKM,
-                                   c.SubhireCategory});
+                                  {c.CategoryName, c.Description, c.RentalPrice.toDouble(), c.InsurancePrice.toDouble(),
+                                   c.ContractPrice.toDouble(), c.FreeKM, c.SubhireCategory});
     } catch (const std::exception& e) {
         showError(m_context.interaction(), e);
     }

@@ -3,10 +3,10 @@
 #include "Context.h"
 #include "Errors.h"
 #include "PricingWindows.h"
+#include "Tax.h"
 #include "ctlNumericEdit.h"
 #include "customers/clsCustomer.h"
 #include "customers/clsCustomerStore.h"
-#include "Tax.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -22,9 +22,7 @@ namespace rvh {
 using namespace pricingui;
 
 frmSetupRatePriceMatrices::frmSetupRatePriceMatrices(Context& context, QWidget* parent)
-    : QDialog(parent),
-      m_context(context),
-      m_matrices(std::make_unique<clsPriceMatricesMaster>(context)),
+    : QDialog(parent), m_context(context), m_matrices(std::make_unique<clsPriceMatricesMaster>(context)),
       m_rates(context)
 {
     const clsCaptions& captions = context.captions();
@@ -130,18 +128,18 @@ void frmSetupRatePriceMatrices::showPrices()
     std::vector<clsRatePrice> prices;
     const QString key = m_key->currentText().trimmed();
     switch (m_matrix->currentIndex()) {
-        case SpecialPrices:
-            if (m_key->currentIndex() >= 0)
-                prices = m_matrices->GetPricesForSpecial(m_key->currentData().toLongLong());
-            break;
-        case CustomerPrices:
-            if (!key.isEmpty())
-                prices = m_matrices->GetPricesForCustomer(key);
-            break;
-        default:
-            if (bool ok = false; key.toInt(&ok), ok)
-                prices = m_matrices->GetPricesForCustomerCategory(key.toInt());
-            break;
+    case SpecialPrices:
+        if (m_key->currentIndex() >= 0)
+            prices = m_matrices->GetPricesForSpecial(m_key->currentData().toLongLong());
+        break;
+    case CustomerPrices:
+        if (!key.isEmpty())
+            prices = m_matrices->GetPricesForCustomer(key);
+        break;
+    default:
+        if (bool ok = false; key.toInt(&ok), ok)
+            prices = m_matrices->GetPricesForCustomerCategory(key.toInt());
+        break;
     }
     const QSignalBlocker quiet(m_prices);
     m_prices->setRowCount(int(prices.size()));
@@ -243,19 +241,18 @@ void frmSetupRatePriceMatrices::addPrice()
     const QString key = m_key->currentText().trimmed();
     bool added = false;
     switch (m_matrix->currentIndex()) {
-        case SpecialPrices:
-            added = m_matrices->SpecialRatePrices().Add(m_key->currentData().toLongLong(), rate, excl, incl);
-            break;
-        case CustomerPrices:
-            added = m_matrices->CustomerRatePrices().Add(key, rate, excl, incl);
-            break;
-        default:
-            added = m_matrices->CustomerCategoryRatePrices().Add(key.toInt(), rate, excl, incl);
-            break;
+    case SpecialPrices:
+        added = m_matrices->SpecialRatePrices().Add(m_key->currentData().toLongLong(), rate, excl, incl);
+        break;
+    case CustomerPrices:
+        added = m_matrices->CustomerRatePrices().Add(key, rate, excl, incl);
+        break;
+    default:
+        added = m_matrices->CustomerCategoryRatePrices().Add(key.toInt(), rate, excl, incl);
+        break;
     }
     if (!added)
-        m_context.interaction().inform(QStringLiteral("This ") +
-                                           m_context.captions().RateCaption().toLower() +
+        m_context.interaction().inform(QStringLiteral("This ") + m_context.captions().RateCaption().toLower() +
                                            QStringLiteral(" already has a price here."),
                                        kAppTitle, Interaction::Icon::Exclamation);
     showPrices();
@@ -269,15 +266,15 @@ void frmSetupRatePriceMatrices::updatePrice()
         return;
     const QString key = m_key->currentText().trimmed();
     switch (m_matrix->currentIndex()) {
-        case SpecialPrices:
-            m_matrices->SpecialRatePrices().Edit(m_key->currentData().toLongLong(), rate, excl, incl);
-            break;
-        case CustomerPrices:
-            m_matrices->CustomerRatePrices().Edit(key, rate, excl, incl);
-            break;
-        default:
-            m_matrices->CustomerCategoryRatePrices().Edit(key.toInt(), rate, excl, incl);
-            break;
+    case SpecialPrices:
+        m_matrices->SpecialRatePrices().Edit(m_key->currentData().toLongLong(), rate, excl, incl);
+        break;
+    case CustomerPrices:
+        m_matrices->CustomerRatePrices().Edit(key, rate, excl, incl);
+        break;
+    default:
+        m_matrices->CustomerCategoryRatePrices().Edit(key.toInt(), rate, excl, incl);
+        break;
     }
     showPrices();
 }
@@ -293,15 +290,15 @@ void frmSetupRatePriceMatrices::removePrice()
     const QString rate = m_prices->item(row, 0)->text();
     const QString key = m_key->currentText().trimmed();
     switch (m_matrix->currentIndex()) {
-        case SpecialPrices:
-            m_matrices->SpecialRatePrices().Remove(m_key->currentData().toLongLong(), rate);
-            break;
-        case CustomerPrices:
-            m_matrices->CustomerRatePrices().Remove(key, rate);
-            break;
-        default:
-            m_matrices->CustomerCategoryRatePrices().Remove(key.toInt(), rate);
-            break;
+    case SpecialPrices:
+        m_matrices->SpecialRatePrices().Remove(m_key->currentData().toLongLong(), rate);
+        break;
+    case CustomerPrices:
+        m_matrices->CustomerRatePrices().Remove(key, rate);
+        break;
+    default:
+        m_matrices->CustomerCategoryRatePrices().Remove(key.toInt(), rate);
+        break;
     }
     showPrices();
 }

@@ -231,17 +231,17 @@ clsScheduleItem frmSetupSpecials::EditedLine() const
     clsScheduleItem line;
     line.ScheduleType = m_type->currentIndex();
     switch (line.ScheduleType) {
-        case ScheduleWeekly:
-            line.Detail = m_weekday->currentData().toInt();
-            break;
-        case ScheduleMonthly:
-            line.Detail = m_day->value();
-            break;
-        case ScheduleOnDate:
-            line.SpecifiedDate = m_date->date();
-            break;
-        default:
-            break;
+    case ScheduleWeekly:
+        line.Detail = m_weekday->currentData().toInt();
+        break;
+    case ScheduleMonthly:
+        line.Detail = m_day->value();
+        break;
+    case ScheduleOnDate:
+        line.SpecifiedDate = m_date->date();
+        break;
+    default:
+        break;
     }
     if (line.ScheduleType == ScheduleBetweenDates) {
         line.ScheduledStart = m_start->dateTime();

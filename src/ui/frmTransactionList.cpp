@@ -54,14 +54,15 @@ frmTransactionList* frmTransactionList::forShift(Context& context, const QString
 
 frmTransactionList::frmTransactionList(Context& context, qint64 bookingNumber, QString shiftNumber, QWidget* parent)
     : QDialog(parent), m_context(context), m_bookingNumber(bookingNumber), m_shiftNumber(std::move(shiftNumber)),
-      m_grid(cashieringGrid(this, "grdTransactions",
-                            {QStringLiteral("Trans #"), QStringLiteral("Document"), QStringLiteral("Type"),
-                             QStringLiteral("Date"), QStringLiteral("Amount"), QStringLiteral("Tender"),
-                             QStringLiteral("Status")}))
+      m_grid(cashieringGrid(
+          this, "grdTransactions",
+          {QStringLiteral("Trans #"), QStringLiteral("Document"), QStringLiteral("Type"), QStringLiteral("Date"),
+           QStringLiteral("Amount"), QStringLiteral("Tender"), QStringLiteral("Status")}))
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(m_shiftNumber.isEmpty()
-                       ? QStringLiteral("Transactions of %1 %2").arg(context.userCaptions.ReservationCaption, QString::number(bookingNumber))
+                       ? QStringLiteral("Transactions of %1 %2")
+                             .arg(context.userCaptions.ReservationCaption, QString::number(bookingNumber))
                        : QStringLiteral("Transactions of Shift %1").arg(m_shiftNumber));
     resize(760, 420);
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, &frmTransactionList::printSelected);

@@ -33,8 +33,8 @@ INSTANTIATE_TEST_SUITE_P(Codes, IncrementCodeTable,
                          ::testing::Values(CodeCase{"REC00001", "REC00002"}, CodeCase{"REC00999", "REC01000"},
                                            CodeCase{"REC99999", "RED00001"}, CodeCase{"SFT00000", "SFT00001"},
                                            CodeCase{"rec00009", "REC00010"}, CodeCase{"ABZ", "ACA"},
-                                           CodeCase{"ZZ", "AA"}, CodeCase{"A-99", "B-01"},
-                                           CodeCase{"129", "130"}, CodeCase{"999", "000"}, CodeCase{"", ""}));
+                                           CodeCase{"ZZ", "AA"}, CodeCase{"A-99", "B-01"}, CodeCase{"129", "130"},
+                                           CodeCase{"999", "000"}, CodeCase{"", ""}));
 
 struct MaskCase {
     const char* typed;
@@ -56,8 +56,8 @@ TEST_P(MaskCardNumberTable, KeepsAtMostTheLastFourDigits)
 INSTANTIATE_TEST_SUITE_P(Cards, MaskCardNumberTable,
                          ::testing::Values(MaskCase{"4111 1111 1111 1234", "************1234"},
                                            MaskCase{"4111-1111-1111-1234", "************1234"},
-                                           MaskCase{"************1234", "************1234"},
-                                           MaskCase{"1234", "1234"}, MaskCase{"", ""}));
+                                           MaskCase{"************1234", "************1234"}, MaskCase{"1234", "1234"},
+                                           MaskCase{"", ""}));
 
 struct SeriesCase {
     int type;
@@ -77,15 +77,14 @@ TEST_P(DocumentSeriesTable, FollowsTheTypeAndPayment)
     EXPECT_EQ(DocumentSeries(GetParam().type, GetParam().paymentType), QString::fromLatin1(GetParam().series));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Series, DocumentSeriesTable,
-    ::testing::Values(SeriesCase{0, 0, "REC"}, SeriesCase{0, 1, "NAS"}, SeriesCase{0, 2, "GIN"},
-                      SeriesCase{1, 0, "REC"}, SeriesCase{1, 1, "NAS"}, SeriesCase{2, 2, "GIN"},
-                      SeriesCase{3, 0, "REC"}, SeriesCase{11, 1, "NAS"}, SeriesCase{4, 0, "DEP"},
-                      SeriesCase{5, 1, "DEP"}, SeriesCase{6, 2, "DEP"}, SeriesCase{7, 0, "PAO"},
-                      SeriesCase{7, 1, ""}, SeriesCase{7, 2, "REF"}, SeriesCase{8, 1, "REC"},
-                      SeriesCase{9, 0, "PR"}, SeriesCase{10, 0, "DEP"}, SeriesCase{12, 0, "DEP"},
-                      SeriesCase{15, 2, "DEP"}));
+INSTANTIATE_TEST_SUITE_P(Series, DocumentSeriesTable,
+                         ::testing::Values(SeriesCase{0, 0, "REC"}, SeriesCase{0, 1, "NAS"}, SeriesCase{0, 2, "GIN"},
+                                           SeriesCase{1, 0, "REC"}, SeriesCase{1, 1, "NAS"}, SeriesCase{2, 2, "GIN"},
+                                           SeriesCase{3, 0, "REC"}, SeriesCase{11, 1, "NAS"}, SeriesCase{4, 0, "DEP"},
+                                           SeriesCase{5, 1, "DEP"}, SeriesCase{6, 2, "DEP"}, SeriesCase{7, 0, "PAO"},
+                                           SeriesCase{7, 1, ""}, SeriesCase{7, 2, "REF"}, SeriesCase{8, 1, "REC"},
+                                           SeriesCase{9, 0, "PR"}, SeriesCase{10, 0, "DEP"}, SeriesCase{12, 0, "DEP"},
+                                           SeriesCase{15, 2, "DEP"}));
 
 class DocumentNumbering : public CashieringTest {
 protected:
@@ -104,7 +103,8 @@ protected:
     void storeNumber(int type, int paymentType, const QString& number)
     {
         connection().ExecuteSql(
-            QStringLiteral("INSERT INTO TransactionHeader (TransactionType, PaymentType, DocumentNum) VALUES (?, ?, ?)"),
+            QStringLiteral(
+                "INSERT INTO TransactionHeader (TransactionType, PaymentType, DocumentNum) VALUES (?, ?, ?)"),
             {type, paymentType, number});
     }
 };
@@ -112,14 +112,23 @@ protected:
 TEST_P(DocumentNumbering, EachSeriesCountsItsOwnNumbersFromOne)
 {
     const std::vector<std::tuple<int, int, QString>> steps = {
-        {1, 0, QStringLiteral("REC00001")}, {9, 0, QStringLiteral("PR00001")},
+        {1, 0, QStringLiteral("REC00001")},
+        {9, 0, QStringLiteral("PR00001")},
         // A sale on account takes a NAS number and leaves the REC series where it was.
-        {0, 1, QStringLiteral("NAS00001")}, {1, 0, QStringLiteral("REC00002")},
+        {0, 1, QStringLiteral("NAS00001")},
+        {1, 0, QStringLiteral("REC00002")},
         // Account payments on account share the NAS series without drawing a number twice.
-        {1, 1, QStringLiteral("NAS00002")}, {1, 1, QStringLiteral("NAS00003")}, {0, 1, QStringLiteral("NAS00004")},
-        {2, 2, QStringLiteral("GIN00001")}, {8, 0, QStringLiteral("REC00003")},
-        {10, 0, QStringLiteral("DEP00001")}, {4, 0, QStringLiteral("DEP00002")}, {13, 0, QStringLiteral("DEP00003")},
-        {7, 0, QStringLiteral("PAO00001")}, {7, 2, QStringLiteral("REF00001")}, {7, 1, QString()},
+        {1, 1, QStringLiteral("NAS00002")},
+        {1, 1, QStringLiteral("NAS00003")},
+        {0, 1, QStringLiteral("NAS00004")},
+        {2, 2, QStringLiteral("GIN00001")},
+        {8, 0, QStringLiteral("REC00003")},
+        {10, 0, QStringLiteral("DEP00001")},
+        {4, 0, QStringLiteral("DEP00002")},
+        {13, 0, QStringLiteral("DEP00003")},
+        {7, 0, QStringLiteral("PAO00001")},
+        {7, 2, QStringLiteral("REF00001")},
+        {7, 1, QString()},
         {3, 0, QStringLiteral("REC00004")},
     };
     for (const auto& [type, paymentType, expected] : steps) {

@@ -196,8 +196,9 @@ TEST_P(Payments, TheUpdateMasksCardNumbersAnOlderVersionKept)
 {
     addReservation(501, QStringLiteral("ACME"), money("1000"));
     connection().ExecuteSql(QStringLiteral("UPDATE Bookings SET DCCCNumber = '5105 1051 0510 5100', CVVNum = '123'"));
-    connection().ExecuteSql(QStringLiteral("INSERT INTO TransactionHeader (CreditCardNumber) VALUES "
-                                           "('4111111111111111'), ('****1111'), ('')"));
+    connection().ExecuteSql(
+        QStringLiteral("INSERT INTO TransactionHeader (CreditCardNumber) VALUES "
+                       "('4111111111111111'), ('****1111'), ('')"));
     connection().ExecuteSql(QStringLiteral("UPDATE Parameter SET Version = '4.1.0.1'"));
     updateDatabase(connection(), {cardDataStep()}, QStringLiteral("4.1.0.3"));
 
@@ -206,7 +207,8 @@ TEST_P(Payments, TheUpdateMasksCardNumbersAnOlderVersionKept)
     EXPECT_EQ(b.field(1).toString(), QString());
     b.close();
     QStringList numbers;
-    Recordset t = connection().OpenRecordset(QStringLiteral("SELECT CreditCardNumber FROM TransactionHeader ORDER BY Id"));
+    Recordset t =
+        connection().OpenRecordset(QStringLiteral("SELECT CreditCardNumber FROM TransactionHeader ORDER BY Id"));
     for (; !t.eof(); t.moveNext())
         numbers << t.field(0).toString();
     EXPECT_EQ(numbers, (QStringList{QStringLiteral("************1111"), QStringLiteral("****1111"), QString()}));
@@ -252,7 +254,8 @@ TEST_P(Payments, UnallocatedFundsAreAllocatedInPartsAndAVoidTakesTheRest)
 {
     cashierWithShift();
     addReservation(501, QStringLiteral("ACME"), money("1000"));
-    const qint64 id = RecordUnallocatedFunds(*context, QStringLiteral("ACME"), money("400"), Tender::Cash(money("400")));
+    const qint64 id =
+        RecordUnallocatedFunds(*context, QStringLiteral("ACME"), money("400"), Tender::Cash(money("400")));
     const clsTransaction t = dlTransactions(*context).FindTransaction(id);
     EXPECT_EQ(t.TransactionType(), kTransUnallocatedFunds);
     EXPECT_EQ(t.DocumentNum(), QStringLiteral("REC00001"));

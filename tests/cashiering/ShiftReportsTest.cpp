@@ -242,11 +242,11 @@ TEST_P(ShiftReports, TheShiftSummaryListsEachKindInItsSectionAndTheVoidsApart)
     QStringList titles;
     for (const ShiftSummarySection& s : summary.Sections)
         titles << s.Title;
-    EXPECT_EQ(titles, (QStringList{QStringLiteral("Sales"), QStringLiteral("Account Sales"),
-                                   QStringLiteral("In-House Sales"), QStringLiteral("Account Payments"),
-                                   QStringLiteral("Deposits"), QStringLiteral("Unallocated Funds"),
-                                   QStringLiteral("Negative Receipts"), QStringLiteral("Other Transactions"),
-                                   QStringLiteral("Voids")}));
+    EXPECT_EQ(titles,
+              (QStringList{QStringLiteral("Sales"), QStringLiteral("Account Sales"), QStringLiteral("In-House Sales"),
+                           QStringLiteral("Account Payments"), QStringLiteral("Deposits"),
+                           QStringLiteral("Unallocated Funds"), QStringLiteral("Negative Receipts"),
+                           QStringLiteral("Other Transactions"), QStringLiteral("Voids")}));
     const auto sectionOf = [&](const QString& title) -> const ShiftSummarySection& {
         for (const ShiftSummarySection& s : summary.Sections)
             if (s.Title == title)
@@ -278,10 +278,12 @@ TEST_P(ShiftReports, TheReceiptShowsItsClosingItemsAndTheTaxOfTaxableLines)
 {
     context->gParameters->CompanyName = QStringLiteral("Ravlon <Hire>");
     context->gParameters->DefaultTaxType = 1;
-    connection().ExecuteSql(QStringLiteral("INSERT INTO RavlonTaxTypes (RavlonTaxRateID, TaxPercentage, TaxDescription) "
-                                           "VALUES (1, 15, 'VAT')"));
-    connection().ExecuteSql(QStringLiteral("INSERT INTO Rates (Code, Description, AllowTax) VALUES "
-                                           "('GPS', 'GPS unit', TRUE), ('FUEL', 'Fuel levy', FALSE)"));
+    connection().ExecuteSql(
+        QStringLiteral("INSERT INTO RavlonTaxTypes (RavlonTaxRateID, TaxPercentage, TaxDescription) "
+                       "VALUES (1, 15, 'VAT')"));
+    connection().ExecuteSql(
+        QStringLiteral("INSERT INTO Rates (Code, Description, AllowTax) VALUES "
+                       "('GPS', 'GPS unit', TRUE), ('FUEL', 'Fuel levy', FALSE)"));
     clsTransaction t(*context);
     t.setShiftNumber(shift);
     t.setTransactionType(kTransAccPayments);
@@ -301,9 +303,9 @@ TEST_P(ShiftReports, TheReceiptShowsItsClosingItemsAndTheTaxOfTaxableLines)
 
     const QString html = ReceiptHtml(*context, t);
     for (const char* expected :
-         {"Ravlon &lt;Hire&gt;", "GPS unit", "Fuel levy", "Total :", "1,165.00", "Vat Total :", ">15.00<", "Change :",
-          "************0004", "User :", ">anna<", "Shift Number :", ">SFT00001<", "Receipt Number :", ">REC00001<",
-          "Date :", ">15/03/2024<", "Time :", ">09:30:05<"})
+         {"Ravlon &lt;Hire&gt;", "GPS unit", "Fuel levy", "Total :", "1,165.00", "Vat Total :", ">15.00<",
+          "Change :", "************0004", "User :", ">anna<", "Shift Number :", ">SFT00001<",
+          "Receipt Number :", ">REC00001<", "Date :", ">15/03/2024<", "Time :", ">09:30:05<"})
         EXPECT_TRUE(html.contains(QString::fromLatin1(expected))) << expected;
     EXPECT_FALSE(html.contains(QStringLiteral("5500000000000004")));
     // What the amount holds beyond its lines has a line of its own.

@@ -144,7 +144,8 @@ TEST_P(Shifts, ASupervisorOpensAndCashesUpSupervisorShiftsOfTheirOwnSeries)
     EXPECT_THROW(CashUpSupervisorShift(*context, QStringLiteral("SUP00001")), Refusal) << "a shift is still open";
 
     desk->gUser->CloseShift(shift, money("10"));
-    connection().ExecuteSql(QStringLiteral("INSERT INTO TransactionHeader (ShiftNumber, Price1) VALUES (?, 10)"), {shift});
+    connection().ExecuteSql(QStringLiteral("INSERT INTO TransactionHeader (ShiftNumber, Price1) VALUES (?, 10)"),
+                            {shift});
     CashUpSupervisorShift(*context, QStringLiteral("SUP00001"));
     EXPECT_EQ(count(QStringLiteral("TransactionShift"), QStringLiteral("CashUpStatus = TRUE")), 1);
     EXPECT_EQ(count(QStringLiteral("TransactionHeader"), QStringLiteral("SupervisorCashupStatus = TRUE")), 1);

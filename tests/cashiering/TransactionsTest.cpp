@@ -27,14 +27,15 @@ TEST_P(TransactionTypeTable, NameAndWhetherMoneyChangedHands)
     EXPECT_EQ(t.IsFinancial(), GetParam().financial);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Types, TransactionTypeTable,
-    ::testing::Values(TypeCase{0, "Sales", true}, TypeCase{1, "Acc Payments", true}, TypeCase{2, "Accounts", true},
-                      TypeCase{3, "Deposits Paid", true}, TypeCase{4, "Deposits Raised", false},
-                      TypeCase{5, "Deposits Applied", false}, TypeCase{6, "Deposits Refunded", false},
-                      TypeCase{7, "Payouts", true}, TypeCase{8, "Unallocated Funds", true},
-                      TypeCase{9, "Payment Reversals", false}, TypeCase{10, "", false}, TypeCase{11, "", false},
-                      TypeCase{14, "", false}));
+INSTANTIATE_TEST_SUITE_P(Types, TransactionTypeTable,
+                         ::testing::Values(TypeCase{0, "Sales", true}, TypeCase{1, "Acc Payments", true},
+                                           TypeCase{2, "Accounts", true}, TypeCase{3, "Deposits Paid", true},
+                                           TypeCase{4, "Deposits Raised", false},
+                                           TypeCase{5, "Deposits Applied", false},
+                                           TypeCase{6, "Deposits Refunded", false}, TypeCase{7, "Payouts", true},
+                                           TypeCase{8, "Unallocated Funds", true},
+                                           TypeCase{9, "Payment Reversals", false}, TypeCase{10, "", false},
+                                           TypeCase{11, "", false}, TypeCase{14, "", false}));
 
 TEST(TransactionInMemory, NewDefaultsAndTheSetterRule)
 {

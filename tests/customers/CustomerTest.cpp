@@ -352,7 +352,8 @@ class PackageCustomers : public Customers {};
 
 TEST_P(PackageCustomers, AFailedPackageWriteRollsTheCompanionTablesBack)
 {
-    context.setService<CustomerLedger>(std::make_shared<FilePackageConnector>(packageFolder.filePath(QStringLiteral("gone"))));
+    context.setService<CustomerLedger>(
+        std::make_shared<FilePackageConnector>(packageFolder.filePath(QStringLiteral("gone"))));
     clsCustomer lost(context);
     lost.CorporateCustomer = true;
     lost.UseMonthlyBilling = true;

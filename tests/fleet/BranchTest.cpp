@@ -2,9 +2,9 @@
 #include "fleet/Branch.h"
 #include "fleet/Item.h"
 
+#include <gtest/gtest.h>
 #include "Context.h"
 #include "Errors.h"
-#include <gtest/gtest.h>
 
 namespace rvh {
 namespace {

@@ -2,9 +2,9 @@
 #include "fleet/Category.h"
 #include "fleet/Item.h"
 
+#include <gtest/gtest.h>
 #include "Context.h"
 #include "Errors.h"
-#include <gtest/gtest.h>
 
 namespace rvh {
 namespace {
@@ -95,7 +95,8 @@ TEST_P(Category, ACategoryInUseCannotBeDeletedAndTheRefusalNamesTheUse)
     };
     for (const Refused& r :
          {Refused{"ON ITEM", "The selected Category cannot be deleted due to it already being linked \nto a Vehicle."},
-          Refused{"BOOKED", "The selected Category cannot be deleted due to it already being used\nin a Reservation."}}) {
+          Refused{"BOOKED",
+                  "The selected Category cannot be deleted due to it already being used\nin a Reservation."}}) {
         try {
             categories.DeleteCategory(QString::fromLatin1(r.name));
             ADD_FAILURE() << r.name << " deleted";

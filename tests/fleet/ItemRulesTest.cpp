@@ -2,9 +2,9 @@
 #include "fleet/Item.h"
 #include "fleet/ItemRules.h"
 
+#include <gtest/gtest.h>
 #include "Context.h"
 #include "Errors.h"
-#include <gtest/gtest.h>
 
 namespace rvh {
 namespace {
@@ -79,14 +79,10 @@ struct DisposalCase {
 };
 
 const DisposalCase kDisposalCases[] = {
-    {"ProvisionalAnyTime", "P", -30, false, true},
-    {"ConfirmedAnyTime", "D", -30, false, true},
-    {"OnRentAnyTime", "L", -30, false, true},
-    {"TermedNeverCounts", "A", 5, false, false},
-    {"CancelledNeverCounts", "C", 5, false, false},
-    {"FromDateEndedBefore", "D", -1, true, false},
-    {"FromDateEndsOnTheDay", "D", 0, true, true},
-    {"FromDateRunningThrough", "L", 3, true, true},
+    {"ProvisionalAnyTime", "P", -30, false, true},  {"ConfirmedAnyTime", "D", -30, false, true},
+    {"OnRentAnyTime", "L", -30, false, true},       {"TermedNeverCounts", "A", 5, false, false},
+    {"CancelledNeverCounts", "C", 5, false, false}, {"FromDateEndedBefore", "D", -1, true, false},
+    {"FromDateEndsOnTheDay", "D", 0, true, true},   {"FromDateRunningThrough", "L", 3, true, true},
 };
 
 TEST_P(ItemRules, OpenReservationsStopADisposalAsTheSettingSays)

@@ -1,8 +1,8 @@
 #include "ColumnMapTesting.h"
 #include "FleetTestSupport.h"
-#include "fleet/Item.h"
 #include "Parameters.h"
 #include "Tax.h"
+#include "fleet/Item.h"
 
 #include <gtest/gtest.h>
 
@@ -95,7 +95,10 @@ struct PriceCase {
     const char* stored;  // with tax
     const char* excl;
 };
-void PrintTo(const PriceCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PriceCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ItemPriceExcl : public testing::TestWithParam<PriceCase> {};
 
@@ -114,14 +117,13 @@ TEST_P(ItemPriceExcl, ConvertsOnlyWhenTaxIsOnForTheSystemAndTheItem)
     EXPECT_EQ(item.Price(3), *Money::parse(QLatin1String(c.stored)));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tax, ItemPriceExcl,
-    testing::Values(PriceCase{"SystemTaxOff", false, true, 1, "115.00", "115.00"},
-                    PriceCase{"ItemWithoutTax", true, false, 1, "115.00", "115.00"},
-                    PriceCase{"Fifteen", true, true, 1, "115.00", "100.00"},
-                    PriceCase{"FourteenRoundsToFourDecimals", true, true, 2, "99.9999", "87.7192"},
-                    PriceCase{"UnknownTaxCodeCarriesNoTax", true, true, 7, "50.00", "50.00"}),
-    caseName<PriceCase>);
+INSTANTIATE_TEST_SUITE_P(Tax, ItemPriceExcl,
+                         testing::Values(PriceCase{"SystemTaxOff", false, true, 1, "115.00", "115.00"},
+                                         PriceCase{"ItemWithoutTax", true, false, 1, "115.00", "115.00"},
+                                         PriceCase{"Fifteen", true, true, 1, "115.00", "100.00"},
+                                         PriceCase{"FourteenRoundsToFourDecimals", true, true, 2, "99.9999", "87.7192"},
+                                         PriceCase{"UnknownTaxCodeCarriesNoTax", true, true, 7, "50.00", "50.00"}),
+                         caseName<PriceCase>);
 
 class Item : public FleetTest {};
 
@@ -278,8 +280,8 @@ TEST_P(Item, TheCollectionLoadsWithFilterAndOrderAndFindsByCode)
 {
     for (const char* code : {"C3", "C1", "X9", "C2"}) {
         clsItem item(*context);
-        item.Category = QString::fromLatin1(code).startsWith(QLatin1Char('C')) ? QStringLiteral("SEDAN")
-                                                                               : QStringLiteral("BUS");
+        item.Category =
+            QString::fromLatin1(code).startsWith(QLatin1Char('C')) ? QStringLiteral("SEDAN") : QStringLiteral("BUS");
         item.Save(QString::fromLatin1(code));
     }
     collItems items(*context);

@@ -2,9 +2,9 @@
 #include "DataAccess.h"
 #include "TestDatabase.h"
 
+#include <gtest/gtest.h>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 namespace rvh {
 namespace {
@@ -14,7 +14,8 @@ protected:
     QStringList itemCodes(Connection& c)
     {
         QStringList codes;
-        for (Recordset rs = c.OpenRecordset(QStringLiteral("SELECT Code FROM Item ORDER BY Code")); !rs.eof(); rs.moveNext())
+        for (Recordset rs = c.OpenRecordset(QStringLiteral("SELECT Code FROM Item ORDER BY Code")); !rs.eof();
+             rs.moveNext())
             codes << rs.field(0).toString();
         return codes;
     }

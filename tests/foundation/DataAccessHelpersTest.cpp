@@ -67,7 +67,8 @@ TEST(DatabaseLocation, EngineFollowsTheFormNotTheLettersSql)
     EXPECT_EQ(file.engine, Engine::SQLite);
     EXPECT_EQ(file.path, QStringLiteral("/srv/MySQL data/Ravlon.db"));
 
-    const auto uri = DatabaseLocation::parse(QStringLiteral("postgresql://clerk:s%40cret@db.local:5433/hire?sslmode=require"));
+    const auto uri =
+        DatabaseLocation::parse(QStringLiteral("postgresql://clerk:s%40cret@db.local:5433/hire?sslmode=require"));
     EXPECT_EQ(uri.engine, Engine::PostgreSQL);
     EXPECT_EQ(uri.host, QStringLiteral("db.local"));
     EXPECT_EQ(uri.port, 5433);
@@ -76,7 +77,8 @@ TEST(DatabaseLocation, EngineFollowsTheFormNotTheLettersSql)
     EXPECT_EQ(uri.options, QStringLiteral("sslmode=require"));
     EXPECT_FALSE(uri.display().contains(QStringLiteral("cret")));
 
-    const auto kv = DatabaseLocation::parse(QStringLiteral("host=10.0.0.5 port=5499 dbname=hire user=u password='a b'"));
+    const auto kv =
+        DatabaseLocation::parse(QStringLiteral("host=10.0.0.5 port=5499 dbname=hire user=u password='a b'"));
     EXPECT_EQ(kv.engine, Engine::PostgreSQL);
     EXPECT_EQ(kv.port, 5499);
     EXPECT_EQ(kv.password, QStringLiteral("a b"));

@@ -54,8 +54,8 @@ protected:
     QStringList codes(const QString& where = QString(), const QVariantList& params = {})
     {
         QStringList found;
-        Recordset rs = connection().OpenRecordset(
-            QStringLiteral("SELECT Code FROM Scratch %1 ORDER BY Id").arg(where), params);
+        Recordset rs =
+            connection().OpenRecordset(QStringLiteral("SELECT Code FROM Scratch %1 ORDER BY Id").arg(where), params);
         for (; !rs.eof(); rs.moveNext())
             found << rs.field(QStringLiteral("Code")).toString();
         return found;
@@ -69,8 +69,9 @@ TEST_P(DataAccess, EveryColumnTypeReadsBackAsWritten)
     const QDateTime stamp(QDate(2024, 10, 6), QTime(2, 30, 0));
     const Money amount = *Money::parse(QStringLiteral("-98765432.1234"));
     connection().ExecuteSql(
-        QStringLiteral("INSERT INTO Scratch (Code, Notes, Qty, [Number], Flag, [Day], [At], Stamp, Amount, Ratio, Colour) "
-                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        QStringLiteral(
+            "INSERT INTO Scratch (Code, Notes, Qty, [Number], Flag, [Day], [At], Stamp, Amount, Ratio, Colour) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         {QStringLiteral("  AB-1  "), QStringLiteral("line 1\nline 'two'"), 7, 2147483647, true, day, at, stamp,
          QVariant::fromValue(amount), 0.125, 0x00FF80});
     connection().ExecuteSql(QStringLiteral("INSERT INTO Scratch (Code) VALUES (?)"), {QStringLiteral("NULLS")});
@@ -92,8 +93,8 @@ TEST_P(DataAccess, EveryColumnTypeReadsBackAsWritten)
     rs.moveNext();
     FixedClock clock(QDateTime(QDate(2025, 1, 2), QTime(8, 0)));
     connection().setClock(&clock);
-    Recordset nulls = connection().OpenRecordset(QStringLiteral("SELECT * FROM Scratch WHERE Code = ?"),
-                                                 {QStringLiteral("NULLS")});
+    Recordset nulls =
+        connection().OpenRecordset(QStringLiteral("SELECT * FROM Scratch WHERE Code = ?"), {QStringLiteral("NULLS")});
     EXPECT_TRUE(nulls[QStringLiteral("Notes")].isNull());
     EXPECT_EQ(nulls[QStringLiteral("Notes")].toString(), QString());
     EXPECT_EQ(nulls[QStringLiteral("Qty")].toInt(), 0);
@@ -119,8 +120,8 @@ TEST_P(DataAccess, RecordsetsMoveForwardAndStaticOnesKnowTheirCount)
     EXPECT_THROW(forward.moveNext(), DatabaseError);
     EXPECT_THROW(forward.moveFirst(), DatabaseError);
 
-    Recordset fixed = connection().OpenRecordset(QStringLiteral("SELECT Number FROM Scratch ORDER BY Number"), {},
-                                                 adOpenStatic);
+    Recordset fixed =
+        connection().OpenRecordset(QStringLiteral("SELECT Number FROM Scratch ORDER BY Number"), {}, adOpenStatic);
     EXPECT_EQ(fixed.recordCount(), 3);
     fixed.moveNext();
     fixed.moveNext();
@@ -129,8 +130,8 @@ TEST_P(DataAccess, RecordsetsMoveForwardAndStaticOnesKnowTheirCount)
     EXPECT_EQ(fixed.field(0).toInt(), 1);
     EXPECT_THROW(fixed.field(QStringLiteral("NoSuchField")), DatabaseError);
 
-    Recordset none = connection().OpenRecordset(QStringLiteral("SELECT Number FROM Scratch WHERE Number > ?"), {9},
-                                                adOpenStatic);
+    Recordset none =
+        connection().OpenRecordset(QStringLiteral("SELECT Number FROM Scratch WHERE Number > ?"), {9}, adOpenStatic);
     EXPECT_TRUE(none.eof());
     EXPECT_EQ(none.recordCount(), 0);
 }
@@ -156,10 +157,8 @@ TEST_P(DataAccess, GetMaxValueSkipsNulls)
         qint64 expected;
     };
     const Case cases[] = {
-        {"NullAmongNumbers", {1500, std::nullopt, 400}, 1500},
-        {"NullFirstAndLast", {std::nullopt, 7, std::nullopt}, 7},
-        {"OnlyNulls", {std::nullopt, std::nullopt}, 0},
-        {"Empty", {}, 0},
+        {"NullAmongNumbers", {1500, std::nullopt, 400}, 1500}, {"NullFirstAndLast", {std::nullopt, 7, std::nullopt}, 7},
+        {"OnlyNulls", {std::nullopt, std::nullopt}, 0},        {"Empty", {}, 0},
         {"AllNegative", {-5, std::nullopt, -9}, -5},
     };
     for (const Case& c : cases) {
@@ -174,19 +173,21 @@ TEST_P(DataAccess, GetMaxValueSkipsNulls)
 
 TEST_P(DataAccess, CodesAreComparedExactlyWithoutRegardToCase)
 {
-    const QStringList all{QStringLiteral("AB%"), QStringLiteral("ABC"), QStringLiteral("A_C"),
+    const QStringList all{QStringLiteral("AB%"), QStringLiteral("ABC"),    QStringLiteral("A_C"),
                           QStringLiteral("AXC"), QStringLiteral("O'Neil"), QStringLiteral("Mixed")};
     for (const QString& c : all)
         insertCode(c);
     EXPECT_EQ(codes(QStringLiteral("WHERE Code LIKE ?"), {QStringLiteral("ab%")}), QStringList{QStringLiteral("AB%")});
     EXPECT_EQ(codes(QStringLiteral("WHERE Code LIKE ?"), {QStringLiteral("a_c")}), QStringList{QStringLiteral("A_C")});
-    EXPECT_EQ(codes(QStringLiteral("WHERE Code = ?"), {QStringLiteral("o'neil")}), QStringList{QStringLiteral("O'Neil")});
+    EXPECT_EQ(codes(QStringLiteral("WHERE Code = ?"), {QStringLiteral("o'neil")}),
+              QStringList{QStringLiteral("O'Neil")});
     EXPECT_EQ(codes(QStringLiteral("WHERE Code NOT LIKE ?"), {QStringLiteral("MIXED")}).size(), 5);
 
     EXPECT_EQ(connection().ExecuteSql(QStringLiteral("UPDATE Scratch SET Qty = 3 WHERE Code LIKE ?"),
                                       {QStringLiteral("mIxEd")}),
               1);
-    EXPECT_EQ(connection().ExecuteSql(QStringLiteral("DELETE FROM Scratch WHERE Code LIKE ?"), {QStringLiteral("a_c")}), 1);
+    EXPECT_EQ(connection().ExecuteSql(QStringLiteral("DELETE FROM Scratch WHERE Code LIKE ?"), {QStringLiteral("a_c")}),
+              1);
     EXPECT_EQ(codes().size(), 5);
     EXPECT_TRUE(codes().contains(QStringLiteral("AXC")));
     // A code is one code whatever its case, so a unique code refuses another spelling of it.
@@ -201,7 +202,8 @@ TEST_P(DataAccess, AccessConstructsRunOnTheEngine)
     insertCode(QStringLiteral("  pad  "), 1);
     insertCode(QStringLiteral("B"), 2);
     insertCode(QStringLiteral("C"), 3);
-    connection().ExecuteSql(QStringLiteral("UPDATE Scratch SET [Day] = #5 January 2024#, Stamp = #1/31/2024 10:30:00#"));
+    connection().ExecuteSql(
+        QStringLiteral("UPDATE Scratch SET [Day] = #5 January 2024#, Stamp = #1/31/2024 10:30:00#"));
     Recordset rs = connection().OpenRecordset(QStringLiteral(
         "SELECT TOP 1 Number, IIF(Number > 2, 'big, really', 'small') AS Size, UCase(Trim(Code)) & '!' AS Shout, "
         "LCase(Code) AS Low, DateDiff('d', [Day], Stamp) AS Days, Flag = TRUE AS IsSet "
@@ -219,7 +221,9 @@ TEST_P(DataAccess, AccessConstructsRunOnTheEngine)
     Recordset padded = connection().OpenRecordset(
         QStringLiteral("SELECT UCase(Trim(Code)) & '!' AS Shout FROM Scratch WHERE Number = ?"), {1});
     EXPECT_EQ(padded.field(0).value().toString(), QStringLiteral("PAD!"));
-    EXPECT_EQ(connection().OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM Scratch WHERE Stamp < NOW()")).field(0).toInt(), 3);
+    EXPECT_EQ(
+        connection().OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM Scratch WHERE Stamp < NOW()")).field(0).toInt(),
+        3);
 }
 
 TEST_P(DataAccess, ErrorsCarryTheDriverTextAndTheStatement)
@@ -237,9 +241,10 @@ TEST_P(DataAccess, MoneySumsAreExactOverAMillionRows)
 {
     // Amounts 0.0001 .. 99.9999 in a fixed pattern; the exact sum is known.
     const qint64 rows = 1000000;
-    connection().ExecuteSql(QStringLiteral(
-        "INSERT INTO Scratch (Amount) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000000) "
-        "SELECT (i % 1000000) * 0.0001 + 0.0033 FROM n"));
+    connection().ExecuteSql(
+        QStringLiteral("INSERT INTO Scratch (Amount) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                       "WHERE i < 1000000) "
+                       "SELECT (i % 1000000) * 0.0001 + 0.0033 FROM n"));
     std::int64_t expected = 0;
     for (qint64 i = 1; i <= rows; ++i)
         expected += (i % 1000000) + 33;

@@ -3,9 +3,9 @@
 #include "ScriptedInteraction.h"
 #include "TestDatabase.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 namespace rvh {
 namespace {
@@ -42,7 +42,8 @@ TEST_P(DemoData, RebuildFillsTheDemoAndKeepsTheKeptTables)
     EXPECT_EQ(count(QStringLiteral("Countries")), 1);
     EXPECT_EQ(count(QStringLiteral("Parameter")), 1);
     Recordset rs = connection().OpenRecordset(
-        QStringLiteral("SELECT DepartureDate, ArrivalDate, ClientDescription FROM Bookings WHERE BookingNumber = ?"), {3});
+        QStringLiteral("SELECT DepartureDate, ArrivalDate, ClientDescription FROM Bookings WHERE BookingNumber = ?"),
+        {3});
     EXPECT_EQ(rs[QStringLiteral("DepartureDate")].toDate(), today.addDays(5));
     EXPECT_EQ(rs[QStringLiteral("ArrivalDate")].toDate(), today.addDays(12));
     EXPECT_EQ(rs[QStringLiteral("ClientDescription")].toString(), QStringLiteral("O'Brien Family"));
@@ -62,7 +63,8 @@ TEST_P(DemoData, AMissingStatementsFileChangesNothing)
         RebuildDemoDatabase(connection(), QStringLiteral("/nonexistent/demo.sql"), QDate(2025, 1, 1));
         FAIL() << "no error";
     } catch (const Error& e) {
-        EXPECT_TRUE(e.message().startsWith(QStringLiteral("The files required to rebuild the demo database cannot be found.")));
+        EXPECT_TRUE(
+            e.message().startsWith(QStringLiteral("The files required to rebuild the demo database cannot be found.")));
     }
     EXPECT_EQ(count(QStringLiteral("Item")), 1);
 }
@@ -79,7 +81,9 @@ class StartOverTest : public DatabaseTest {};
 
 TEST_P(StartOverTest, LiveDataNeedsTwoConfirmationsAndTheDemoOne)
 {
-    auto items = [&] { return connection().OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM Item")).field(0).toLong(); };
+    auto items = [&] {
+        return connection().OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM Item")).field(0).toLong();
+    };
     connection().ExecuteSql(QStringLiteral("INSERT INTO Item (Code) VALUES (?)"), {QStringLiteral("LIVE1")});
     connection().ExecuteSql(QStringLiteral("INSERT INTO Countries (Country) VALUES (?)"), {QStringLiteral("Kenya")});
     const QDate today(2025, 6, 10);

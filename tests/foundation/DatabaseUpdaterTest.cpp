@@ -4,10 +4,10 @@
 #include "TestDatabase.h"
 #include "UpdaterCommand.h"
 
-#include <QSet>
 #include <gtest/gtest.h>
-#include <memory>
 #include <sqlite3.h>
+#include <QSet>
+#include <memory>
 
 namespace rvh {
 namespace {
@@ -108,7 +108,8 @@ TEST_P(DatabaseUpdater, UpgradesAnOlderDatabaseStepByStep)
     QStringList ran;
     const std::vector<UpdateStep> steps{
         {QStringLiteral("4.0.0.10"), [&](Connection&) { ran << QStringLiteral("4.0.0.10"); }},
-        {QStringLiteral("4.0.0.13"), [&](Connection& c) {
+        {QStringLiteral("4.0.0.13"),
+         [&](Connection& c) {
              ran << QStringLiteral("4.0.0.13");
              c.ExecuteSql(QStringLiteral("UPDATE UpdateLog SET ResNum = ResNum + 1"));
          }},
@@ -163,16 +164,17 @@ TEST(CodeCollationStep, ResortsTheIndexesOfCodesWrittenWhenOnlyAsciiLettersFolde
         connection.ExecuteSql(QStringLiteral("UPDATE Parameter SET Version = ?"), {QStringLiteral("4.1.0.3")});
     };
 
-    insertItemsFoldingAsciiOnly(database->location(), {QStringLiteral("Éz"), QStringLiteral("éa"),
-                                                       QStringLiteral("ÉB"), QStringLiteral("abc")});
+    insertItemsFoldingAsciiOnly(database->location(), {QStringLiteral("Éz"), QStringLiteral("éa"), QStringLiteral("ÉB"),
+                                                       QStringLiteral("abc")});
     EXPECT_NE(integrity(), QStringLiteral("ok"));
     olderDatabase();
     updateDatabase(connection, {codeCollationStep()}, QStringLiteral("4.1.0.4"));
     EXPECT_EQ(integrity(), QStringLiteral("ok"));
-    EXPECT_EQ(connection.OpenRecordset(QStringLiteral("SELECT Code FROM Item WHERE Code LIKE ?"), {QStringLiteral("ÉA")})
-                  .field(0)
-                  .toString(),
-              QStringLiteral("éa"));
+    EXPECT_EQ(
+        connection.OpenRecordset(QStringLiteral("SELECT Code FROM Item WHERE Code LIKE ?"), {QStringLiteral("ÉA")})
+            .field(0)
+            .toString(),
+        QStringLiteral("éa"));
 
     // Two codes that are now one cannot be sorted into a unique index: the update stops, saying why.
     insertItemsFoldingAsciiOnly(database->location(), {QStringLiteral("Éclair"), QStringLiteral("éclair")});

@@ -15,7 +15,10 @@ struct ParseCase {
     const char* text;
     std::int64_t units;
 };
-void PrintTo(const ParseCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
+void PrintTo(const ParseCase& c, std::ostream* os)
+{
+    *os << '"' << c.text << '"';
+}
 
 class MoneyParse : public testing::TestWithParam<ParseCase> {};
 
@@ -28,10 +31,10 @@ TEST_P(MoneyParse, ReadsExactlyAndRoundsTheFifthDecimalHalfToEven)
 
 INSTANTIATE_TEST_SUITE_P(Money, MoneyParse,
                          testing::Values(ParseCase{"0", 0}, ParseCase{"12.5", 125000}, ParseCase{"-0.0001", -1},
-                                         ParseCase{"12345678901.2345", 123456789012345},
-                                         ParseCase{"1.00005", 10000}, ParseCase{"1.00015", 10002},
-                                         ParseCase{"1.000050001", 10001}, ParseCase{"-2.50005", -25000},
-                                         ParseCase{" 7 ", 70000}, ParseCase{"1e3", 10000000}));
+                                         ParseCase{"12345678901.2345", 123456789012345}, ParseCase{"1.00005", 10000},
+                                         ParseCase{"1.00015", 10002}, ParseCase{"1.000050001", 10001},
+                                         ParseCase{"-2.50005", -25000}, ParseCase{" 7 ", 70000},
+                                         ParseCase{"1e3", 10000000}));
 
 TEST(Money, RejectsText)
 {
@@ -86,8 +89,18 @@ TEST(Money, ConversionsAndArithmeticBeyondTheRangeThrow)
         {"HugeWhole", [] { return Money::fromWhole(std::int64_t(1) << 60); }},
         {"SumPastTheTop", [] { return kLargest + Money::fromUnits(1); }},
         {"DifferencePastTheBottom", [] { return kSmallest - Money::fromUnits(1); }},
-        {"AddingInPlace", [] { Money m = kLargest; m += kLargest; return m; }},
-        {"SubtractingInPlace", [] { Money m = -kLargest; m -= kLargest; return m; }},
+        {"AddingInPlace",
+         [] {
+             Money m = kLargest;
+             m += kLargest;
+             return m;
+         }},
+        {"SubtractingInPlace",
+         [] {
+             Money m = -kLargest;
+             m -= kLargest;
+             return m;
+         }},
         {"NegatingTheSmallest", [] { return -kSmallest; }},
         {"Scaling", [] { return kLargest * 1.5; }},
         {"ScalingByNaN", [] { return Money::fromUnits(1) * std::numeric_limits<double>::quiet_NaN(); }},

@@ -89,11 +89,11 @@ TEST_P(RecordMapping, SaveInsertsNewRowsUpdatesByKeyAndInsertsWhenTheRowIsGone)
     // A row removed meanwhile is written again; what only a new row takes is set first.
     connection().ExecuteSql(QStringLiteral("DELETE FROM RavlonTaxTypes WHERE RavlonTaxRateID = 7"));
     int prepared = 0;
-    EXPECT_TRUE(saveRow(connection(), QStringLiteral("RavlonTaxTypes"), tax, TaxRow::columns(), false,
-                        [&](TaxRow& row) {
-                            ++prepared;
-                            row.description = QStringLiteral("VAT again");
-                        }));
+    EXPECT_TRUE(
+        saveRow(connection(), QStringLiteral("RavlonTaxTypes"), tax, TaxRow::columns(), false, [&](TaxRow& row) {
+            ++prepared;
+            row.description = QStringLiteral("VAT again");
+        }));
     EXPECT_EQ(prepared, 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM RavlonTaxTypes WHERE TaxDescription = 'VAT again'")), 1);
     EXPECT_FALSE(saveRow(connection(), QStringLiteral("RavlonTaxTypes"), tax, TaxRow::columns(), false,
@@ -114,9 +114,9 @@ TEST_P(RecordMapping, KeysComeFromTheDeclarationCounterAndCompound)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Seasons WHERE Code = ? AND Description = 'Winter low'"),
                     {winter.code}),
               1);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Seasons WHERE Code = ? AND Description = 'Summer'"),
-                    {summer.code}),
-              1);
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM Seasons WHERE Code = ? AND Description = 'Summer'"), {summer.code}),
+        1);
 
     // Both columns of a compound key pick the row; a code key matches whatever its case.
     for (const SeasonalPriceRow& row : {SeasonalPriceRow{QStringLiteral("CAR1"), 1, QStringLiteral("A")},
@@ -143,9 +143,9 @@ TEST_P(RecordMapping, AKeyColumnWithoutAMemberIsAnErrorNotAnUpdateOfEveryRow)
     saveRow(connection(), QStringLiteral("RavlonTaxTypes"), tax, TaxRow::columns(), true);
     static const ColumnMap<TaxRow> withoutKey[] = {{"TaxDescription", &TaxRow::description}};
     tax.description = QStringLiteral("changed");
-    EXPECT_THROW(updateRow(connection(), QStringLiteral("RavlonTaxTypes"), tax,
-                           std::span<const ColumnMap<TaxRow>>(withoutKey)),
-                 Error);
+    EXPECT_THROW(
+        updateRow(connection(), QStringLiteral("RavlonTaxTypes"), tax, std::span<const ColumnMap<TaxRow>>(withoutKey)),
+        Error);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM RavlonTaxTypes WHERE TaxDescription = 'VAT'")), 1);
 }
 
@@ -167,10 +167,11 @@ TEST(RecordMappingCheck, NamesEveryColumnThatDoesNotFitItsTable)
         {"TaxRate", &DriftedRow::rate},
         {"TaxDescription", &DriftedRow::description},
     };
-    EXPECT_EQ(misfitsOf(QStringLiteral("RavlonTaxTypes"), std::span<const ColumnMap<DriftedRow>>(map)),
-              (QStringList{QStringLiteral("RavlonTaxTypes.TaxPercentage is declared of another type than its member"),
-                           QStringLiteral("RavlonTaxTypes.TaxRate is not declared"),
-                           QStringLiteral("RavlonTaxTypes.TaxDescription is declared of another type than its member")}));
+    EXPECT_EQ(
+        misfitsOf(QStringLiteral("RavlonTaxTypes"), std::span<const ColumnMap<DriftedRow>>(map)),
+        (QStringList{QStringLiteral("RavlonTaxTypes.TaxPercentage is declared of another type than its member"),
+                     QStringLiteral("RavlonTaxTypes.TaxRate is not declared"),
+                     QStringLiteral("RavlonTaxTypes.TaxDescription is declared of another type than its member")}));
     EXPECT_EQ(misfitsOf(QStringLiteral("NoSuchTable"), TaxRow::columns()),
               QStringList{QStringLiteral("NoSuchTable is not declared")});
     EXPECT_TRUE(misfitsOf(QStringLiteral("RavlonTaxTypes"), TaxRow::columns()).isEmpty());

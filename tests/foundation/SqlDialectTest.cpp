@@ -20,7 +20,10 @@ struct ServerCase {
     const char* expected;
 };
 
-void PrintTo(const ServerCase& c, std::ostream* os) { *os << c.name << ": " << c.access; }
+void PrintTo(const ServerCase& c, std::ostream* os)
+{
+    *os << c.name << ": " << c.access;
+}
 
 class ToSqlServer : public testing::TestWithParam<ServerCase> {};
 
@@ -52,7 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
         ServerCase{"IifLowerCaseKept", "iif(A, B, C)", "iif(A, B, C)"},
         ServerCase{"Trim", "Trim(Name)", "LTRIM(RTRIM(Name))"},
         ServerCase{"TrimNested", "Trim( UCase(Left(Name, 3)) )", "LTRIM(RTRIM(UPPER(Left(Name, 3))))"},
-        ServerCase{"LCaseUCase", "LCase(A) = ucase(?) AND MyLCaseField = 1", "LOWER(A) = UPPER(?) AND MyLCaseField = 1"},
+        ServerCase{"LCaseUCase", "LCase(A) = ucase(?) AND MyLCaseField = 1",
+                   "LOWER(A) = UPPER(?) AND MyLCaseField = 1"},
         ServerCase{"QuotedNamesUntouched", "SELECT [TRUE], \"Now()\" FROM T", "SELECT [TRUE], \"Now()\" FROM T"},
         ServerCase{"EveryKeywordInsideText", kEveryKeywordLiteral, kEveryKeywordLiteral}),
     caseName<ServerCase>);
@@ -64,7 +68,10 @@ struct EngineCase {
     const char* postgres;
 };
 
-void PrintTo(const EngineCase& c, std::ostream* os) { *os << c.name << ": " << c.access; }
+void PrintTo(const EngineCase& c, std::ostream* os)
+{
+    *os << c.name << ": " << c.access;
+}
 
 class ForEngine : public testing::TestWithParam<EngineCase> {};
 
@@ -104,7 +111,8 @@ INSTANTIATE_TEST_SUITE_P(
         EngineCase{"StringFunctions", "lcase(A) = UCase(?) AND MyLCaseField = 1",
                    "LOWER(A) = UPPER(?) AND MyLCaseField = 1", "LOWER(A) = UPPER(?) AND MyLCaseField = 1"},
         EngineCase{"QuotedNames", "SELECT [Vehicle Code], \"Rate\" FROM [Items]",
-                   "SELECT \"Vehicle Code\", \"Rate\" FROM \"Items\"", "SELECT \"vehicle code\", \"rate\" FROM \"items\""},
+                   "SELECT \"Vehicle Code\", \"Rate\" FROM \"Items\"",
+                   "SELECT \"vehicle code\", \"rate\" FROM \"items\""},
         EngineCase{"Concatenation", "A & ' ' & B", "A || ' ' || B", "A || ' ' || B"},
         EngineCase{"LikeIsExact", "Code LIKE ? AND Name NOT  LIKE ?", "Code = ? AND Name <> ?",
                    "Code = ? AND Name <> ?"},

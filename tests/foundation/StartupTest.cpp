@@ -85,12 +85,15 @@ TEST_F(StartupSequence, AFreshWorkstationStartsOnANewLiveDatabase)
     EXPECT_EQ(updaterRuns, QStringList{live});
     EXPECT_EQ(context.gDatabasePath, live);
     EXPECT_EQ(settings.Path(), live);
-    EXPECT_EQ(interaction.messages(), QStringList{QStringLiteral("To make a reservation you must add a vehicle to rent out.")});
+    EXPECT_EQ(interaction.messages(),
+              QStringList{QStringLiteral("To make a reservation you must add a vehicle to rent out.")});
     EXPECT_EQ(windows.opened, (QStringList{QStringLiteral("date check"), QStringLiteral("item setup"),
-                                          QStringLiteral("tax adjustment")}));
+                                           QStringLiteral("tax adjustment")}));
     // Without tax, the default tax types are settled once and for all.
     EXPECT_TRUE(context.gParameters->DefaultTaxTypesSet);
-    EXPECT_TRUE(context.gConnection->OpenRecordset(QStringLiteral("SELECT DefaultTaxTypesSet FROM Parameter")).field(0).toBool());
+    EXPECT_TRUE(context.gConnection->OpenRecordset(QStringLiteral("SELECT DefaultTaxTypesSet FROM Parameter"))
+                    .field(0)
+                    .toBool());
     EXPECT_EQ(context.gOverlapMode, 1);
     EXPECT_EQ(context.gAccessItems.Count(), 18);
 
@@ -105,7 +108,8 @@ TEST_F(StartupSequence, TheDemoDatabaseIsCreatedFilledAndOpened)
     ASSERT_TRUE(startup.Main());
     EXPECT_EQ(context.gDatabasePath, demoDatabasePath(path(QStringLiteral("documents"))));
     EXPECT_EQ(context.gParameters->CompanyName, QStringLiteral("Ravlon Demonstration Hire"));
-    EXPECT_FALSE(interaction.messages().contains(QStringLiteral("To make a reservation you must add a vehicle to rent out.")));
+    EXPECT_FALSE(
+        interaction.messages().contains(QStringLiteral("To make a reservation you must add a vehicle to rent out.")));
 }
 
 TEST_F(StartupSequence, AMissingStoredDatabaseAsksForAnotherOrEnds)
@@ -152,8 +156,10 @@ TEST_F(StartupSequence, OlderDatabasesAreUpdatedAndVeryOldOnesAskFirst)
     Startup startup = makeStartup();
     ASSERT_TRUE(startup.Main());
     EXPECT_EQ(updaterRuns, QStringList{older});
-    EXPECT_EQ(versionNumber(context.gConnection->OpenRecordset(QStringLiteral("SELECT Version FROM Parameter")).field(0).toString()),
-              versionNumber(updaterVersion()));
+    EXPECT_EQ(
+        versionNumber(
+            context.gConnection->OpenRecordset(QStringLiteral("SELECT Version FROM Parameter")).field(0).toString()),
+        versionNumber(updaterVersion()));
     startup.Shutdown();
 
     const QString ancient = makeDatabase(QStringLiteral("ancient.db"), QStringLiteral("3.9"));

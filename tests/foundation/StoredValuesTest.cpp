@@ -88,8 +88,11 @@ TEST_P(StoredValues, TextReadsBackExactly)
             // Found again by the text itself.
             connection().ExecuteSql(QStringLiteral("UPDATE StoredValues SET Code = ? WHERE Code = ?"),
                                     {text, QString::fromLatin1(name)});
-            EXPECT_EQ(connection().OpenRecordset(QStringLiteral("SELECT Notes FROM StoredValues WHERE Code LIKE ?"),
-                                                 {text}).field(0).value().toString(),
+            EXPECT_EQ(connection()
+                          .OpenRecordset(QStringLiteral("SELECT Notes FROM StoredValues WHERE Code LIKE ?"), {text})
+                          .field(0)
+                          .value()
+                          .toString(),
                       text);
         }
     }
@@ -109,16 +112,24 @@ TEST_P(StoredValues, TextThatCannotBeStoredUnchangedIsRefusedNamingTheField)
         const char* field;
     };
     const Case cases[] = {
-        {"NulInInsert", QStringLiteral("INSERT INTO StoredValues (Code, Name, Notes) VALUES (?, ?, ?)"),
-         {secret, secret, nul}, "Notes"},
+        {"NulInInsert",
+         QStringLiteral("INSERT INTO StoredValues (Code, Name, Notes) VALUES (?, ?, ?)"),
+         {secret, secret, nul},
+         "Notes"},
         {"NulInCode", QStringLiteral("INSERT INTO StoredValues (Code, Notes) VALUES (?, ?)"), {nul, secret}, "Code"},
-        {"LoneHighSurrogateInUpdate", QStringLiteral("UPDATE StoredValues SET Notes = ?, Name = ? WHERE Code = ?"),
-         {secret, loneHigh, secret}, "Name"},
-        {"LoneLowSurrogateInCondition", QStringLiteral("DELETE FROM StoredValues WHERE Code LIKE ?"), {loneLow},
+        {"LoneHighSurrogateInUpdate",
+         QStringLiteral("UPDATE StoredValues SET Notes = ?, Name = ? WHERE Code = ?"),
+         {secret, loneHigh, secret},
+         "Name"},
+        {"LoneLowSurrogateInCondition",
+         QStringLiteral("DELETE FROM StoredValues WHERE Code LIKE ?"),
+         {loneLow},
          "Code"},
         {"ReversedPair", QStringLiteral("UPDATE StoredValues SET [Notes] = ?"), {reversed}, "Notes"},
-        {"NoColumnToName", QStringLiteral("INSERT INTO StoredValues (Code, Notes) SELECT ?, ? FROM Parameter"),
-         {secret, nul}, "parameter 2"},
+        {"NoColumnToName",
+         QStringLiteral("INSERT INTO StoredValues (Code, Notes) SELECT ?, ? FROM Parameter"),
+         {secret, nul},
+         "parameter 2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -163,7 +174,8 @@ TEST_P(StoredValues, AmountsWithinTheStoredLimitReadBackExactlyOthersAreRefused)
             continue;
         }
         connection().ExecuteSql(sql, params);
-        Recordset rs = connection().OpenRecordset(QStringLiteral("SELECT Amount, SUM(Amount) AS Total FROM StoredValues GROUP BY Amount"));
+        Recordset rs = connection().OpenRecordset(
+            QStringLiteral("SELECT Amount, SUM(Amount) AS Total FROM StoredValues GROUP BY Amount"));
         EXPECT_EQ(rs[QStringLiteral("Amount")].toMoney(), money(c.amount));
         EXPECT_EQ(rs[QStringLiteral("Total")].toMoney(), money(c.amount));
     }
@@ -195,11 +207,13 @@ TEST_P(StoredValues, DatesOutsideTheHandledYearsAreRefusedNullsStayNull)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         connection().ExecuteSql(QStringLiteral("DELETE FROM StoredValues"));
-        const QString sql = QStringLiteral("INSERT INTO StoredValues (Code, [%1]) VALUES (?, ?)").arg(QLatin1String(c.column));
+        const QString sql =
+            QStringLiteral("INSERT INTO StoredValues (Code, [%1]) VALUES (?, ?)").arg(QLatin1String(c.column));
         const QVariantList params{QStringLiteral("D"), c.value};
         if (!c.stored) {
             const QString message = refusal(sql, params);
-            EXPECT_TRUE(message.startsWith(QStringLiteral("The value for %1 cannot be stored").arg(QLatin1String(c.column))))
+            EXPECT_TRUE(
+                message.startsWith(QStringLiteral("The value for %1 cannot be stored").arg(QLatin1String(c.column))))
                 << message.toStdString();
             EXPECT_EQ(rows(), 0);
             continue;
@@ -207,8 +221,8 @@ TEST_P(StoredValues, DatesOutsideTheHandledYearsAreRefusedNullsStayNull)
         connection().ExecuteSql(sql, params);
         Recordset rs = connection().OpenRecordset(QStringLiteral("SELECT * FROM StoredValues"));
         const Field stored = rs[QString::fromLatin1(c.column)];
-        if (!c.value.isValid() || (c.value.typeId() == QMetaType::QDate ? c.value.toDate().isNull()
-                                                                         : c.value.toDateTime().isNull()))
+        if (!c.value.isValid() ||
+            (c.value.typeId() == QMetaType::QDate ? c.value.toDate().isNull() : c.value.toDateTime().isNull()))
             EXPECT_TRUE(stored.isNull());
         else if (c.value.typeId() == QMetaType::QDate)
             EXPECT_EQ(stored.toDate(), c.value.toDate());
@@ -265,15 +279,18 @@ TEST_P(StoredValues, CodesMatchWithoutRegardToTheCaseOfAnyLetter)
         EXPECT_EQ(count(QStringLiteral("Code NOT LIKE ?")), c.matches ? 0 : 1);
         // A unique code is unique without regard to case.
         if (c.matches)
-            EXPECT_THROW(connection().ExecuteSql(QStringLiteral("INSERT INTO StoredValues (Code) VALUES (?)"), {c.typed}),
-                         DatabaseError);
+            EXPECT_THROW(
+                connection().ExecuteSql(QStringLiteral("INSERT INTO StoredValues (Code) VALUES (?)"), {c.typed}),
+                DatabaseError);
         else
-            EXPECT_NO_THROW(connection().ExecuteSql(QStringLiteral("INSERT INTO StoredValues (Code) VALUES (?)"), {c.typed}));
+            EXPECT_NO_THROW(
+                connection().ExecuteSql(QStringLiteral("INSERT INTO StoredValues (Code) VALUES (?)"), {c.typed}));
     }
     if (engine() == Engine::SQLite) {
         // The comparison is the column's own, so its index still serves look-ups.
         Recordset plan = connection().OpenRecordset(
-            QStringLiteral("EXPLAIN QUERY PLAN SELECT Notes FROM StoredValues WHERE Code LIKE ?"), {QStringLiteral("é")});
+            QStringLiteral("EXPLAIN QUERY PLAN SELECT Notes FROM StoredValues WHERE Code LIKE ?"),
+            {QStringLiteral("é")});
         EXPECT_TRUE(plan.field(plan.fieldCount() - 1).toString().contains(QStringLiteral("INDEX StoredValues_Code")));
     }
 }

@@ -2,9 +2,9 @@
 #include "DataAccess.h"
 #include "MoneyTesting.h"
 #include "QtPrinters.h"
+#include "Tax.h"
 #include "TestCases.h"
 #include "TestDatabase.h"
-#include "Tax.h"
 
 #include <gtest/gtest.h>
 

@@ -28,8 +28,10 @@ protected:
     void SetUp() override
     {
         DatabaseTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        for (const QString& sql : createTableStatements(kNumbered, engine())) connection().executeNative(sql);
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        for (const QString& sql : createTableStatements(kNumbered, engine()))
+            connection().executeNative(sql);
     }
 };
 

@@ -23,9 +23,10 @@ protected:
         connection().ExecuteSql(QStringLiteral("INSERT INTO TransactionSupervisorShift ([Number], UserId, Status) "
                                                "VALUES (?, ?, ?)"),
                                 {supervisorShift, anna, !supervisorShiftOpen});
-        connection().ExecuteSql(QStringLiteral("INSERT INTO TransactionShift (ShiftNumber, UserID, Status, CashUpStatus, "
-                                               "SupervisorShiftNumber) VALUES (?, ?, TRUE, FALSE, ?)"),
-                                {QStringLiteral("SFT00001"), userId, supervisorShift});
+        connection().ExecuteSql(
+            QStringLiteral("INSERT INTO TransactionShift (ShiftNumber, UserID, Status, CashUpStatus, "
+                           "SupervisorShiftNumber) VALUES (?, ?, TRUE, FALSE, ?)"),
+            {QStringLiteral("SFT00001"), userId, supervisorShift});
     }
 
     // The refusal's message and title, or "" when the operation went through.
@@ -127,9 +128,10 @@ class LegacyPasswords : public UsersTest {
 protected:
     void addLegacy(const QString& name, const QString& plain, const QString& tagCode, const QString& myob)
     {
-        connection().ExecuteSql(QStringLiteral("INSERT INTO Users (UserName, [Password], TagCode, MYOBPassword, Permission) "
-                                               "VALUES (?, ?, ?, ?, ?)"),
-                                {name, Encode(plain), tagCode, myob, ToBin(kAdministratorMask)});
+        connection().ExecuteSql(
+            QStringLiteral("INSERT INTO Users (UserName, [Password], TagCode, MYOBPassword, Permission) "
+                           "VALUES (?, ?, ?, ?, ?)"),
+            {name, Encode(plain), tagCode, myob, ToBin(kAdministratorMask)});
     }
 
     QVariant column(const QString& name, const QString& column)
@@ -158,7 +160,8 @@ TEST_P(LegacyPasswords, TheUpdaterHashesThemAndLoginStillWorks)
     }
     EXPECT_TRUE(VerifyPassword(column(QStringLiteral("twin"), QStringLiteral("PasswordHash")).toString(),
                                QStringLiteral("Straße")));
-    EXPECT_TRUE(column(QStringLiteral("twin"), QStringLiteral("PasswordLookup")).isNull()) << "the first keeps the login";
+    EXPECT_TRUE(column(QStringLiteral("twin"), QStringLiteral("PasswordLookup")).isNull())
+        << "the first keeps the login";
     EXPECT_TRUE(column(QStringLiteral("none"), QStringLiteral("PasswordHash")).isNull());
     EXPECT_TRUE(CredentialKey::isSealed(column(QStringLiteral("anna"), QStringLiteral("MYOBPassword")).toString()));
 

@@ -74,8 +74,8 @@ TEST_P(Login, ReloadsParametersThenSelectsOrClearsTheBranch)
         hooks.clearBranch = [&] { calls << QStringLiteral("clear"); };
         ScriptedLogin prompt({password(QStringLiteral("pw1"))});
         EXPECT_TRUE(context->gUser->Authenticate(prompt, hooks));
-        EXPECT_EQ(calls, (QStringList{QStringLiteral("reload"), selectAtLogin ? QStringLiteral("select")
-                                                                              : QStringLiteral("clear")}));
+        EXPECT_EQ(calls, (QStringList{QStringLiteral("reload"),
+                                      selectAtLogin ? QStringLiteral("select") : QStringLiteral("clear")}));
         ScriptedLogin cancelled;
         calls.clear();
         EXPECT_FALSE(context->gUser->Authenticate(cancelled, hooks));
@@ -85,8 +85,8 @@ TEST_P(Login, ReloadsParametersThenSelectsOrClearsTheBranch)
 
 TEST_P(Login, StoresNoPasswordOrTagInAReadableForm)
 {
-    const qint64 id = addUser(QStringLiteral("anna"), QStringLiteral("Anna-pass1"), kAdministratorMask,
-                              QStringLiteral("TAG-0042"));
+    const qint64 id =
+        addUser(QStringLiteral("anna"), QStringLiteral("Anna-pass1"), kAdministratorMask, QStringLiteral("TAG-0042"));
     Recordset rs = connection().OpenRecordset(QStringLiteral("SELECT * FROM Users WHERE UserId = ?"), {id});
     ASSERT_FALSE(rs.eof());
     for (int i = 0; i < rs.fieldCount(); ++i) {
@@ -176,7 +176,8 @@ TEST_P(Login, OneOfAHundredUsersLogsInByPasswordAlone)
         while (all.size() < 100) {
             std::vector<std::future<QString>> jobs;
             for (int i = int(all.size()); i < std::min(100, int(all.size()) + batch); ++i)
-                jobs.push_back(std::async(std::launch::async, [i] { return HashPassword(QStringLiteral("pass%1").arg(i)); }));
+                jobs.push_back(
+                    std::async(std::launch::async, [i] { return HashPassword(QStringLiteral("pass%1").arg(i)); }));
             for (auto& job : jobs)
                 all.push_back(job.get());
         }
@@ -186,10 +187,11 @@ TEST_P(Login, OneOfAHundredUsersLogsInByPasswordAlone)
     PrepareCredentialKey(connection(), key);
     runInTransaction(connection(), [&] {
         for (int i = 0; i < 100; ++i)
-            connection().ExecuteSql(QStringLiteral("INSERT INTO Users (UserName, PasswordHash, PasswordLookup, Permission) "
-                                                   "VALUES (?, ?, ?, ?)"),
-                                    {QStringLiteral("user%1").arg(i), hashes[size_t(i)],
-                                     key.passwordLookup(QStringLiteral("pass%1").arg(i)), ToBin(kItemGrid)});
+            connection().ExecuteSql(
+                QStringLiteral("INSERT INTO Users (UserName, PasswordHash, PasswordLookup, Permission) "
+                               "VALUES (?, ?, ?, ?)"),
+                {QStringLiteral("user%1").arg(i), hashes[size_t(i)],
+                 key.passwordLookup(QStringLiteral("pass%1").arg(i)), ToBin(kItemGrid)});
     });
     for (const int i : {0, 57, 99}) {
         ScriptedLogin prompt({password(QStringLiteral("pass%1").arg(i))});
@@ -204,18 +206,22 @@ class UserSave : public UsersTest {};
 
 TEST_P(UserSave, RefusesATakenNamePasswordOrTagAndABareNewUser)
 {
-    const qint64 anna = addUser(QStringLiteral("anna"), QStringLiteral("pw1"), kAdministratorMask, QStringLiteral("T1"));
+    const qint64 anna =
+        addUser(QStringLiteral("anna"), QStringLiteral("pw1"), kAdministratorMask, QStringLiteral("T1"));
     const struct {
         QString name, pass, tag, message, title;
     } cases[] = {
         {QStringLiteral("ANNA"), QStringLiteral("pw2"), QString(), QStringLiteral("User 'ANNA' already exists."),
          QStringLiteral("Cannot create user.")},
         {QStringLiteral("ben"), QStringLiteral("pw1"), QString(),
-         QStringLiteral("An user with the same password already exists."), QStringLiteral("Please enter an unique password.")},
+         QStringLiteral("An user with the same password already exists."),
+         QStringLiteral("Please enter an unique password.")},
         {QStringLiteral("ben"), QStringLiteral("pw2"), QStringLiteral("t1"),
-         QStringLiteral("An user with the same tag code already exists."), QStringLiteral("Please enter an unique tag code.")},
+         QStringLiteral("An user with the same tag code already exists."),
+         QStringLiteral("Please enter an unique tag code.")},
         {QStringLiteral("ben"), QString(), QString(), QStringLiteral("Please enter a password."), kAppTitle},
-        {QStringLiteral("  "), QStringLiteral("pw2"), QString(), QStringLiteral("Please enter a user name."), kAppTitle},
+        {QStringLiteral("  "), QStringLiteral("pw2"), QString(), QStringLiteral("Please enter a user name."),
+         kAppTitle},
     };
     for (const auto& c : cases) {
         clsUser u(*context);
@@ -354,14 +360,15 @@ TEST_P(ActionTexts, MapBothWays)
     EXPECT_EQ(GetActionPerformed(QString::fromUtf8(GetParam().text)), GetParam().code);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Codes, ActionTexts,
-    ::testing::Values(ActionCase{0, "New Booking"}, ActionCase{1, "Cancelled"}, ActionCase{2, "Provisional"},
-                      ActionCase{3, "Confirmed"}, ActionCase{4, "On Rent"}, ActionCase{5, "Termed"},
-                      ActionCase{6, "Non Rev"}, ActionCase{7, "Update Customer Invoice"},
-                      ActionCase{8, "Update Supplier Invoice"}, ActionCase{9, "Non Rev Return"},
-                      ActionCase{10, "Commission Transferred"}, ActionCase{11, "Supplier Paid"}, ActionCase{12, "Paid"},
-                      ActionCase{13, "Unupdate Customer Invoice"}, ActionCase{14, "Unupdate Supplier Invoice"}));
+INSTANTIATE_TEST_SUITE_P(Codes, ActionTexts,
+                         ::testing::Values(ActionCase{0, "New Booking"}, ActionCase{1, "Cancelled"},
+                                           ActionCase{2, "Provisional"}, ActionCase{3, "Confirmed"},
+                                           ActionCase{4, "On Rent"}, ActionCase{5, "Termed"}, ActionCase{6, "Non Rev"},
+                                           ActionCase{7, "Update Customer Invoice"},
+                                           ActionCase{8, "Update Supplier Invoice"}, ActionCase{9, "Non Rev Return"},
+                                           ActionCase{10, "Commission Transferred"}, ActionCase{11, "Supplier Paid"},
+                                           ActionCase{12, "Paid"}, ActionCase{13, "Unupdate Customer Invoice"},
+                                           ActionCase{14, "Unupdate Supplier Invoice"}));
 
 TEST(ActionTextFallbacks, UnknownTextsAreNewBookingsAndTheSupplierCaptionIsFollowed)
 {

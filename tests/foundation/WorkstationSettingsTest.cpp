@@ -95,18 +95,16 @@ TEST_P(OverlapSetting, IsOneWhenMissingTheNumberWhenNumericElseZero)
     EXPECT_EQ(settings.Overlap(), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Settings, OverlapSetting,
-                         testing::Values(OverlapCase{"Missing", nullptr, 1}, OverlapCase{"Zero", "0", 0},
-                                         OverlapCase{"Number", "3", 3}, OverlapCase{"Two", "2", 2},
-                                         OverlapCase{"LeadingBlank", " 3", 3}, OverlapCase{"Blanks", " 2 ", 2},
-                                         OverlapCase{"HalfToEven", "2.5", 2}, OverlapCase{"Negative", "-1", -1},
-                                         OverlapCase{"Largest", "32767", 32767}, OverlapCase{"Smallest", "-32768", -32768},
-                                         OverlapCase{"Garbled", "none", 0}, OverlapCase{"Text", "abc", 0},
-                                         OverlapCase{"Empty", "", 0}, OverlapCase{"Blank", " ", 0},
-                                         OverlapCase{"NumberThenText", "2 days", 0},
-                                         OverlapCase{"BeyondSixteenBits", "32768", 0},
-                                         OverlapCase{"TooLarge", "1e12", 0}),
-                         caseName<OverlapCase>);
+INSTANTIATE_TEST_SUITE_P(
+    Settings, OverlapSetting,
+    testing::Values(OverlapCase{"Missing", nullptr, 1}, OverlapCase{"Zero", "0", 0}, OverlapCase{"Number", "3", 3},
+                    OverlapCase{"Two", "2", 2}, OverlapCase{"LeadingBlank", " 3", 3}, OverlapCase{"Blanks", " 2 ", 2},
+                    OverlapCase{"HalfToEven", "2.5", 2}, OverlapCase{"Negative", "-1", -1},
+                    OverlapCase{"Largest", "32767", 32767}, OverlapCase{"Smallest", "-32768", -32768},
+                    OverlapCase{"Garbled", "none", 0}, OverlapCase{"Text", "abc", 0}, OverlapCase{"Empty", "", 0},
+                    OverlapCase{"Blank", " ", 0}, OverlapCase{"NumberThenText", "2 days", 0},
+                    OverlapCase{"BeyondSixteenBits", "32768", 0}, OverlapCase{"TooLarge", "1e12", 0}),
+    caseName<OverlapCase>);
 
 TEST_F(Settings, DefaultGridOpenIsRewrittenAsZeroWhenNotNumeric)
 {

@@ -236,17 +236,16 @@ TEST_P(ExplanationCaseTest, TheRentalRowShowsTheDaysPriced)
 
 INSTANTIATE_TEST_SUITE_P(
     HirePrice, ExplanationCaseTest,
-    testing::Values(
-        ExplanationCase{"ThreeDays", 1, "3", "100", "100 \u00d7 3 days", "300.00"},
-        ExplanationCase{"OneDay", 1, "1", "100", "100 \u00d7 1 day", "100.00"},
-        ExplanationCase{"ZeroDaysChargedAsOne", 1, "0", "100",
-                        "100 \u00d7 1 day (a hire of 0 days is charged as one day)", "100.00"},
-        // A part of a changed-over hire has no minimum: 0 days cost nothing.
-        ExplanationCase{"ZeroDaysWithoutAMinimum", 0, "0", "100", "100 \u00d7 0 days", "0.00"},
-        ExplanationCase{"OneDayBelowAMinimumOfThree", 3, "1", "100",
-                        "100 \u00d7 3 days (a hire of 1 day is charged as 3 days)", "300.00"},
-        ExplanationCase{"NegativeDaysExplainNothing", 1, "-1", "100", "", "0.00"},
-        ExplanationCase{"FeeNotANumberExplainsNothing", 1, "2", "abc", "", "0.00"}),
+    testing::Values(ExplanationCase{"ThreeDays", 1, "3", "100", "100 \u00d7 3 days", "300.00"},
+                    ExplanationCase{"OneDay", 1, "1", "100", "100 \u00d7 1 day", "100.00"},
+                    ExplanationCase{"ZeroDaysChargedAsOne", 1, "0", "100",
+                                    "100 \u00d7 1 day (a hire of 0 days is charged as one day)", "100.00"},
+                    // A part of a changed-over hire has no minimum: 0 days cost nothing.
+                    ExplanationCase{"ZeroDaysWithoutAMinimum", 0, "0", "100", "100 \u00d7 0 days", "0.00"},
+                    ExplanationCase{"OneDayBelowAMinimumOfThree", 3, "1", "100",
+                                    "100 \u00d7 3 days (a hire of 1 day is charged as 3 days)", "300.00"},
+                    ExplanationCase{"NegativeDaysExplainNothing", 1, "-1", "100", "", "0.00"},
+                    ExplanationCase{"FeeNotANumberExplainsNothing", 1, "2", "abc", "", "0.00"}),
     caseName<ExplanationCase>);
 
 TEST(HirePriceExplanation, TheGracePeriodSaysWhenAReturnAddsNoDay)

@@ -1,8 +1,8 @@
 #include "ColumnMapTesting.h"
+#include "Tax.h"
 #include "TestDatabase.h"
 #include "pricing/Rate.h"
 #include "pricing/Special.h"
-#include "Tax.h"
 
 #include <gtest/gtest.h>
 

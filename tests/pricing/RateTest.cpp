@@ -3,9 +3,9 @@
 #include "Schema.h"
 #include "pricing/Rate.h"
 
+#include <gtest/gtest.h>
 #include "Context.h"
 #include "Errors.h"
-#include <gtest/gtest.h>
 
 namespace rvh {
 namespace {
@@ -29,24 +29,24 @@ void insertUsing(Connection& db, const char* table, const char* column, const QS
             continue;
         names << QLatin1String(c.name);
         switch (c.type) {
-            case ColumnType::Text:
-            case ColumnType::Memo:
-                values << QStringLiteral("x");
-                break;
-            case ColumnType::Boolean:
-                values << false;
-                break;
-            case ColumnType::Date:
-                values << QDate(2024, 1, 1);
-                break;
-            case ColumnType::Time:
-                values << QTime(8, 0);
-                break;
-            case ColumnType::DateTime:
-                values << QDateTime(QDate(2024, 1, 1), QTime(8, 0));
-                break;
-            default:
-                values << 1;
+        case ColumnType::Text:
+        case ColumnType::Memo:
+            values << QStringLiteral("x");
+            break;
+        case ColumnType::Boolean:
+            values << false;
+            break;
+        case ColumnType::Date:
+            values << QDate(2024, 1, 1);
+            break;
+        case ColumnType::Time:
+            values << QTime(8, 0);
+            break;
+        case ColumnType::DateTime:
+            values << QDateTime(QDate(2024, 1, 1), QTime(8, 0));
+            break;
+        default:
+            values << 1;
         }
     }
     QStringList marks;

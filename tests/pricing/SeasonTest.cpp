@@ -1,9 +1,9 @@
 #include "PricingTestSupport.h"
 #include "pricing/Season.h"
 
+#include <gtest/gtest.h>
 #include "Context.h"
 #include "Errors.h"
-#include <gtest/gtest.h>
 
 namespace rvh {
 namespace {

@@ -1,10 +1,10 @@
 #include "PricingTestSupport.h"
 #include "pricing/Special.h"
 
-#include "Context.h"
-#include "Errors.h"
 #include <gtest/gtest.h>
 #include <QLocale>
+#include "Context.h"
+#include "Errors.h"
 
 namespace rvh {
 namespace {

@@ -28,7 +28,8 @@ public:
 // days; "onrent": every reservation of the item put on rent), count.
 int saveReservations(const QStringList& arguments)
 {
-    if (arguments.size() != 4) return 2;
+    if (arguments.size() != 4)
+        return 2;
     const QString& item = arguments[1];
     const QString& mode = arguments[2];
     AnswersYes answers;
@@ -54,10 +55,12 @@ int saveReservations(const QStringList& arguments)
         std::vector<qint64> numbers;
         Recordset rs = context.connection().OpenRecordset(
             QStringLiteral("SELECT BookingNumber FROM Bookings WHERE ItemCode = ? ORDER BY BookingNumber"), {item});
-        for (; !rs.eof(); rs.moveNext()) numbers.push_back(rs.field(0).toLong());
+        for (; !rs.eof(); rs.moveNext())
+            numbers.push_back(rs.field(0).toLong());
         for (qint64 number : numbers) {
             clsReservation r(context);
-            if (!r.LoadFromId(number) || !ChangeReservationStatus(context, r, StatusOnRent)) return 3;
+            if (!r.LoadFromId(number) || !ChangeReservationStatus(context, r, StatusOnRent))
+                return 3;
         }
         return 0;
     } catch (const std::exception& e) {
@@ -108,7 +111,8 @@ protected:
 TEST_P(ContendedSaves, NewReservationsAllSaveUnderNumbersWithoutGaps)
 {
     constexpr int kEach = 50;
-    for (int w = 1; w <= kWorkstations; ++w) addItem(itemOf(w));
+    for (int w = 1; w <= kWorkstations; ++w)
+        addItem(itemOf(w));
 
     runWorkstations(QStringLiteral("new"), kEach);
 

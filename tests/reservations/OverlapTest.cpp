@@ -97,12 +97,12 @@ TEST_P(Overlap, ASaveThatWouldTakeAnotherReservationsDaysIsRefused)
         bool refused;
     };
     const Case cases[] = {
-        {"confirming an old collision is allowed", "P", [](clsReservation& r) { r.setStatus(QStringLiteral("D")); },
-         -1, false},
+        {"confirming an old collision is allowed", "P", [](clsReservation& r) { r.setStatus(QStringLiteral("D")); }, -1,
+         false},
         {"shortening it is allowed", "P", [](clsReservation& r) { r.DepartureDate = april(13); }, -1, false},
         {"cancelling it is allowed", "P", [](clsReservation& r) { r.setStatus(QStringLiteral("C")); }, -1, false},
-        {"moving it to a free item is allowed", "P", [](clsReservation& r) { r.ItemCode = QStringLiteral("CAR2"); },
-         -1, false},
+        {"moving it to a free item is allowed", "P", [](clsReservation& r) { r.ItemCode = QStringLiteral("CAR2"); }, -1,
+         false},
         {"moving it to a free period is allowed", "P",
          [](clsReservation& r) {
              r.ArrivalDate = april(20);
@@ -111,8 +111,8 @@ TEST_P(Overlap, ASaveThatWouldTakeAnotherReservationsDaysIsRefused)
          -1, false},
         {"lengthening it is refused", "P", [](clsReservation& r) { r.DepartureDate = april(17); }, -1, true},
         {"starting it earlier is refused", "P", [](clsReservation& r) { r.ArrivalDate = april(11); }, -1, true},
-        {"reinstating a cancelled one is refused", "C", [](clsReservation& r) { r.setStatus(QStringLiteral("P")); },
-         -1, true},
+        {"reinstating a cancelled one is refused", "C", [](clsReservation& r) { r.setStatus(QStringLiteral("P")); }, -1,
+         true},
         {"a copy is refused", "P", [](clsReservation&) {}, 0, true},
         {"a copy moved to a free period is allowed", "P",
          [](clsReservation& r) {

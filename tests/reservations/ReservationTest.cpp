@@ -23,7 +23,6 @@ bool setBySave(const Column& c)
     return names.contains(QLatin1String(c.column));
 }
 
-
 void fill(clsReservation& r, int round)
 {
     fillColumns(r, clsReservation::columns(), round, setBySave);
@@ -161,9 +160,11 @@ TEST_P(ReservationRecord, DatesEmptyOrOutsideTheHandledYearsAreRefusedByName)
     } cases[] = {
         {[](clsReservation& r) { r.ArrivalDate = QDate(); }, saving + QStringLiteral("Delivery date is empty.")},
         {[](clsReservation& r) { r.DepartureDate = QDate(); }, saving + QStringLiteral("Collection date is empty.")},
-        {[](clsReservation& r) { r.DepartureDate = QDate(10000, 1, 1); }, saving + QStringLiteral("Collection") + outside},
+        {[](clsReservation& r) { r.DepartureDate = QDate(10000, 1, 1); },
+         saving + QStringLiteral("Collection") + outside},
         {[](clsReservation& r) { r.ArrivalDate = QDate(1899, 12, 31); }, saving + QStringLiteral("Delivery") + outside},
-        {[](clsReservation& r) { r.DCCExpDate = QDate(10000, 1, 1); }, saving + QStringLiteral("Card Expiry") + outside},
+        {[](clsReservation& r) { r.DCCExpDate = QDate(10000, 1, 1); },
+         saving + QStringLiteral("Card Expiry") + outside},
     };
     addItem(QStringLiteral("CAR1"));
     for (const auto& c : cases) {
@@ -438,33 +439,62 @@ TEST_P(ReservationRecord, EachReceiptCountsOnceWhicheverWayItIsLinked)
         {"linked both ways", {{Acc, "100", 0, true, {"100"}, nullptr, false}}, {Acc}, false, "100"},
         {"by the header only", {{Acc, "100", 0, true, {}, nullptr, false}}, {Acc}, false, "100"},
         {"by its match only", {{Acc, "100", 0, false, {"100"}, nullptr, false}}, {Acc}, false, "100"},
-        {"funds allocated in two parts", {{Unallocated, "500", 0, false, {"200", "100.5"}, nullptr, false}},
-         {Acc, Unallocated}, false, "300.5"},
-        {"a receipt spread over two reservations counts its share", {{Acc, "250", 0, true, {"100"}, "150", false}},
-         {Acc}, false, "100"},
-        {"a receipt matched wholly to another reservation", {{Acc, "250", 0, true, {}, "250", false}}, {Acc}, false,
+        {"funds allocated in two parts",
+         {{Unallocated, "500", 0, false, {"200", "100.5"}, nullptr, false}},
+         {Acc, Unallocated},
+         false,
+         "300.5"},
+        {"a receipt spread over two reservations counts its share",
+         {{Acc, "250", 0, true, {"100"}, "150", false}},
+         {Acc},
+         false,
+         "100"},
+        {"a receipt matched wholly to another reservation",
+         {{Acc, "250", 0, true, {}, "250", false}},
+         {Acc},
+         false,
          "0"},
         {"a void linked both ways subtracts once",
-         {{Acc, "100", 0, true, {"100"}, nullptr, true}, {Acc, "40.25", 0, true, {"40.25"}, nullptr, false}}, {Acc},
-         false, "40.25"},
+         {{Acc, "100", 0, true, {"100"}, nullptr, true}, {Acc, "40.25", 0, true, {"40.25"}, nullptr, false}},
+         {Acc},
+         false,
+         "40.25"},
         {"a void by its match only", {{Acc, "100", 0, false, {"100"}, nullptr, true}}, {Acc}, false, "0"},
         {"a void by the header only", {{Acc, "100", 0, true, {}, nullptr, true}}, {Acc}, false, "0"},
         {"group receipts on the header left out, matched ones counted",
-         {{Acc, "100", 3, true, {"100"}, nullptr, false}, {Acc, "60", 0, true, {"60"}, nullptr, false},
-          {Acc, "30", 3, false, {"30"}, nullptr, false}, {Acc, "20", 3, true, {}, nullptr, false}},
-         {Acc}, true, "190"},
+         {{Acc, "100", 3, true, {"100"}, nullptr, false},
+          {Acc, "60", 0, true, {"60"}, nullptr, false},
+          {Acc, "30", 3, false, {"30"}, nullptr, false},
+          {Acc, "20", 3, true, {}, nullptr, false}},
+         {Acc},
+         true,
+         "190"},
         {"group receipts counted when not left out",
-         {{Acc, "100", 3, true, {"100"}, nullptr, false}, {Acc, "60", 0, true, {"60"}, nullptr, false}}, {Acc}, false,
+         {{Acc, "100", 3, true, {"100"}, nullptr, false}, {Acc, "60", 0, true, {"60"}, nullptr, false}},
+         {Acc},
+         false,
          "160"},
         {"other types on the header left out, matched ones counted",
-         {{Dep, "40", 0, true, {}, nullptr, false}, {Acc, "100", 0, true, {}, nullptr, false},
+         {{Dep, "40", 0, true, {}, nullptr, false},
+          {Acc, "100", 0, true, {}, nullptr, false},
           {Dep, "15", 0, false, {"15"}, nullptr, false}},
-         {Acc}, false, "115"},
-        {"several types", {{Dep, "40", 0, true, {"40"}, nullptr, false}, {Acc, "100", 0, true, {}, nullptr, false}},
-         {Acc, Dep}, false, "140"},
+         {Acc},
+         false,
+         "115"},
+        {"several types",
+         {{Dep, "40", 0, true, {"40"}, nullptr, false}, {Acc, "100", 0, true, {}, nullptr, false}},
+         {Acc, Dep},
+         false,
+         "140"},
         {"no types: the matched amounts only",
-         {{Acc, "100", 0, true, {"100"}, nullptr, false}, {Acc, "7", 0, true, {}, nullptr, false}}, {}, false, "100"},
-        {"a match whose receipt row is missing", {{Acc, nullptr, 0, false, {"5.5"}, nullptr, false}}, {Acc}, false,
+         {{Acc, "100", 0, true, {"100"}, nullptr, false}, {Acc, "7", 0, true, {}, nullptr, false}},
+         {},
+         false,
+         "100"},
+        {"a match whose receipt row is missing",
+         {{Acc, nullptr, 0, false, {"5.5"}, nullptr, false}},
+         {Acc},
+         false,
          "5.5"},
     };
     constexpr qint64 other = 9999;
@@ -511,8 +541,9 @@ TEST_P(ReservationRecord, APricedReservationIsSavedAndReadBackWithItsPrice)
         db().ExecuteSql(QStringLiteral("INSERT INTO Categories (CategoryName, Description, RentalPrice, FreeKM, "
                                        "NonVATAble) VALUES (?, 'Cars', 450, 200, ?)"),
                         {QString::fromLatin1(name), nonVatable});
-    db().ExecuteSql(QStringLiteral("INSERT INTO CustomerVehCatPrices (CustCode, RateCode, DiscountPerc) "
-                                   "VALUES ('ACME', 'GROUP A', 10)"));
+    db().ExecuteSql(
+        QStringLiteral("INSERT INTO CustomerVehCatPrices (CustCode, RateCode, DiscountPerc) "
+                       "VALUES ('ACME', 'GROUP A', 10)"));
     addItem(QStringLiteral("CAR1"), 1000, [](clsItem& item) {
         item.RateInsurance = QStringLiteral("INS");
         item.RateKM = QStringLiteral("KMX");

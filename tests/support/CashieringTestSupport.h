@@ -26,7 +26,8 @@ protected:
     {
         connection().ExecuteSql(QStringLiteral("INSERT INTO Users (UserName, Profile, Permission) VALUES (?, ?, ?)"),
                                 {name, int(kProfileCustom), ToBin(mask)});
-        Recordset rs = connection().OpenRecordset(QStringLiteral("SELECT UserId FROM Users WHERE UserName = ?"), {name});
+        Recordset rs =
+            connection().OpenRecordset(QStringLiteral("SELECT UserId FROM Users WHERE UserName = ?"), {name});
         return rs.field(0).toLong();
     }
 
@@ -70,9 +71,9 @@ protected:
 
     qint64 count(const QString& table, const QString& where = QString(), const QVariantList& params = {})
     {
-        Recordset rs = connection().OpenRecordset(
-            QStringLiteral("SELECT COUNT(*) FROM ") + table + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where),
-            params);
+        Recordset rs = connection().OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM ") + table +
+                                                      (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where),
+                                                  params);
         return rs.field(0).toLong();
     }
 };

@@ -2,10 +2,10 @@
 
 #include "Interaction.h"
 
+#include <gtest/gtest.h>
 #include <QList>
 #include <QStringList>
 #include <QVariant>
-#include <gtest/gtest.h>
 
 namespace rvh {
 

@@ -59,6 +59,6 @@ std::string engineName(const ::testing::TestParamInfo<Engine>& info);
 
 }  // namespace rvh
 
-#define RVH_INSTANTIATE_DATABASE_TEST(Suite)                                                            \
+#define RVH_INSTANTIATE_DATABASE_TEST(Suite)                                                                  \
     INSTANTIATE_TEST_SUITE_P(Engines, Suite, ::testing::Values(rvh::Engine::SQLite, rvh::Engine::PostgreSQL), \
                              rvh::engineName)

@@ -1,9 +1,9 @@
 #include "TestWorkers.h"
 
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <cstdlib>
 #include <ctime>
-#include <gtest/gtest.h>
 
 int main(int argc, char* argv[])
 {

@@ -32,9 +32,11 @@ inline const QString kTestWorkerOption = QStringLiteral("--rvh-worker=");
 // The worker's exit code when the arguments ask for one, else -1.
 inline int runTestWorkerIfAsked(const QStringList& arguments)
 {
-    if (arguments.size() < 2 || !arguments[1].startsWith(kTestWorkerOption)) return -1;
+    if (arguments.size() < 2 || !arguments[1].startsWith(kTestWorkerOption))
+        return -1;
     const auto found = testWorkers().find(arguments[1].mid(kTestWorkerOption.size()).toStdString());
-    if (found == testWorkers().end()) return 2;
+    if (found == testWorkers().end())
+        return 2;
     return found->second(arguments.mid(2));
 }
 

@@ -71,7 +71,8 @@ protected:
 
     std::unique_ptr<Context> makeWorkstation(const QString& keyPath)
     {
-        auto c = std::make_unique<Context>(std::make_unique<FixedClock>(QDateTime(QDate(2024, 3, 15), QTime(9, 30, 5))));
+        auto c =
+            std::make_unique<Context>(std::make_unique<FixedClock>(QDateTime(QDate(2024, 3, 15), QTime(9, 30, 5))));
         c->openDatabase(database().location());
         c->credentialKey().setPath(keyPath);
         c->setInteraction(&interaction);

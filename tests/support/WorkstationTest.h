@@ -4,9 +4,9 @@
 #include "DataAccess.h"
 #include "MoneyTesting.h"
 #include "ScriptedInteraction.h"
+#include "Tax.h"
 #include "TestCases.h"
 #include "TestDatabase.h"
-#include "Tax.h"
 
 #include <memory>
 

@@ -5,10 +5,10 @@
 #include "ScriptedInteraction.h"
 #include "frmBackUp.h"
 
+#include <gtest/gtest.h>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 namespace rvh {
 namespace {

@@ -75,8 +75,9 @@ TEST_P(CashieringWindows, OutstandingPaymentsTakesAReceiptSplitOverCashAndCard)
 {
     cashierWithShift();
     addReservation(501, QStringLiteral("ACME"), money("1000"));
-    connection().ExecuteSql(QStringLiteral("INSERT INTO ReservationAdditionalCosts (ReservationNum, RateCode, Qty, "
-                                           "InclCharge) VALUES (501, 'GPS', 1, 150)"));
+    connection().ExecuteSql(
+        QStringLiteral("INSERT INTO ReservationAdditionalCosts (ReservationNum, RateCode, Qty, "
+                       "InclCharge) VALUES (501, 'GPS', 1, 150)"));
     frmOutstandingPayments form(*context, 501);
     form.show();
     auto* grid = child<QTableWidget>(form, "grdCharges");
@@ -162,9 +163,9 @@ TEST_P(CashieringWindows, TheShiftListVoidsFromItsRowsAndShowsTheStatus)
     list->show();
     auto* grid = child<QTableWidget>(*list, "grdTransactions");
     ASSERT_EQ(grid->rowCount(), 2);
-    EXPECT_EQ(rowOf(grid, 1), (QStringList{QStringLiteral("2"), QStringLiteral("REC00002"), QStringLiteral("Acc Payments"),
-                                           QStringLiteral("15/03/2024 09:30"), QStringLiteral("250.00"),
-                                           QStringLiteral("Cash"), QString()}));
+    EXPECT_EQ(rowOf(grid, 1), (QStringList{QStringLiteral("2"), QStringLiteral("REC00002"),
+                                           QStringLiteral("Acc Payments"), QStringLiteral("15/03/2024 09:30"),
+                                           QStringLiteral("250.00"), QStringLiteral("Cash"), QString()}));
     grid->selectRow(1);
     whenModal<frmVoid>([](frmVoid& form) {
         QTest::keyClicks(child<QLineEdit>(form, "txtReason"), QStringLiteral("Wrong amount"));

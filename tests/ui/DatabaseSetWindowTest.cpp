@@ -5,13 +5,13 @@
 #include "frmSelectDatabaseSets.h"
 #include "frmSetupDatabaseSet.h"
 
+#include <gtest/gtest.h>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
-#include <gtest/gtest.h>
 
 namespace rvh {
 namespace {

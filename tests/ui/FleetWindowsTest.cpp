@@ -7,12 +7,12 @@
 #include "frmAddItem.h"
 #include "frmItemSetup.h"
 
+#include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <gtest/gtest.h>
 
 namespace rvh {
 namespace {
@@ -95,7 +95,8 @@ TEST_P(FleetWindows, TheItemEditorRefusesTextInANumberATakenCodeAndSubhireWithHi
 
     QTest::mouseClick(window.cmdSave, Qt::LeftButton);
     ASSERT_EQ(interaction.log().size(), 3);
-    EXPECT_EQ(interaction.log()[2].message, QStringLiteral("The specified code is already in use.\nCode must be unique."));
+    EXPECT_EQ(interaction.log()[2].message,
+              QStringLiteral("The specified code is already in use.\nCode must be unique."));
     EXPECT_EQ(interaction.log()[2].title, QStringLiteral("Vehicle Code Must Be Unique"));
     EXPECT_NE(window.result(), QDialog::Accepted);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Item")), 1);
@@ -106,7 +107,7 @@ TEST_P(FleetWindows, TheItemListSearchesAndHidesDisposedItemsUnlessAsked)
     for (const char* code : {"VAN1", "CAR1", "CAR2"}) {
         clsItem item(*context);
         item.Description = QString::fromLatin1(code).startsWith(QLatin1String("VAN")) ? QStringLiteral("Panel van")
-                                                                                       : QStringLiteral("Sedan");
+                                                                                      : QStringLiteral("Sedan");
         item.Disposed = QLatin1String(code) == QLatin1String("CAR2");
         item.Save(QString::fromLatin1(code));
     }

@@ -2,11 +2,11 @@
 #include "ScriptedInteraction.h"
 #include "frmMDIMain.h"
 
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QStatusBar>
-#include <gtest/gtest.h>
 
 namespace rvh {
 namespace {

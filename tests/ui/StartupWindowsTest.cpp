@@ -5,13 +5,13 @@
 #include "frmDateCheck.h"
 #include "frmSelectDatabase.h"
 
+#include <gtest/gtest.h>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
-#include <gtest/gtest.h>
 
 namespace rvh {
 namespace {
@@ -22,7 +22,10 @@ struct DateCase {
     const char* year;
     const char* title;  // empty: accepted
 };
-void PrintTo(const DateCase& c, std::ostream* os) { *os << c.day << '/' << c.month << '/' << c.year; }
+void PrintTo(const DateCase& c, std::ostream* os)
+{
+    *os << c.day << '/' << c.month << '/' << c.year;
+}
 
 class DateCheckInput : public testing::TestWithParam<DateCase> {};
 
@@ -42,14 +45,12 @@ TEST_P(DateCheckInput, RefusesADayOutsideTheMonthAndAYearThatIsNoNumber)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(DateCheck, DateCheckInput,
-                         testing::Values(DateCase{"29", 2, "2024", ""}, DateCase{"31", 12, "1999", ""},
-                                         DateCase{"0", 1, "2024", "Invalid Day"},
-                                         DateCase{"32", 1, "2024", "Invalid Day"},
-                                         DateCase{"x", 1, "2024", "Invalid Day"},
-                                         DateCase{"31", 4, "2024", "Invalid Day"},
-                                         DateCase{"29", 2, "2023", "Invalid Day"},
-                                         DateCase{"5", 1, "20x4", "Invalid Year"}));
+INSTANTIATE_TEST_SUITE_P(
+    DateCheck, DateCheckInput,
+    testing::Values(DateCase{"29", 2, "2024", ""}, DateCase{"31", 12, "1999", ""},
+                    DateCase{"0", 1, "2024", "Invalid Day"}, DateCase{"32", 1, "2024", "Invalid Day"},
+                    DateCase{"x", 1, "2024", "Invalid Day"}, DateCase{"31", 4, "2024", "Invalid Day"},
+                    DateCase{"29", 2, "2023", "Invalid Day"}, DateCase{"5", 1, "20x4", "Invalid Year"}));
 
 TEST(frmDateCheck, SetDateMovesTheClockAndRefusalsAreShown)
 {

@@ -10,16 +10,9 @@ using enum ColumnType;
 std::vector<ColumnDef> contractCostColumns(bool withEscalation)
 {
     std::vector<ColumnDef> columns{
-        {"Id", Counter, 0, true},
-        {"ContractNum", Long},
-        {"Type", Integer},
-        {"Rate", Text, 50},
-        {"Qty", Money},
-        {"Amount", Money},
-        {"Remarks", Text, 255},
-        {"OldTaxSystem", Boolean},
-        {"TaxPerc", Money},
-        {"TaxCode", Long},
+        {"Id", Counter, 0, true}, {"ContractNum", Long}, {"Type", Integer},      {"Rate", Text, 50},
+        {"Qty", Money},           {"Amount", Money},     {"Remarks", Text, 255}, {"OldTaxSystem", Boolean},
+        {"TaxPerc", Money},       {"TaxCode", Long},
     };
     if (withEscalation) {
         columns.push_back({"EscPercentage", Double});
