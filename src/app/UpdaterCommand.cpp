@@ -1,6 +1,7 @@
 #include "UpdaterCommand.h"
 
 #include "Connection.h"
+#include "CountryNames.h"
 #include "DatabaseUpdater.h"
 #include "Errors.h"
 
@@ -12,6 +13,8 @@ int runDatabaseUpdate(const QString& location, QTextStream& out, QTextStream& er
         Connection connection(location);
         connection.open();
         const UpdateResult result = updateDatabase(connection);
+        // A branch's country is chosen from this list.
+        FillCountries(connection);
         if (result.created)
             out << "Created a new database at version " << result.toVersion << ".\n";
         else if (result.changes.isEmpty() && result.fromVersion == result.toVersion)

@@ -21,6 +21,10 @@ int main(int argc, char* argv[])
     parser.addVersionOption();
     const QCommandLineOption demo(QStringLiteral("demo"), QStringLiteral("Open the demonstration database."));
     parser.addOption(demo);
+    parser.addPositionalArgument(
+        QStringLiteral("database"),
+        QStringLiteral("A SQLite file or a PostgreSQL connection to open instead of the stored one."),
+        QStringLiteral("[database]"));
     parser.process(app);
 
     rvh::SingleInstance instance(QDir::home().dirName());
@@ -33,7 +37,11 @@ int main(int argc, char* argv[])
         QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
         QDir(QApplication::applicationDirPath()).filePath(QStringLiteral("demo/demo.sql")),
     };
-    rvh::AppController controller(paths, rvh::RunDatabaseUpdater, parser.isSet(demo));
+    const QStringList arguments = parser.positionalArguments();
+    if (arguments.size() > 1)
+        parser.showHelp(1);
+    rvh::AppController controller(paths, rvh::RunDatabaseUpdater, parser.isSet(demo),
+                                  arguments.isEmpty() ? QString() : arguments.first());
     if (!controller.start())
         return 1;
     QObject::connect(&instance, &rvh::SingleInstance::comeForwardRequested, &controller, [&controller] {

@@ -5,6 +5,7 @@
 #include "DataAccess.h"
 #include "Reports.h"
 #include "Transactions.h"
+#include "customers/clsCustomer.h"
 
 namespace rvh {
 
@@ -48,21 +49,67 @@ QString ReceiptHtml(Context& context, const clsTransaction& t)
         if (!header.isEmpty())
             report.facts(header);
     }
-    QString title = t.TypeDescription().isEmpty() ? QStringLiteral("Receipt") : t.TypeDescription();
+    // A receipt says what it is: the type's own name ("Acc Payments") is for the books.
+    QString title = QStringLiteral("Receipt");
+    if (!t.DocumentNum().isEmpty())
+        title += QLatin1Char(' ') + t.DocumentNum();
     if (t.IsVoid())
         title += QStringLiteral(" - TRANSACTION VOID");
     report.heading(title, 2);
 
+    // Who paid, and for what.
+    QList<QStringList> about;
+    QString customerCode = t.CustCode();
+    QString customerName;
+    QString paidFor;
+    if (t.BookingNum() > 0) {
+        const QString word = context.userCaptions.ReservationCaption;
+        paidFor = word + QLatin1Char(' ') + QString::number(t.BookingNum());
+        Recordset rs = c.OpenRecordset(QStringLiteral("SELECT B.ClientCode, B.ClientDescription, B.ItemCode, "
+                                                      "B.ArrivalDate, B.DepartureDate, I.Description "
+                                                      "FROM Bookings B LEFT JOIN Item I ON I.Code = B.ItemCode "
+                                                      "WHERE B.BookingNumber = ?"),
+                                       {t.BookingNum()});
+        if (!rs.eof()) {
+            if (customerCode.isEmpty())
+                customerCode = rs.field(0).toString();
+            if (customerCode.compare(rs.field(0).toString(), Qt::CaseInsensitive) == 0)
+                customerName = rs.field(1).toString();
+            QString item = rs.field(2).toString();
+            if (!rs.field(5).toString().isEmpty())
+                item += QStringLiteral(" (") + rs.field(5).toString() + QLatin1Char(')');
+            paidFor += QStringLiteral(": ") + item + QLatin1Char(' ') +
+                       rs.field(3).toDate().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" - ") +
+                       rs.field(4).toDate().toString(QStringLiteral("dd/MM/yyyy"));
+        }
+        rs.close();
+        about << QStringList{word + QStringLiteral(" :"), QString::number(t.BookingNum())};
+    } else if (t.ContractNum() > 0) {
+        paidFor = QStringLiteral("Contract ") + QString::number(t.ContractNum());
+        about << QStringList{QStringLiteral("Contract :"), QString::number(t.ContractNum())};
+    }
+    if (!customerCode.isEmpty() && customerName.isEmpty()) {
+        clsCustomer customer(context);
+        if (customer.LoadFromId(customerCode))
+            customerName = customer.Description;
+    }
+    if (!customerCode.isEmpty())
+        about.prepend(QStringList{
+            (context.gCaptions ? context.gCaptions->CustomerCaption() : QStringLiteral("Customer")) +
+                QStringLiteral(" :"),
+            customerName.isEmpty() ? customerCode
+                                   : customerName + QStringLiteral(" (") + customerCode + QLatin1Char(')')});
+    about.prepend(QStringList{QStringLiteral("Receipt Number :"), t.DocumentNum()});
+    report.facts(about);
+
+    // The lines name what was paid for one by one; what the amount holds beyond them is the
+    // hire itself (or the account), so it gets a line of its own and the lines add up.
     QList<QStringList> rows;
     addLines(c, t.Lines, rows, QString());
-    if (rows.isEmpty()) {
-        QString description = t.TypeDescription();
-        if (t.BookingNum() > 0)
-            description += QStringLiteral(" - ") + context.userCaptions.ReservationCaption + QLatin1Char(' ') +
-                           QString::number(t.BookingNum());
-        else if (t.ContractNum() > 0)
-            description += QStringLiteral(" - Contract ") + QString::number(t.ContractNum());
-        rows << QStringList{QStringLiteral("1.00"), description, FormatAmountGrouped(t.Price1())};
+    const Money rest = t.Price1() - t.Lines.GetInclTotal();
+    if (rows.isEmpty() || !rest.isZero()) {
+        QString description = paidFor.isEmpty() ? t.TypeDescription() : paidFor;
+        rows.prepend(QStringList{QStringLiteral("1.00"), description, FormatAmountGrouped(rest)});
     }
     report.table({QStringLiteral("Qty"), QStringLiteral("Description"), QStringLiteral("Amount")}, rows, {0, 2},
                  {QString(), QStringLiteral("Total :"), FormatAmountGrouped(t.Price1())});

@@ -2,6 +2,7 @@
 
 #include "Context.h"
 #include "DataAccess.h"
+#include "SupplierList.h"
 
 namespace rvh {
 
@@ -36,7 +37,14 @@ std::vector<FleetChoice> SeasonChoices(Context& context)
 
 std::vector<FleetChoice> SupplierChoices(Context& context)
 {
-    return choices(context, QStringLiteral("SELECT Number, Description FROM SupplierMaster ORDER BY Description"));
+    // From the supplier store: with a package linked, its ledger holds them, not SupplierMaster.
+    collSuppliers suppliers(context);
+    suppliers.LoadAllSuppliers();
+    suppliers.SortByDescription();
+    std::vector<FleetChoice> list;
+    for (const clsSupplier& s : suppliers)
+        list.push_back({s.Number, s.Description});
+    return list;
 }
 
 std::vector<FleetChoice> UserChoices(Context& context)

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <utility>
 
 namespace rvh {
 
@@ -57,6 +58,32 @@ void Startup::readWorkstationValues()
             QStringLiteral("Incorrect Screen Resolution"), Interaction::Icon::Exclamation);
 }
 
+bool Startup::SwitchDatabase()
+{
+    const QString previous = m_context.gDatabasePath;
+    const int previousType = m_context.gDatabaseType;
+    bool opened = false;
+    try {
+        opened = ChooseDatabase();
+        if (opened)
+            createApplicationObjects();
+    } catch (const Error& e) {
+        showError(m_context.interaction(), e);
+        opened = false;
+    }
+    if (opened || previous.isEmpty())
+        return opened;
+    // Back to the database the program had, so that nothing is left without one.
+    m_settings.setPath(previous);
+    m_settings.setDatabaseType(previousType);
+    m_context.openDatabase(previous);
+    createApplicationObjects();
+    m_context.interaction().inform(QStringLiteral("The database was not changed. The program goes on with ") +
+                                       m_context.gConnection->parsedLocation().display() + QLatin1Char('.'),
+                                   kAppTitle, Interaction::Icon::Information);
+    return false;
+}
+
 bool Startup::ChooseDatabase()
 {
     QString location;
@@ -65,8 +92,17 @@ bool Startup::ChooseDatabase()
         location = demoDatabasePath(m_paths.documentsFolder);
         if (!QFileInfo::exists(location))
             createEmbeddedDatabase(location, true);
+    } else if (!m_location.isEmpty()) {
+        // The location given to the program is used once, then kept as the stored one.
+        location = std::exchange(m_location, QString());
     } else if (const auto stored = m_settings.databaseLocation()) {
         location = *stored;
+        // The live database is made as at first start when it was never created.
+        const QString live = liveDatabasePath(m_paths.documentsFolder);
+        if (location == live && !QFileInfo::exists(live)) {
+            ensureDataFolders(m_paths.documentsFolder);
+            createEmbeddedDatabase(live, false);
+        }
     } else {
         // A new workstation starts on its own live database instead of ending.
         ensureDataFolders(m_paths.documentsFolder);
@@ -128,24 +164,27 @@ bool Startup::OpenAccessDatabase(QString& path)
         if (QFileInfo::exists(path)) {
             try {
                 m_context.openDatabase(path);
-                // Opening a file that is no database succeeds; the first read tells.
-                m_context.gConnection->tableNames();
+                // Opening a file that is no database succeeds; the first read tells (the list of
+                // tables keeps the driver's error to itself).
+                m_context.gConnection->executeNative(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
                 break;
             } catch (const Error& e) {
                 m_context.closeDatabase();
-                showError(ui, e);
-                ui.inform(QStringLiteral("A connection to the Ravlon Vehicle Hire database could not be established") +
-                              QStringLiteral("\ndue to the database being opened exclusively by another user."),
-                          kUnableToConnect, Interaction::Icon::Exclamation);
-                return false;
+                // The cause as the driver gives it: a file in use, unreadable or no database at all.
+                if (!ui.askYesNo(QStringLiteral("A connection to the Ravlon Vehicle Hire database could not be "
+                                                "established. The error was: ") +
+                                     e.message() + QStringLiteral("\n\nDo you wish to select a different database ?"),
+                                 kUnableToConnect, Interaction::Icon::Exclamation))
+                    return false;
             }
-        }
-        if (!ui.askYesNo(QStringLiteral("The Ravlon Vehicle Hire database could not be found at the stored location.") +
-                             QStringLiteral("\nThis could be a result of the file being moved or network "
-                                            "inaccessibility.") +
-                             QStringLiteral("\nDo you wish to select a different database ?"),
-                         kAppTitle, Interaction::Icon::Exclamation))
+        } else if (!ui.askYesNo(
+                       QStringLiteral("The Ravlon Vehicle Hire database could not be found at the stored location.") +
+                           QStringLiteral("\nThis could be a result of the file being moved or network "
+                                          "inaccessibility.") +
+                           QStringLiteral("\nDo you wish to select a different database ?"),
+                       kAppTitle, Interaction::Icon::Exclamation)) {
             return false;
+        }
         const auto other = m_windows.selectDatabase();
         if (!other)
             return false;

@@ -50,10 +50,16 @@ public:
 
     // Opens the demonstration database instead of the stored one, creating and filling it when new.
     void setUseDemo(bool demo) { m_useDemo = demo; }
+    // The database the program was started with (a file or a server connection), used by the
+    // next ChooseDatabase instead of the stored one and then stored.
+    void setLocation(const QString& location) { m_location = location.trimmed(); }
 
     // Everything before the main window and the login. False: the program ends.
     bool Main();
     bool ChooseDatabase();
+    // Opens the database that the settings now name, with its parameters and captions. When it
+    // cannot be opened the one open before is opened again and the user told: false.
+    bool SwitchDatabase();
     bool VerifyDatabase();
     bool DatabaseNeedsUpdate();
     static Money GetDatabaseVersion(Connection& connection);
@@ -79,6 +85,7 @@ private:
     UpdaterRunner m_runUpdater;
     QString m_settingsFolder;
     bool m_useDemo = false;
+    QString m_location;
 };
 
 // Names the rights after the captions and builds gAccessItems.

@@ -231,7 +231,23 @@ bool clsUser::Authenticate(LoginPrompt& prompt, const LoginHooks& hooks)
         becomeDefaultUser(hooks);
         return true;
     }
-    PrepareCredentialKey(c, m_context->credentialKey());
+    CredentialKey& key = m_context->credentialKey();
+    switch (CheckCredentialKey(c, key)) {
+    case CredentialKeyState::Ready:
+        break;
+    case CredentialKeyState::Missing:
+        prompt.requireUserName(
+            QStringLiteral("This workstation has no credentials key (%1). Log in with your user name and "
+                           "password; an administrator's login makes a new key.")
+                .arg(key.path()));
+        break;
+    case CredentialKeyState::Unusable:
+        prompt.requireUserName(QStringLiteral("This workstation's credentials key (%1) is not the one the users were "
+                                              "saved with. Log in with your user name and password, or copy the "
+                                              "key from a workstation where the password alone logs in.")
+                                   .arg(key.path()));
+        break;
+    }
     if (!prompt.run([this](const LoginAttempt& attempt) { return TryLogin(attempt); }))
         return false;
     if (hooks.reloadParameters)
@@ -257,10 +273,12 @@ void clsUser::becomeDefaultUser(const LoginHooks& hooks)
 
 LoginOutcome clsUser::TryLogin(const LoginAttempt& attempt)
 {
+    if (!attempt.userName.trimmed().isEmpty())
+        return tryLoginByName(attempt);
     Connection& c = m_context->connection();
     CredentialKey& key = m_context->credentialKey();
-    if (!key.isLoaded())
-        PrepareCredentialKey(c, key);
+    if (!key.isLoaded() && CheckCredentialKey(c, key) != CredentialKeyState::Ready)
+        return {false, QStringLiteral("Please enter your user name and password.")};
     const bool byPassword = attempt.kind == LoginAttempt::Kind::Password;
     if (!attempt.secret.isEmpty()) {
         Recordset rs = byPassword ? c.OpenRecordset(QStringLiteral("SELECT * FROM Users WHERE PasswordLookup = ?"),
@@ -275,6 +293,47 @@ LoginOutcome clsUser::TryLogin(const LoginAttempt& attempt)
         }
     }
     return {false, byPassword ? kIncorrectPassword : kIncorrectTagCode};
+}
+
+LoginOutcome clsUser::tryLoginByName(const LoginAttempt& attempt)
+{
+    static const QString wrong = QStringLiteral("Incorrect User Name or Password - Try Again");
+    if (attempt.kind != LoginAttempt::Kind::Password || attempt.secret.isEmpty())
+        return {false, wrong};
+    Connection& c = m_context->connection();
+    Recordset rs =
+        c.OpenRecordset(QStringLiteral("SELECT * FROM Users WHERE Username LIKE ?"), {attempt.userName.trimmed()});
+    if (rs.eof() || !VerifyPassword(rs.field(QStringLiteral("PasswordHash")).toString(), attempt.secret))
+        return {false, wrong};
+    LoadFromRs(rs);
+    rs.close();
+    ActiveSession = true;
+    renewLookups(attempt.secret);
+    return {true, QString()};
+}
+
+void clsUser::renewLookups(const QString& password)
+{
+    Connection& c = m_context->connection();
+    CredentialKey& key = m_context->credentialKey();
+    try {
+        const CredentialKeyState state = CheckCredentialKey(c, key);
+        if (state == CredentialKeyState::Ready) {
+            c.ExecuteSql(QStringLiteral("UPDATE Users SET PasswordLookup = ? WHERE UserId = ?"),
+                         {key.passwordLookup(password), UserId});
+        } else if (state == CredentialKeyState::Missing && IsAdministrator()) {
+            // The old key is gone: lookups made with it can never be matched again. Each
+            // other user logs in once by name, which writes theirs; key tags are registered anew.
+            key.load(true);
+            runInTransaction(c, [&] {
+                c.ExecuteSql(QStringLiteral("UPDATE Users SET PasswordLookup = NULL, TagLookup = NULL"));
+                c.ExecuteSql(QStringLiteral("UPDATE Users SET PasswordLookup = ? WHERE UserId = ?"),
+                             {key.passwordLookup(password), UserId});
+            });
+        }
+    } catch (const Error&) {
+        // The login stands; only the quicker way back in is not renewed.
+    }
 }
 
 bool clsUser::CheckPermission(qint64 mask, qint64 permission) const
@@ -375,6 +434,18 @@ void collUsers::Save()
     });
 }
 
+CredentialKeyState CheckCredentialKey(Connection& connection, CredentialKey& key)
+{
+    try {
+        PrepareCredentialKey(connection, key);
+        return CredentialKeyState::Ready;
+    } catch (const DatabaseError&) {
+        throw;
+    } catch (const Error&) {
+        return key.fileExists() ? CredentialKeyState::Unusable : CredentialKeyState::Missing;
+    }
+}
+
 void PrepareCredentialKey(Connection& connection, CredentialKey& key)
 {
     QStringList lookups;
@@ -404,7 +475,21 @@ SupervisorConfirmation ConfirmSupervisor(Context& context, const QString& passwo
     }
     Connection& c = context.connection();
     CredentialKey& key = context.credentialKey();
-    PrepareCredentialKey(c, key);
+    if (CheckCredentialKey(c, key) != CredentialKeyState::Ready) {
+        // Without the key each supervisor's hash is tried; there are few of them.
+        Recordset all =
+            c.OpenRecordset(QStringLiteral("SELECT UserId, Username, PasswordHash, [Permission] FROM Users"));
+        for (; !all.eof(); all.moveNext())
+            if (IsSupervisorMask(ToDec(all.field(QStringLiteral("Permission")).toString())) &&
+                VerifyPassword(all.field(QStringLiteral("PasswordHash")).toString(), password)) {
+                result.ValidSupervisor = true;
+                result.SupervisorUserName = all.field(QStringLiteral("Username")).toString();
+                return result;
+            }
+        result.message = QStringLiteral("Invalid Supervisor Password");
+        result.icon = Interaction::Icon::Critical;
+        return result;
+    }
     Recordset rs = c.OpenRecordset(QStringLiteral("SELECT UserId, Username, PasswordHash, [Permission] FROM Users "
                                                   "WHERE PasswordLookup = ?"),
                                    {key.passwordLookup(password)});

@@ -32,6 +32,8 @@ struct LoginAttempt {
     enum class Kind { Password, TagCode };
     Kind kind = Kind::Password;
     QString secret;
+    // Given: the password is checked against this user's hash, with no need of the credential key.
+    QString userName = {};
 };
 
 struct LoginOutcome {
@@ -49,6 +51,9 @@ public:
     // Shows the login and hands each attempt to check, until one is valid
     // (true) or the user cancels (false). Attempts are not limited.
     virtual bool run(const std::function<LoginOutcome(const LoginAttempt&)>& check) = 0;
+    // The workstation cannot find a user by password alone: the window asks for the user
+    // name as well and shows why.
+    virtual void requireUserName(const QString& reason) = 0;
 };
 
 // What the start-up does around a login; an empty function is skipped.
@@ -148,6 +153,10 @@ public:
 
 private:
     void becomeDefaultUser(const LoginHooks& hooks);
+    LoginOutcome tryLoginByName(const LoginAttempt& attempt);
+    // After a login by name: the user's lookup written with the workstation's key; an
+    // administrator on a workstation without a key makes a new one.
+    void renewLookups(const QString& password);
 
     Context* m_context;
     QString m_permissionText;
@@ -195,6 +204,12 @@ bool AnyUserExists(Connection& connection);
 // no database is open or the open one has no users yet (the first start).
 bool MayChooseDatabase(const Context& context);
 void RequireDatabaseChoice(const Context& context);
+
+// How the workstation's credential key stands against the users of the database: Ready
+// (loaded, or made while no user has a lookup), Missing (no key file while users have
+// lookups) or Unusable (another key, or a damaged file).
+enum class CredentialKeyState { Ready, Missing, Unusable };
+CredentialKeyState CheckCredentialKey(Connection& connection, CredentialKey& key);
 
 // Loads the workstation's credential key and checks it is the one the users
 // of the database were saved with. A missing key is created only while no

@@ -2,7 +2,9 @@
 
 #include "Captions.h"
 #include "DataAccess.h"
+#include "Errors.h"
 
+#include <QDateTime>
 #include <QLocale>
 
 namespace rvh {
@@ -34,6 +36,10 @@ QString cell(const QString& text)
 std::vector<AvailableItem> ListAvailability(Connection& connection, const AvailabilityPeriod& period,
                                             const std::optional<QStringList>& categories)
 {
+    // A period that ends before it starts would list every item as free.
+    if (QDateTime(period.EndDate, period.EndTime) < QDateTime(period.StartDate, period.StartTime))
+        throw Refusal(QStringLiteral("The period ends before it starts. Please correct the end date or time."),
+                      kAvailabilityTitle, Interaction::Icon::Exclamation, QStringLiteral("EndDate"));
     if (categories && categories->isEmpty())
         return {};
     // A reservation holds the item when it spans a whole day of the period, starts on

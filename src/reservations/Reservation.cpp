@@ -508,11 +508,27 @@ void clsReservation::refuseOverlap(Connection& connection, bool inserting)
     // a save inside someone else's transaction takes it here, and on PostgreSQL
     // one whose view is then too old fails serialization and runs again.
     takeTurnOn(connection, itemTurn(ItemCode));
-    if (CheckOverlap() == 0)
+    const qint64 other = CheckOverlap();
+    if (other == 0)
         return;
+    // The clerk is told which one, to find it and move one or the other.
     const QString reservation = m_context->captions().ReservationCaption().toLower();
-    throw Refusal(QStringLiteral("This ") + reservation + QStringLiteral(" overlaps another ") + reservation +
-                  QStringLiteral(" that has recently been added or altered."));
+    QString text = QStringLiteral("This ") + reservation + QStringLiteral(" overlaps ") + reservation +
+                   QLatin1Char(' ') + QString::number(other);
+    Recordset rs = connection.OpenRecordset(QStringLiteral("SELECT ClientCode, ClientDescription, ArrivalDate, "
+                                                           "DepartureDate FROM Bookings WHERE BookingNumber = ?"),
+                                            {other});
+    if (!rs.eof()) {
+        const QString code = rs.field(0).toString();
+        const QString name = rs.field(1).toString();
+        if (!name.isEmpty())
+            text += QStringLiteral(" of ") + name + (code.isEmpty() ? QString() : QStringLiteral(" (") + code + u')');
+        else if (!code.isEmpty())
+            text += QStringLiteral(" of ") + code;
+        text += QStringLiteral(" from ") + rs.field(2).toDate().toString(QStringLiteral("dd/MM/yyyy")) +
+                QStringLiteral(" to ") + rs.field(3).toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    }
+    throw Refusal(text + QLatin1Char('.'), kAppTitle, Interaction::Icon::Exclamation, QStringLiteral("ItemCode"));
 }
 
 void clsReservation::writeAudit()

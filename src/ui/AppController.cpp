@@ -31,13 +31,14 @@
 
 namespace rvh {
 
-AppController::AppController(StartupPaths paths, Startup::UpdaterRunner runUpdater, bool demo)
+AppController::AppController(StartupPaths paths, Startup::UpdaterRunner runUpdater, bool demo, const QString& location)
     : m_paths(paths), m_registry(paths.folders.configFolder), m_settings(m_registry),
       m_windows(m_context, m_settings, [this] { return m_startup.settingsFolder(); }),
       m_startup(m_context, m_settings, m_windows, paths, std::move(runUpdater))
 {
     m_context.setInteraction(&m_interaction);
     m_startup.setUseDemo(demo);
+    m_startup.setLocation(location);
     m_windows.setItemSetup([this] { openItemSetup(); });
 }
 
@@ -220,18 +221,15 @@ void AppController::showDatabase()
 
 void AppController::ReloadAfterSetupChange()
 {
-    m_context.closeDatabase();
     try {
-        if (!m_startup.ChooseDatabase()) {
-            m_window->setSkipExitQuestion(true);
-            m_window->close();
-            return;
-        }
-        m_context.loadCaptionsAndParameters(*m_context.gConnection);
-        m_context.gAccountingInterface = accountingInterfaceOf(m_settings);
+        // A database that does not open leaves the previous one open.
+        m_startup.SwitchDatabase();
         selectLedgers();
     } catch (const Error& e) {
+        // Not even the previous database opens again: nothing can go on.
         showError(m_interaction, e);
+        m_window->setSkipExitQuestion(true);
+        m_window->close();
         return;
     }
     showDatabase();

@@ -20,7 +20,8 @@ class frmGridItem;
 class AppController : public QObject {
     Q_OBJECT
 public:
-    AppController(StartupPaths paths, Startup::UpdaterRunner runUpdater, bool demo);
+    // A location given opens that database instead of the stored one.
+    AppController(StartupPaths paths, Startup::UpdaterRunner runUpdater, bool demo, const QString& location = {});
     ~AppController() override;
 
     // False when start-up ended the program.

@@ -7,6 +7,7 @@
 #include "frmAvailable.h"
 #include "frmChangeOver.h"
 #include "frmDetailsVehicle.h"
+#include "frmFindReservation.h"
 #include "reservations/Reservation.h"
 
 #include <QMenu>
@@ -29,6 +30,10 @@ ReservationsMenu::ReservationsMenu(Context& context, QMenuBar* menuBar, QWidget*
     add("mnuOpenReservation",
         QStringLiteral("&Open ") + context.gCaptions->ReservationCaption() + QStringLiteral("..."),
         &ReservationsMenu::OpenReservation);
+    add("mnuFindReservation",
+        QStringLiteral("&Find ") + context.gCaptions->ReservationCaption() + QStringLiteral("..."),
+        &ReservationsMenu::FindReservation);
+    m_menu->actions().constLast()->setShortcut(QKeySequence::Find);
     m_menu->addSeparator();
     add("mnuAvailability", QStringLiteral("List Of &Availability..."), &ReservationsMenu::ListOfAvailability);
     add("mnuChangeOver", QStringLiteral("Record &Change-Over..."), &ReservationsMenu::RecordChangeOver);
@@ -48,6 +53,12 @@ void ReservationsMenu::OpenReservation()
 {
     if (chartRightOrTell())
         frmDetailsVehicle::OpenReservation(m_context, m_window);
+}
+
+void ReservationsMenu::FindReservation()
+{
+    if (chartRightOrTell())
+        frmFindReservation(m_context, m_window).exec();
 }
 
 void ReservationsMenu::ListOfAvailability()

@@ -11,7 +11,7 @@ namespace rvh {
 class Context;
 
 // The Reservations menu of the main window: a new or stored reservation in its
-// window, the list of free items for a period, and the change-over of a running
+// window, the search for reservations, the list of free items for a period, and the change-over of a running
 // hire to another item.
 class ReservationsMenu : public QObject {
     Q_OBJECT
@@ -22,6 +22,7 @@ public:
 
     void NewReservation();
     void OpenReservation();
+    void FindReservation();
     void ListOfAvailability();
     void RecordChangeOver();
 

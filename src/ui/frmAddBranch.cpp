@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -63,6 +64,12 @@ frmAddBranch::frmAddBranch(Context& context, int branchId, QWidget* parent)
     resize(460, sizeHint().height());
 
     fillChoices(cboCountry, CountryChoices(context), QStringLiteral(""), false);
+    // A country can be typed: the list completes it, and one not listed is kept as typed.
+    cboCountry->setEditable(true);
+    cboCountry->setInsertPolicy(QComboBox::NoInsert);
+    cboCountry->completer()->setCaseSensitivity(Qt::CaseInsensitive);
+    cboCountry->completer()->setFilterMode(Qt::MatchContains);
+    cboCountry->completer()->setCompletionMode(QCompleter::PopupCompletion);
     if (branchId != 0 && m_branch.LoadFromId(branchId)) {
         setWindowTitle(QStringLiteral("Edit Branch"));
         txtCity->setText(m_branch.City);
@@ -130,7 +137,9 @@ void frmAddBranch::save()
 {
     clsBranch edited = m_branch;
     edited.City = txtCity->text().trimmed();
-    edited.Country = cboCountry->currentData().toString();
+    const QString typed = cboCountry->currentText().trimmed();
+    const int listed = cboCountry->findText(typed, Qt::MatchFixedString);
+    edited.Country = listed >= 0 ? cboCountry->itemData(listed).toString() : typed;
     edited.Colour = m_colour;
     for (int i = 0; i < clsBranch::kAddressLines; ++i)
         edited.setAddress(i, txtAddress[i]->text());

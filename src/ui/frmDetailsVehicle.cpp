@@ -1000,6 +1000,7 @@ bool frmDetailsVehicle::Save()
     readReservation();
     const int target =
         cboStatus->currentData().isValid() ? cboStatus->currentData().toInt() : StatusIndexOf(m_reservation.Status());
+    const bool isNew = m_reservation.BookingNumber == 0;
     try {
         m_price->Store();
         m_reservation.Save();
@@ -1022,6 +1023,11 @@ bool frmDetailsVehicle::Save()
         priceReservation();
     }
     showReservation();
+    if (isNew)
+        ui.inform(QStringLiteral("%1 %2 has been saved.")
+                      .arg(m_context.gCaptions->ReservationCaption())
+                      .arg(m_reservation.BookingNumber),
+                  kAppTitle, Icon::Information);
     return statusChanged;
 }
 

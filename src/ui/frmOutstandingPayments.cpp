@@ -27,6 +27,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <tuple>
 
 namespace rvh {
 
@@ -296,16 +297,18 @@ void frmOutstandingPayments::takePayment()
         receipt.AdditionalCosts.push_back({rate, pay});
     }
     Tender& tender = receipt.tender;
-    const std::pair<ctlNumericEdit*, Money*> amounts[] = {{m_cash, &tender.CashAmount},
-                                                          {m_card, &tender.CreditCardAmount},
-                                                          {m_cheque, &tender.ChequeAmount},
-                                                          {m_bankTransfer, &tender.BankTransferAmount},
-                                                          {m_voucher, &tender.VoucherAmount}};
-    for (const auto& [edit, target] : amounts) {
+    const std::tuple<ctlNumericEdit*, Money*, const char*> amounts[] = {
+        {m_cash, &tender.CashAmount, "Cash"},
+        {m_card, &tender.CreditCardAmount, "Credit Card"},
+        {m_cheque, &tender.ChequeAmount, "Cheque"},
+        {m_bankTransfer, &tender.BankTransferAmount, "Bank Transfer"},
+        {m_voucher, &tender.VoucherAmount, "Voucher"}};
+    for (const auto& [edit, target, field] : amounts) {
         const std::optional<Money> value = amountOf(edit);
         if (!value) {
-            interaction.inform(QStringLiteral("Please enter a valid amount."), kAppTitle,
-                               Interaction::Icon::Exclamation);
+            // The field is named: the cursor alone is easily missed among five amounts.
+            interaction.inform(QStringLiteral("Please enter a valid amount for %1.").arg(QLatin1String(field)),
+                               kAppTitle, Interaction::Icon::Exclamation);
             edit->setFocus();
             return;
         }

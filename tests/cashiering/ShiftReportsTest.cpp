@@ -7,6 +7,7 @@
 #include "cashiering/ShiftReports.h"
 #include "cashiering/Shifts.h"
 #include "cashiering/Transactions.h"
+#include "cashiering/dlTransactions.h"
 
 namespace rvh {
 namespace {
@@ -307,6 +308,44 @@ TEST_P(ShiftReports, TheReceiptShowsItsClosingItemsAndTheTaxOfTaxableLines)
           "Receipt Number :", ">REC00001<", "Date :", ">15/03/2024<", "Time :", ">09:30:05<"})
         EXPECT_TRUE(html.contains(QString::fromLatin1(expected))) << expected;
     EXPECT_FALSE(html.contains(QStringLiteral("5500000000000004")));
+    // What the amount holds beyond its lines has a line of its own.
+    EXPECT_TRUE(html.contains(QStringLiteral(">1,000.00<")));
+}
+
+// A receipt on a reservation lists the hire and each additional cost it paid, so its lines
+// add up to its total, under the company's letterhead with the customer, the reservation
+// and the document number.
+TEST_P(ShiftReports, AReservationReceiptListsEverythingItPaidFor)
+{
+    clsParameters& p = *context->gParameters;
+    p.CompanyName = QStringLiteral("Ravlon Hire");
+    p.setAddress(1, QStringLiteral("1 Main Road"));
+    p.Tel = QStringLiteral("555 0100");
+    connection().ExecuteSql(
+        QStringLiteral("INSERT INTO Rates (Code, Description) VALUES ('GPS', 'GPS navigator per day')"));
+    connection().ExecuteSql(QStringLiteral("INSERT INTO Item (Code, Description) VALUES ('CAR1', 'Polo 1.4')"));
+    connection().ExecuteSql(
+        QStringLiteral("INSERT INTO Bookings (BookingNumber, ItemCode, ClientCode, ClientDescription, "
+                       "ArrivalDate, DepartureDate, Status, CVVNum) "
+                       "VALUES (12, 'CAR1', 'ACME', 'Acme Ltd', ?, ?, 'D', '')"),
+        {QDate(2024, 5, 1), QDate(2024, 5, 4)});
+    BookingReceipt receipt;
+    receipt.Amount = money("2500");
+    receipt.BookingNumber = 12;
+    receipt.CustomerCode = QStringLiteral("ACME");
+    receipt.tender = Tender::Cash(money("2500"));
+    receipt.AdditionalCosts.push_back({QStringLiteral("GPS"), money("250")});
+    const qint64 id = RecordBookingReceipt(*context, receipt);
+
+    const QString html = ReceiptHtml(*context, dlTransactions(*context).FindTransaction(id));
+    for (const char* expected : {"Ravlon Hire", "1 Main Road", "555 0100", "Receipt REC00001",
+                                 "Receipt Number :", "Customer :", "Acme Ltd (ACME)", "Reservation :", ">12<",
+                                 "Reservation 12: CAR1 (Polo 1.4) 01/05/2024 - 04/05/2024", ">2,250.00<",
+                                 "GPS navigator per day", ">250.00<", ">2,500.00<"})
+        EXPECT_TRUE(html.contains(QString::fromLatin1(expected))) << expected;
+    EXPECT_FALSE(html.contains(QStringLiteral("Acc Payments")));
+    // The hire comes first, then the costs.
+    EXPECT_LT(html.indexOf(QStringLiteral(">2,250.00<")), html.indexOf(QStringLiteral("GPS navigator")));
 }
 
 TEST(AmountFormats, PlainAndGrouped)

@@ -1,4 +1,5 @@
 #include "LedgerStoreTestSupport.h"
+#include "fleet/FleetChoices.h"
 #include "fleet/Supplier.h"
 #include "fleet/SupplierList.h"
 
@@ -118,6 +119,18 @@ TEST_P(Suppliers, ListsAndDescriptionsComeFromTheStore)
     finder.CacheAllDescriptions();
     EXPECT_EQ(finder.FindDescription(QStringLiteral("MMM001")), QStringLiteral("Middle"));
     EXPECT_EQ(finder.FindDescription(QStringLiteral("NONE")), QString());
+}
+
+// The supplier box of an item (hire purchase) lists the store's suppliers, also when a
+// package holds them, by name.
+TEST_P(Suppliers, TheItemsSupplierChoicesComeFromTheStore)
+{
+    savedRecord<clsSupplier>(QStringLiteral("ZED"), QStringLiteral("Alpha Finance"));
+    savedRecord<clsSupplier>(QStringLiteral("ABC"), QStringLiteral("Zulu Motors"));
+    QStringList listed;
+    for (const FleetChoice& c : SupplierChoices(context))
+        listed << c.code + QLatin1Char(':') + c.description;
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("ZED:Alpha Finance"), QStringLiteral("ABC:Zulu Motors")}));
 }
 
 RVH_INSTANTIATE_STORE_TEST(Suppliers);

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 #include <QFile>
+#include <QFileInfo>
 
 namespace rvh {
 namespace {
@@ -207,6 +208,93 @@ TEST_F(StartupSequence, ACurrentDatabaseOpensWithoutTheUpdaterAndASmallScreenIsW
     EXPECT_EQ(context.gOverlapMode, 0);
     ASSERT_FALSE(interaction.log().isEmpty());
     EXPECT_EQ(interaction.log().first().title, QStringLiteral("Incorrect Screen Resolution"));
+}
+
+TEST_F(StartupSequence, AFileThatDoesNotOpenIsReportedByItsCauseAndAnotherOffered)
+{
+    const QString garbled = path(QStringLiteral("garbled.db"));
+    {
+        QFile file(garbled);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4096, 'x'));
+    }
+    settings.setPath(garbled);
+    interaction.answer(false);
+    Startup startup = makeStartup();
+    EXPECT_FALSE(startup.Main());
+    ASSERT_EQ(interaction.log().size(), 1);
+    const QString said = interaction.log().last().message;
+    EXPECT_EQ(interaction.log().last().title, QStringLiteral("Unable To Connect"));
+    EXPECT_TRUE(said.startsWith(
+        QStringLiteral("A connection to the Ravlon Vehicle Hire database could not be established. The error was: ")))
+        << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("not a database"))) << said.toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral("exclusively")));
+    EXPECT_TRUE(said.endsWith(QStringLiteral("Do you wish to select a different database ?")));
+
+    const QString other = makeDatabase(QStringLiteral("other.db"), QString());
+    interaction.answer(true);
+    windows.picks << other;
+    Startup again = makeStartup();
+    ASSERT_TRUE(again.Main());
+    EXPECT_EQ(context.gDatabasePath, other);
+    EXPECT_EQ(settings.Path(), other);
+}
+
+TEST_F(StartupSequence, TheDatabaseGivenToTheProgramIsOpenedAndKept)
+{
+    const QString stored = makeDatabase(QStringLiteral("stored.db"), QString());
+    const QString given = makeDatabase(QStringLiteral("given.db"), QString());
+    settings.setPath(stored);
+    Startup startup = makeStartup();
+    startup.setLocation(given);
+    ASSERT_TRUE(startup.Main());
+    EXPECT_EQ(context.gDatabasePath, given);
+    EXPECT_EQ(settings.Path(), given);
+    // A later choice (a database set, the live button) is not overruled by it.
+    settings.setPath(stored);
+    ASSERT_TRUE(startup.SwitchDatabase());
+    EXPECT_EQ(context.gDatabasePath, stored);
+}
+
+TEST_F(StartupSequence, TheLiveDatabaseIsCreatedWhenChosenBeforeItExists)
+{
+    const QString current = makeDatabase(QStringLiteral("current.db"), QString());
+    settings.setPath(current);
+    Startup startup = makeStartup();
+    ASSERT_TRUE(startup.Main());
+    const qsizetype before = interaction.log().size();
+
+    const QString live = liveDatabasePath(path(QStringLiteral("documents")));
+    settings.setPath(live);
+    ASSERT_TRUE(startup.SwitchDatabase());
+    EXPECT_EQ(context.gDatabasePath, live);
+    EXPECT_TRUE(QFileInfo::exists(live));
+    EXPECT_EQ(updaterRuns, QStringList{live});
+    EXPECT_EQ(interaction.log().size(), before);
+    ASSERT_TRUE(context.gParameters);
+}
+
+TEST_F(StartupSequence, AFailedSwitchKeepsThePreviousDatabaseOpen)
+{
+    const QString current = makeDatabase(QStringLiteral("current.db"), QString());
+    settings.setPath(current);
+    Startup startup = makeStartup();
+    ASSERT_TRUE(startup.Main());
+    const qsizetype before = interaction.log().size();
+
+    settings.setPath(path(QStringLiteral("gone/Ravlon.db")));
+    interaction.answer(false);  // no other database
+    EXPECT_FALSE(startup.SwitchDatabase());
+    EXPECT_EQ(context.gDatabasePath, current);
+    EXPECT_EQ(settings.Path(), current);
+    ASSERT_TRUE(context.gConnection);
+    ASSERT_TRUE(context.gParameters);
+    ASSERT_TRUE(context.gCaptions);
+    EXPECT_EQ(context.gConnection->OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM Parameter")).field(0).toInt(), 1);
+    ASSERT_EQ(interaction.log().size(), before + 2);
+    EXPECT_TRUE(interaction.log().last().message.startsWith(
+        QStringLiteral("The database was not changed. The program goes on with ")));
 }
 
 TEST(GetDatabaseVersion, NoParameterRowReadsAsVersion9999)

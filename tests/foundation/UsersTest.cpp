@@ -100,35 +100,71 @@ TEST_P(Login, StoresNoPasswordOrTagInAReadableForm)
     EXPECT_EQ(rs.field(QStringLiteral("Permission")).toString(), QStringLiteral("100001111111111"));
 }
 
-TEST_P(Login, AWorkstationWithoutTheKeyOrWithAnotherIsToldWhatToDo)
+// A workstation without the key (a new PC, a restored profile) or with another one logs
+// users in by name and password against their hashes; an administrator's login there makes
+// a new key, after which the password alone works again on it.
+TEST_P(Login, AWorkstationWithoutTheKeyLogsInByNameAndAnAdministratorRenewsTheKey)
 {
-    addUser(QStringLiteral("anna"), QStringLiteral("pw1"));
+    const qint64 anna = addUser(QStringLiteral("anna"), QStringLiteral("pw1"));
+    addUser(QStringLiteral("bob"), QStringLiteral("pw2"), kItemGrid);
     QTemporaryDir otherDir;
-    for (const bool otherKey : {false, true}) {
-        const QString path = otherDir.filePath(QStringLiteral("credentials.key"));
-        if (otherKey) {
-            CredentialKey fresh(path);
-            fresh.load(true);
-        }
-        auto second = makeWorkstation(path);
-        ScriptedLogin prompt({password(QStringLiteral("pw1"))});
-        try {
-            second->gUser->Authenticate(prompt);
-            ADD_FAILURE() << "logged in with the wrong key";
-        } catch (const Error& e) {
-            EXPECT_TRUE(e.message().contains(otherKey ? QStringLiteral("is not the one") : QStringLiteral("no copy")))
-                << e.message().toStdString();
-        }
-        EXPECT_EQ(prompt.runs, 0);
-        if (!otherKey) {
-            EXPECT_FALSE(QFile::exists(path)) << "a key must not be made while users have lookups";
-        }
+    const QString path = otherDir.filePath(QStringLiteral("credentials.key"));
+    auto second = makeWorkstation(path);
+    {
+        ScriptedLogin prompt({password(QStringLiteral("pw1")), byName(QStringLiteral("anna"), QStringLiteral("pw2")),
+                              byName(QStringLiteral("BOB"), QStringLiteral("pw2"))});
+        ASSERT_TRUE(second->gUser->Authenticate(prompt));
+        ASSERT_EQ(prompt.reasons.size(), 1);
+        EXPECT_TRUE(prompt.reasons[0].startsWith(QStringLiteral("This workstation has no credentials key")));
+        EXPECT_EQ(prompt.shown, (QStringList{QStringLiteral("Please enter your user name and password."),
+                                             QStringLiteral("Incorrect User Name or Password - Try Again")}));
+        EXPECT_EQ(second->gUser->UserName, QStringLiteral("bob"));
+        EXPECT_FALSE(QFile::exists(path)) << "only an administrator's login makes a key";
     }
-    // With a copy of the key, the second workstation logs in.
-    auto third = makeWorkstation(otherDir.filePath(QStringLiteral("copy.key")));
-    ASSERT_TRUE(QFile::copy(context->credentialKey().path(), third->credentialKey().path()));
-    ScriptedLogin prompt({password(QStringLiteral("pw1"))});
-    EXPECT_TRUE(third->gUser->Authenticate(prompt));
+    {
+        ScriptedLogin prompt({byName(QStringLiteral("anna"), QStringLiteral("pw1"))});
+        ASSERT_TRUE(second->gUser->Authenticate(prompt));
+        EXPECT_EQ(second->gUser->UserId, anna);
+        EXPECT_TRUE(QFile::exists(path));
+    }
+    {
+        // The new key finds anna by her password alone; bob logs in by name once more.
+        ScriptedLogin prompt({password(QStringLiteral("pw1"))});
+        EXPECT_TRUE(second->gUser->Authenticate(prompt));
+        EXPECT_TRUE(prompt.reasons.isEmpty());
+        ScriptedLogin bob({password(QStringLiteral("pw2")), byName(QStringLiteral("bob"), QStringLiteral("pw2"))});
+        EXPECT_TRUE(second->gUser->Authenticate(bob));
+        EXPECT_EQ(bob.shown, QStringList{kIncorrectPassword});
+        ScriptedLogin again({password(QStringLiteral("pw2"))});
+        EXPECT_TRUE(second->gUser->Authenticate(again));
+        EXPECT_EQ(second->gUser->UserName, QStringLiteral("bob"));
+    }
+    {
+        // The first workstation's key is now another one: it logs in by name and keeps its file.
+        auto first = makeWorkstation(context->credentialKey().path());
+        const QByteArray before = [&] {
+            QFile f(first->credentialKey().path());
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        ScriptedLogin prompt({byName(QStringLiteral("anna"), QStringLiteral("pw1"))});
+        EXPECT_TRUE(first->gUser->Authenticate(prompt));
+        ASSERT_EQ(prompt.reasons.size(), 1);
+        EXPECT_TRUE(prompt.reasons[0].contains(QStringLiteral("is not the one"))) << prompt.reasons[0].toStdString();
+        QFile f(first->credentialKey().path());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), before);
+    }
+    // A supervisor confirms by password without the key as well.
+    clsUser supervisor(*second);
+    supervisor.UserName = QStringLiteral("sue");
+    supervisor.Permission = kAdministratorMask;
+    supervisor.setPassword(QStringLiteral("pw3"));
+    supervisor.Save();
+    connection().ExecuteSql(QStringLiteral("UPDATE Users SET [Permission] = ? WHERE Username = 'sue'"),
+                            {kSupervisorPermission});
+    auto third = makeWorkstation(otherDir.filePath(QStringLiteral("none.key")));
+    EXPECT_TRUE(ConfirmSupervisor(*third, QStringLiteral("pw3")).ValidSupervisor);
+    EXPECT_FALSE(ConfirmSupervisor(*third, QStringLiteral("pw1")).ValidSupervisor);
 }
 
 TEST_P(Login, OneOfAHundredUsersLogsInByPasswordAlone)

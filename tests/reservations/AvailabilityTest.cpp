@@ -104,6 +104,23 @@ TEST_P(Availability, AReservationHoldsTheItemOnlyOverThePeriodsBoundaryTimes)
     }
 }
 
+TEST_P(Availability, APeriodEndingBeforeItStartsIsRefused)
+{
+    item(QStringLiteral("CAR1"));
+    const QDate day(2024, 4, 10);
+    try {
+        list({day, QTime(10, 0), day.addDays(-1), QTime(10, 0)});
+        ADD_FAILURE() << "listed";
+    } catch (const Refusal& e) {
+        EXPECT_EQ(e.field(), QStringLiteral("EndDate"));
+        EXPECT_EQ(e.title(), kAvailabilityTitle);
+    }
+    EXPECT_THROW(list({day, QTime(10, 0), day, QTime(9, 59)}), Refusal);
+    // The same moment, or the same day later on, is a period.
+    EXPECT_EQ(codes(list({day, QTime(10, 0), day, QTime(10, 0)})), QStringList{QStringLiteral("CAR1")});
+    EXPECT_EQ(codes(list({day, QTime(8, 0), day, QTime(17, 0)})), QStringList{QStringLiteral("CAR1")});
+}
+
 TEST_P(Availability, NextReservationIsTheEarliestStartAfterTheEndDateOfAnyStatus)
 {
     item(QStringLiteral("V1"));

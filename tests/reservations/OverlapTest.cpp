@@ -15,8 +15,9 @@ QDate april(int day)
     return QDate(2024, 4, day);
 }
 
+// The refusal names the reservation collided with and its dates.
 const QString kOverlapRefusal =
-    QStringLiteral("This reservation overlaps another reservation that has recently been added or altered.");
+    QStringLiteral("This reservation overlaps reservation 1 from 10/04/2024 to 14/04/2024.");
 
 class Overlap : public ReservationTest {
 protected:
@@ -151,7 +152,16 @@ TEST_P(Overlap, ASaveThatWouldTakeAnotherReservationsDaysIsRefused)
 TEST_P(Overlap, NewReservationsAreCheckedOnlyWhenTheyHoldAnItem)
 {
     const qint64 first = saved(QStringLiteral("CAR1"), april(10), april(12));
-    EXPECT_THROW(saved(QStringLiteral("car1"), april(11), april(11)), Refusal);
+    db().ExecuteSql(QStringLiteral("UPDATE Bookings SET ClientCode = 'ACME', ClientDescription = 'Acme Ltd'"));
+    try {
+        saved(QStringLiteral("car1"), april(11), april(11));
+        ADD_FAILURE() << "saved";
+    } catch (const Refusal& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("This reservation overlaps reservation %1 of Acme Ltd (ACME) from "
+                                              "10/04/2024 to 12/04/2024.")
+                                   .arg(first));
+        EXPECT_EQ(e.field(), QStringLiteral("ItemCode"));
+    }
     EXPECT_NE(saved(QStringLiteral("CAR1"), april(10), april(12), QStringLiteral("C")), 0);
     // A reservation without an item holds nothing.
     EXPECT_NE(saved(QString(), april(10), april(12)), 0);
@@ -188,7 +198,8 @@ TEST_P(Overlap, TwoWorkstationsSavingTheSameItemsDaysAtOnceSaveOnlyOne)
         first.join();
         second.join();
         const QStringList outcomes{outcome[0], outcome[1]};
-        EXPECT_TRUE(outcomes.contains(QStringLiteral("saved")) && outcomes.contains(kOverlapRefusal))
+        EXPECT_TRUE(outcomes.contains(QStringLiteral("saved")) &&
+                    (outcome[0] + outcome[1]).contains(QStringLiteral("This reservation overlaps reservation ")))
             << outcomes.join(QStringLiteral(" | ")).toStdString();
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Bookings WHERE ItemCode = ?"), {item}), 1);
     }

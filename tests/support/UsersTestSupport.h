@@ -27,8 +27,11 @@ public:
         return false;
     }
 
+    void requireUserName(const QString& reason) override { reasons << reason; }
+
     int runs = 0;
     QStringList shown;
+    QStringList reasons;  // why the user name was asked for
 
 private:
     std::vector<LoginAttempt> m_attempts;
@@ -37,6 +40,11 @@ private:
 inline LoginAttempt password(const QString& text)
 {
     return {LoginAttempt::Kind::Password, text};
+}
+
+inline LoginAttempt byName(const QString& userName, const QString& text)
+{
+    return {LoginAttempt::Kind::Password, text, userName};
 }
 
 inline LoginAttempt tag(const QString& code)

@@ -99,10 +99,18 @@ TEST_P(CashieringWindows, OutstandingPaymentsTakesAReceiptSplitOverCashAndCard)
     QTest::keyClick(card, Qt::Key_Return);
     EXPECT_EQ(card->text(), QStringLiteral("************1881")) << "the screen shows at most the last four digits";
 
+    // An amount that is no number is named.
+    auto* cheque = child<QLineEdit>(form, "txtCheque");
+    cheque->setText(QStringLiteral("1.2.3"));
+    QTest::mouseClick(child<QPushButton>(form, "cmdAccept"), Qt::LeftButton);
+    ASSERT_EQ(interaction.messages(), QStringList{QStringLiteral("Please enter a valid amount for Cheque.")});
+    EXPECT_EQ(form.focusWidget(), cheque);
+    cheque->clear();
+
     interaction.answer(false);  // no printed receipt
     QTest::mouseClick(child<QPushButton>(form, "cmdAccept"), Qt::LeftButton);
-    ASSERT_EQ(interaction.log().size(), 1) << interaction.messages().join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(interaction.log()[0].message,
+    ASSERT_EQ(interaction.log().size(), 2) << interaction.messages().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(interaction.log()[1].message,
               QStringLiteral("Receipt REC00001 has been saved.\n\nDo you wish to print it ?"));
 
     const clsTransaction t = dlTransactions(*context).FindTransaction(form.LastReceiptId());

@@ -133,7 +133,7 @@ TEST_P(DetailsVehicleWindow, TheHireIsPricedAsItIsTypedSavedAndReadBack)
     const QString total = window.lblTotal->text();
     QTest::mouseClick(window.cmdSave, Qt::LeftButton);
     EXPECT_EQ(window.result(), QDialog::Accepted);
-    EXPECT_TRUE(interaction.log().isEmpty());
+    EXPECT_EQ(interaction.messages(), QStringList{QStringLiteral("Reservation 1 has been saved.")});
     EXPECT_EQ(window.reservation().BookingNumber, 1);
 
     frmDetailsVehicle again(*context);

@@ -126,7 +126,9 @@ TEST_P(FleetWindows, TheBranchEditorSavesANewBranchWithItsColour)
     db().ExecuteSql(QStringLiteral("INSERT INTO Countries (Country) VALUES ('South Africa')"));
     frmAddBranch window(*context);
     window.txtCity->setText(QStringLiteral("Durban"));
-    select(window.cboCountry, QStringLiteral("South Africa"));
+    // The country is typed: any case finds the listed name.
+    window.cboCountry->lineEdit()->clear();
+    QTest::keyClicks(window.cboCountry->lineEdit(), QStringLiteral("south africa"));
     window.setColour(kBlue);
     window.txtTel->setText(QStringLiteral("031 555 0100"));
     QTest::mouseClick(window.cmdSave, Qt::LeftButton);
