@@ -316,7 +316,7 @@ private:
 
     QString word(qsizetype i, qsizetype end, qsizetype& next, QString& limit)
     {
-        const QString w = tokens_[i].text;
+        QString w = tokens_[i].text;
         const auto is = [&w](QStringView name, Qt::CaseSensitivity cs = Qt::CaseInsensitive) {
             return w.compare(name, cs) == 0;
         };
@@ -414,7 +414,7 @@ private:
 
     QString dateDiff(qsizetype i, qsizetype end, qsizetype& next)
     {
-        const QString w = tokens_[i].text;
+        QString w = tokens_[i].text;
         if (server()) {
             const qsizetype open = nextSolid(i + 1, end);
             const qsizetype unit = nextSolid(open + 1, end);
@@ -582,7 +582,7 @@ QString translateForEngine(const QString& accessSql, Engine engine)
         if (const auto it = cache.constFind(key); it != cache.constEnd())
             return *it;
     }
-    const QString sql = Translator(accessSql, engine == Engine::SQLite ? Target::SQLite : Target::PostgreSQL).run();
+    QString sql = Translator(accessSql, engine == Engine::SQLite ? Target::SQLite : Target::PostgreSQL).run();
     const QMutexLocker lock(&mutex);
     cache.insert(key, sql);
     return sql;

@@ -508,7 +508,7 @@ QString clsUser::ShiftNumber()
 {
     Connection& c = m_context->connection();
     QString opened;
-    const QString number = runInTransaction(c, [&]() -> QString {
+    QString number = runInTransaction(c, [&]() -> QString {
         opened.clear();
         // One open shift per user and one user per number, also when two
         // workstations ask at once.
@@ -531,7 +531,7 @@ QString clsUser::ShiftNumber()
             return QString();
         const QString supervisorShift = supervisor.field(0).toString();
         supervisor.close();
-        const QString next = IncrementCode(highest);
+        QString next = IncrementCode(highest);
         c.ExecuteSql(QStringLiteral("INSERT INTO TransactionShift (ShiftNumber, UserId, Status, ShiftStart, "
                                     "SupervisorShiftNumber) VALUES (?, ?, TRUE, ?, ?)"),
                      {next, UserId, m_context->clock().now(), supervisorShift});

@@ -31,7 +31,8 @@
 
 namespace rvh {
 
-AppController::AppController(StartupPaths paths, Startup::UpdaterRunner runUpdater, bool demo, const QString& location)
+AppController::AppController(const StartupPaths& paths, Startup::UpdaterRunner runUpdater, bool demo,
+                             const QString& location)
     : m_paths(paths), m_registry(paths.folders.configFolder), m_settings(m_registry),
       m_windows(m_context, m_settings, [this] { return m_startup.settingsFolder(); }),
       m_startup(m_context, m_settings, m_windows, paths, std::move(runUpdater))

@@ -21,7 +21,8 @@ class AppController : public QObject {
     Q_OBJECT
 public:
     // A location given opens that database instead of the stored one.
-    AppController(StartupPaths paths, Startup::UpdaterRunner runUpdater, bool demo, const QString& location = {});
+    AppController(const StartupPaths& paths, Startup::UpdaterRunner runUpdater, bool demo,
+                  const QString& location = {});
     ~AppController() override;
 
     // False when start-up ended the program.

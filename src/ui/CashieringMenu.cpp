@@ -44,7 +44,7 @@ CashieringMenu::CashieringMenu(Context& context, QMenuBar* menuBar, QWidget* win
 
 QString CashieringMenu::openShiftOrTell()
 {
-    const QString shift = clsTransactionShift(m_context).GetUserShiftNumber(m_context.gUser->UserId);
+    QString shift = clsTransactionShift(m_context).GetUserShiftNumber(m_context.gUser->UserId);
     if (shift.isEmpty())
         m_context.interaction().inform(QStringLiteral("'%1' has no open shift.").arg(m_context.gUser->UserName),
                                        kAppTitle, Interaction::Icon::Information);

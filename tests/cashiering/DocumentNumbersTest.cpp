@@ -202,6 +202,7 @@ TEST_P(DocumentNumbering, FourWorkstationsDrawEightHundredNumbersWithoutGaps)
     std::vector<QStringList> drawn(kWorkstations);
     std::vector<std::string> failures(kWorkstations);
     std::vector<std::thread> threads;
+    threads.reserve(kWorkstations);
     for (int w = 0; w < kWorkstations; ++w)
         threads.emplace_back([&, w] {
             try {

@@ -23,7 +23,7 @@ protected:
         shift = context->gUser->ShiftNumber();
     }
 
-    qint64 take(int type, Tender tender, int paymentType = kPaymentTendered, const char* amount = nullptr)
+    qint64 take(int type, const Tender& tender, int paymentType = kPaymentTendered, const char* amount = nullptr)
     {
         clsTransaction t(*context);
         t.setShiftNumber(shift);

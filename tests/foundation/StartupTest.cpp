@@ -64,7 +64,7 @@ protected:
 
     QString makeDatabase(const QString& name, const QString& version)
     {
-        const QString file = path(name);
+        QString file = path(name);
         Connection connection(file);
         connection.open();
         updateDatabase(connection);

@@ -20,7 +20,7 @@ clsScheduleItem line(int type, QTime from, QTime to, int detail = 0, QDate date 
     return item;
 }
 
-clsScheduleItem between(QDateTime from, QDateTime to)
+clsScheduleItem between(const QDateTime& from, const QDateTime& to)
 {
     clsScheduleItem item;
     item.ScheduleType = ScheduleBetweenDates;
