@@ -73,6 +73,18 @@ protected:
         return file;
     }
 
+    // After a refusal that offers another database: Yes, then another picked, and that one opens.
+    void expectAnotherDatabaseOpensAfterYes()
+    {
+        const QString other = makeDatabase(QStringLiteral("other.db"), QString());
+        interaction.answer(true);
+        windows.picks << other;
+        Startup again = makeStartup();
+        ASSERT_TRUE(again.Main());
+        EXPECT_EQ(context.gDatabasePath, other);
+        EXPECT_EQ(settings.Path(), other);
+    }
+
     Context context{std::make_unique<FixedClock>(QDateTime(QDate(2025, 6, 10), QTime(9, 0)))};
     ScriptedInteraction interaction;
     ScriptedWindows windows;
@@ -143,14 +155,7 @@ TEST_F(StartupSequence, AMissingStoredDatabaseAsksForAnotherOrEnds)
     EXPECT_TRUE(interaction.log().last().message.startsWith(
         QStringLiteral("The Ravlon Vehicle Hire database could not be found at the stored location.")));
 
-    // Yes, then another database picked: that one opens.
-    const QString other = makeDatabase(QStringLiteral("other.db"), QString());
-    interaction.answer(true);
-    windows.picks << other;
-    Startup again = makeStartup();
-    ASSERT_TRUE(again.Main());
-    EXPECT_EQ(context.gDatabasePath, other);
-    EXPECT_EQ(settings.Path(), other);
+    expectAnotherDatabaseOpensAfterYes();
 }
 
 TEST_F(StartupSequence, AnIncompatibleDatabaseIsRefused)
@@ -232,13 +237,7 @@ TEST_F(StartupSequence, AFileThatDoesNotOpenIsReportedByItsCauseAndAnotherOffere
     EXPECT_FALSE(said.contains(QStringLiteral("exclusively")));
     EXPECT_TRUE(said.endsWith(QStringLiteral("Do you wish to select a different database ?")));
 
-    const QString other = makeDatabase(QStringLiteral("other.db"), QString());
-    interaction.answer(true);
-    windows.picks << other;
-    Startup again = makeStartup();
-    ASSERT_TRUE(again.Main());
-    EXPECT_EQ(context.gDatabasePath, other);
-    EXPECT_EQ(settings.Path(), other);
+    expectAnotherDatabaseOpensAfterYes();
 }
 
 TEST_F(StartupSequence, TheDatabaseGivenToTheProgramIsOpenedAndKept)
