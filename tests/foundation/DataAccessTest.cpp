@@ -1,6 +1,5 @@
 #include "Clock.h"
 #include "DataAccess.h"
-#include "DatabaseUpdater.h"
 #include "Schema.h"
 #include "TestDatabase.h"
 
@@ -34,17 +33,7 @@ const TableDef kScratch{"Scratch",
 
 class DataAccess : public DatabaseTest {
 protected:
-    bool withSchema() const override { return false; }
-    void SetUp() override
-    {
-        DatabaseTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        if (engine() == Engine::PostgreSQL)
-            connection().executeNative(QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"));
-        for (const QString& sql : createTableStatements(kScratch, engine()))
-            connection().executeNative(sql);
-    }
+    const TableDef* scratchTable() const override { return &kScratch; }
 
     void insertCode(const QString& code, int number = 0)
     {

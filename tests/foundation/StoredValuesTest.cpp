@@ -1,5 +1,4 @@
 #include "DataAccess.h"
-#include "DatabaseUpdater.h"
 #include "Dates.h"
 #include "MoneyTesting.h"
 #include "Schema.h"
@@ -27,17 +26,7 @@ const TableDef kValues{"StoredValues",
 
 class StoredValues : public DatabaseTest {
 protected:
-    bool withSchema() const override { return false; }
-    void SetUp() override
-    {
-        DatabaseTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        if (engine() == Engine::PostgreSQL)
-            connection().executeNative(QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"));
-        for (const QString& sql : createTableStatements(kValues, engine()))
-            connection().executeNative(sql);
-    }
+    const TableDef* scratchTable() const override { return &kValues; }
 
     int rows()
     {

@@ -1,5 +1,4 @@
 #include "DataAccess.h"
-#include "DatabaseUpdater.h"
 #include "Schema.h"
 #include "TestDatabase.h"
 #include "Transaction.h"
@@ -24,15 +23,7 @@ const TableDef kNumbered{"Numbered", {{"Number", ColumnType::Long}}, {}, {{"Numb
 
 class TakingTurns : public DatabaseTest {
 protected:
-    bool withSchema() const override { return false; }
-    void SetUp() override
-    {
-        DatabaseTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        for (const QString& sql : createTableStatements(kNumbered, engine()))
-            connection().executeNative(sql);
-    }
+    const TableDef* scratchTable() const override { return &kNumbered; }
 };
 
 TEST_P(TakingTurns, SaversOfOneSeriesQueueInsteadOfFailing)

@@ -1,6 +1,7 @@
 #include "TestDatabase.h"
 
 #include "DatabaseUpdater.h"
+#include "Schema.h"
 
 #include <QRandomGenerator>
 #include <cstdlib>
@@ -51,8 +52,15 @@ void DatabaseTest::SetUp()
     }
     m_connection = std::make_unique<Connection>(m_database->location());
     m_connection->open();
-    if (withSchema())
+    if (const TableDef* table = scratchTable()) {
+        // Text columns are citext on PostgreSQL, as the updater makes them.
+        if (GetParam() == Engine::PostgreSQL)
+            m_connection->executeNative(QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"));
+        for (const QString& sql : createTableStatements(*table, GetParam()))
+            m_connection->executeNative(sql);
+    } else if (withSchema()) {
         updateDatabase(*m_connection);
+    }
 }
 
 void DatabaseTest::TearDown()

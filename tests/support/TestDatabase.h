@@ -13,6 +13,8 @@
 
 namespace rvh {
 
+struct TableDef;
+
 inline void PrintTo(Engine engine, std::ostream* os)
 {
     *os << (engine == Engine::SQLite ? "SQLite" : "PostgreSQL");
@@ -49,6 +51,8 @@ protected:
     const TestDatabase& database() const { return *m_database; }
     Engine engine() const { return GetParam(); }
     virtual bool withSchema() const { return true; }
+    // A test of the data layer itself gets only this table, created as the updater creates it.
+    virtual const TableDef* scratchTable() const { return nullptr; }
 
 private:
     std::unique_ptr<TestDatabase> m_database;
