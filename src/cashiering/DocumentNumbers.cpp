@@ -3,8 +3,8 @@
 #include "Codes.h"
 #include "Context.h"
 #include "DataAccess.h"
+#include "TransactionData.h"
 #include "Transactions.h"
-#include "dlTransactions.h"
 
 namespace rvh {
 

@@ -3,8 +3,8 @@
 #include "Context.h"
 #include "DataAccess.h"
 #include "DocumentNumbers.h"
+#include "TransactionData.h"
 #include "Transactions.h"
-#include "dlTransactions.h"
 
 #include <algorithm>
 

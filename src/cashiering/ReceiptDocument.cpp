@@ -5,7 +5,7 @@
 #include "DataAccess.h"
 #include "Reports.h"
 #include "Transactions.h"
-#include "customers/clsCustomer.h"
+#include "customers/Customer.h"
 
 namespace rvh {
 

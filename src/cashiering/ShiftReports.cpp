@@ -5,9 +5,9 @@
 #include "DataAccess.h"
 #include "Reports.h"
 #include "Shifts.h"
+#include "TransactionData.h"
 #include "TransactionTypes.h"
 #include "Transactions.h"
-#include "dlTransactions.h"
 
 #include <functional>
 

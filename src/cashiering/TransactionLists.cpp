@@ -2,7 +2,7 @@
 
 #include "Context.h"
 #include "DataAccess.h"
-#include "dlTransactions.h"
+#include "TransactionData.h"
 
 namespace rvh {
 

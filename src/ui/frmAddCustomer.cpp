@@ -4,7 +4,7 @@
 #include "Context.h"
 #include "Errors.h"
 #include "ctlNumericEdit.h"
-#include "customers/collCustomerCategories.h"
+#include "customers/CustomerCategories.h"
 #include "frmCustomerNotes.h"
 
 #include <QCheckBox>

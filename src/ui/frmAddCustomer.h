@@ -1,6 +1,6 @@
 #pragma once
 
-#include "customers/clsCustomer.h"
+#include "customers/Customer.h"
 
 #include <QDialog>
 

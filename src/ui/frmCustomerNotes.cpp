@@ -2,7 +2,7 @@
 
 #include "Context.h"
 #include "Errors.h"
-#include "customers/clsCustomer.h"
+#include "customers/Customer.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "customers/clsCustomerNote.h"
+#include "customers/CustomerNote.h"
 
 #include <QDialog>
 

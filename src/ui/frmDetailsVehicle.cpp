@@ -7,7 +7,7 @@
 #include "ReservationAuditLog.h"
 #include "ctlAddCosts.h"
 #include "ctlNumericEdit.h"
-#include "customers/clsCustomer.h"
+#include "customers/Customer.h"
 #include "frmSearchCustomer.h"
 #include "frmSelectCategory.h"
 #include "reservations/ReservationStatus.h"

@@ -8,7 +8,7 @@
 #include "Parameters.h"
 #include "RegEdit.h"
 #include "Users.h"
-#include "customers/clsCustomer.h"
+#include "customers/Customer.h"
 #include "fleet/Item.h"
 #include "frmDetailsVehicle.h"
 #include "frmGridItemDocuments.h"

@@ -10,7 +10,7 @@
 #include "cashiering/Payments.h"
 #include "cashiering/ReceiptDocument.h"
 #include "cashiering/Reports.h"
-#include "cashiering/dlTransactions.h"
+#include "cashiering/TransactionData.h"
 #include "ctlNumericEdit.h"
 #include "frmTransactionList.h"
 

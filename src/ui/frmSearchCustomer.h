@@ -1,6 +1,6 @@
 #pragma once
 
-#include "customers/collCustomers.h"
+#include "customers/Customers.h"
 #include "frmSearchAccount.h"
 
 class QRadioButton;

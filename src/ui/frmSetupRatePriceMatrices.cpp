@@ -5,8 +5,8 @@
 #include "PricingWindows.h"
 #include "Tax.h"
 #include "ctlNumericEdit.h"
-#include "customers/clsCustomer.h"
-#include "customers/clsCustomerStore.h"
+#include "customers/Customer.h"
+#include "customers/CustomerStore.h"
 
 #include <QComboBox>
 #include <QFormLayout>

@@ -6,8 +6,8 @@
 #include "Errors.h"
 #include "cashiering/ReceiptDocument.h"
 #include "cashiering/Reports.h"
+#include "cashiering/TransactionData.h"
 #include "cashiering/TransactionLists.h"
-#include "cashiering/dlTransactions.h"
 #include "frmVoid.h"
 
 #include <QHBoxLayout>

@@ -6,7 +6,7 @@
 #include "Users.h"
 #include "cashiering/Payments.h"
 #include "cashiering/Reports.h"
-#include "cashiering/dlTransactions.h"
+#include "cashiering/TransactionData.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

@@ -2,8 +2,8 @@
 #include "Codes.h"
 #include "cashiering/DocumentNumbers.h"
 #include "cashiering/Payments.h"
+#include "cashiering/TransactionData.h"
 #include "cashiering/Transactions.h"
-#include "cashiering/dlTransactions.h"
 
 #include <QSet>
 #include <algorithm>

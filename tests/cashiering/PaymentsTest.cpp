@@ -2,9 +2,9 @@
 #include "DatabaseUpdater.h"
 #include "Schema.h"
 #include "cashiering/Payments.h"
+#include "cashiering/TransactionData.h"
 #include "cashiering/TransactionLists.h"
 #include "cashiering/Transactions.h"
-#include "cashiering/dlTransactions.h"
 #include "reservations/Reservation.h"
 
 namespace rvh {

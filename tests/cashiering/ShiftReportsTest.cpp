@@ -6,8 +6,8 @@
 #include "cashiering/Reports.h"
 #include "cashiering/ShiftReports.h"
 #include "cashiering/Shifts.h"
+#include "cashiering/TransactionData.h"
 #include "cashiering/Transactions.h"
-#include "cashiering/dlTransactions.h"
 
 namespace rvh {
 namespace {

@@ -1,6 +1,6 @@
 #include "CashieringTestSupport.h"
+#include "cashiering/TransactionData.h"
 #include "cashiering/Transactions.h"
-#include "cashiering/dlTransactions.h"
 
 namespace rvh {
 namespace {

@@ -1,6 +1,6 @@
 #include "ColumnMapTesting.h"
 #include "TestDatabase.h"
-#include "customers/clsCustomer.h"
+#include "customers/Customer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "Context.h"
 #include "DataAccess.h"
 #include "TestDatabase.h"
-#include "customers/clsCustomerNote.h"
+#include "customers/CustomerNote.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "LedgerStoreTestSupport.h"
-#include "customers/clsCustomer.h"
-#include "customers/collCustomerCategories.h"
-#include "customers/collCustomers.h"
+#include "customers/Customer.h"
+#include "customers/CustomerCategories.h"
+#include "customers/Customers.h"
 
 #include <QDir>
 #include <QFile>

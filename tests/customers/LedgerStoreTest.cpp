@@ -1,5 +1,5 @@
 #include "LedgerStoreTestSupport.h"
-#include "customers/clsCustomer.h"
+#include "customers/Customer.h"
 #include "fleet/Supplier.h"
 
 #include <gtest/gtest.h>

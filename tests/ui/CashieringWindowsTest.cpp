@@ -5,7 +5,7 @@
 #include "cashiering/Payments.h"
 #include "cashiering/ShiftReports.h"
 #include "cashiering/Shifts.h"
-#include "cashiering/dlTransactions.h"
+#include "cashiering/TransactionData.h"
 #include "frmCashUp.h"
 #include "frmOutstandingPayments.h"
 #include "frmSelectSuperShiftUsrs.h"

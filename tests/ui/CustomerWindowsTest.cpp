@@ -1,5 +1,5 @@
 #include "LedgerStoreTestSupport.h"
-#include "customers/clsCustomer.h"
+#include "customers/Customer.h"
 #include "frmAddCustomer.h"
 #include "frmCustomerNotes.h"
 #include "frmSearchCustomer.h"

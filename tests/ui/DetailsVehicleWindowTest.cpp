@@ -1,7 +1,7 @@
 #include "ReservationTestSupport.h"
 #include "WindowTestSupport.h"
 #include "ctlAddCosts.h"
-#include "customers/clsCustomer.h"
+#include "customers/Customer.h"
 #include "frmDetailsVehicle.h"
 
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "PricingWindowTest.h"
 #include "accounting/FilePackageConnector.h"
-#include "customers/clsCustomer.h"
+#include "customers/Customer.h"
 #include "frmSetupCategoryPiceMatrix.h"
 #include "frmSetupRatePriceMatrices.h"
 

@@ -1,4 +1,4 @@
-#include "dlTransactions.h"
+#include "TransactionData.h"
 
 #include "Context.h"
 #include "DataAccess.h"

@@ -1,4 +1,4 @@
-#include "customers/clsCustomer.h"
+#include "customers/Customer.h"
 
 #include "Context.h"
 #include "DataAccess.h"

@@ -1,9 +1,9 @@
-#include "customers/clsCustomerStore.h"
+#include "customers/CustomerStore.h"
 
 #include "Context.h"
 #include "DataAccess.h"
 #include "RecordFields.h"
-#include "customers/clsCustomer.h"
+#include "customers/Customer.h"
 
 namespace rvh {
 

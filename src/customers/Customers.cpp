@@ -1,4 +1,4 @@
-#include "customers/collCustomers.h"
+#include "customers/Customers.h"
 
 #include "DataAccess.h"
 

@@ -3,7 +3,7 @@
 #include "Money.h"
 #include "NumberedLines.h"
 #include "RecordMapping.h"
-#include "customers/clsCustomerStore.h"
+#include "customers/CustomerStore.h"
 
 #include <QString>
 #include <memory>

@@ -1,6 +1,6 @@
-#include "customers/collCustomerCategories.h"
+#include "customers/CustomerCategories.h"
 
-#include "customers/clsCustomerStore.h"
+#include "customers/CustomerStore.h"
 
 namespace rvh {
 

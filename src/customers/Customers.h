@@ -1,7 +1,7 @@
 #pragma once
 
 #include "RecordList.h"
-#include "customers/clsCustomer.h"
+#include "customers/Customer.h"
 
 #include <QList>
 #include <QString>

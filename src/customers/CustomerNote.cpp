@@ -1,4 +1,4 @@
-#include "customers/clsCustomerNote.h"
+#include "customers/CustomerNote.h"
 
 #include "Context.h"
 #include "DataAccess.h"
