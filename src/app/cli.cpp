@@ -1,6 +1,7 @@
 // The headless command-line tool.
 
 #include "DatabaseUpdater.h"
+#include "InterestRollCommand.h"
 #include "UpdaterCommand.h"
 
 #include <QCoreApplication>
@@ -12,7 +13,10 @@ void usage(QTextStream& err)
 {
     err << "usage: ravlon-cli <command> [arguments]\n"
            "  version                 print the program and database versions\n"
-           "  db-update <database>    create or upgrade a database (SQLite file or PostgreSQL connection string)\n";
+           "  db-update <database>    create or upgrade a database (SQLite file or PostgreSQL connection string)\n"
+           "  interest-roll <database> [user]\n"
+           "                          roll the deposit interest of the past months not rolled yet; the user's\n"
+           "                          password is read from the first line of standard input\n";
 }
 
 }  // namespace
@@ -31,6 +35,11 @@ int main(int argc, char* argv[])
     }
     if (command == QLatin1String("db-update") && args.size() == 3)
         return rvh::runDatabaseUpdate(args.at(2), out, err);
+    if (command == QLatin1String("interest-roll") && (args.size() == 3 || args.size() == 4)) {
+        // The password comes on standard input, never on the command line where others may see it.
+        const QString password = args.size() == 4 ? QTextStream(stdin).readLine() : QString();
+        return rvh::runInterestRoll(args.at(2), args.value(3), password, out, err);
+    }
     usage(err);
     return 2;
 }

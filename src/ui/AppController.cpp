@@ -1,6 +1,7 @@
 #include "AppController.h"
 
 #include "CashieringMenu.h"
+#include "ContractsMenu.h"
 #include "DataFolders.h"
 #include "Errors.h"
 #include "ReservationsMenu.h"
@@ -105,6 +106,7 @@ bool AppController::start()
     });
     new ReservationsMenu(m_context, m_window->menuBar(), m_window.get());
     new CashieringMenu(m_context, m_window->menuBar(), m_window.get());
+    new ContractsMenu(m_context, m_window->menuBar(), m_window.get());
     showDatabase();
     applyRights();
     m_window->show();

@@ -1,0 +1,40 @@
+#pragma once
+
+// The monthly interest roll of contract deposits: month by month, from the first
+// month with a deposit payment, one interest entry per deposit still held at the
+// month's end.
+
+#include "Money.h"
+
+#include <QDate>
+#include <QString>
+#include <functional>
+
+namespace rvh {
+
+class Context;
+
+class clsContractDepIntMgr {
+public:
+    explicit clsContractDepIntMgr(Context& context);
+
+    // The first day of the month the next roll is for: the month after the last
+    // one rolled, or the month of the earliest deposit payment; null when no
+    // deposit was ever paid.
+    QDate NextRollMonth() const;
+    // Why the next roll cannot run now; empty when it can.
+    QString IsRollPossible() const;
+    // Rolls the next month in one transaction, reporting (done, of) after each
+    // deposit; returns the number of entries written. Refuses (Refusal) a roll that
+    // is not possible; runs once per manager.
+    int ExecuteInterestRoll(const std::function<void(int done, int of)>& progress = {});
+    // The last day of the last month rolled; null before the first roll.
+    QDate GetLastRollMonth() const;
+    Money GetAccruedInterestOnContractDeposit(qint64 contractDepositId) const;
+
+private:
+    Context* m_context;
+    bool m_executed = false;
+};
+
+}  // namespace rvh

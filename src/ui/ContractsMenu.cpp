@@ -1,0 +1,31 @@
+#include "ContractsMenu.h"
+
+#include "Context.h"
+#include "Users.h"
+#include "frmDepositInterestRates.h"
+#include "frmInterestRoll.h"
+
+#include <QMenu>
+#include <QMenuBar>
+
+namespace rvh {
+
+ContractsMenu::ContractsMenu(Context& context, QMenuBar* menuBar, QWidget* window)
+    : QObject(window), m_context(context), m_window(window), m_menu(menuBar->addMenu(QStringLiteral("C&ontracts")))
+{
+    m_menu->setObjectName(QStringLiteral("mnuContracts"));
+    QAction* rates = m_menu->addAction(QStringLiteral("Deposit &Interest Rates..."));
+    rates->setObjectName(QStringLiteral("mnuDepositInterestRates"));
+    connect(rates, &QAction::triggered, this, [this] { frmDepositInterestRates(m_context, m_window).exec(); });
+    QAction* roll = m_menu->addAction(QStringLiteral("Deposit Interest &Roll..."));
+    roll->setObjectName(QStringLiteral("mnuInterestRoll"));
+    connect(roll, &QAction::triggered, this, [this] { frmInterestRoll(m_context, m_window).exec(); });
+    // The deposit interest is bookkeeping: it needs the right to update invoices.
+    connect(m_menu, &QMenu::aboutToShow, this, [this, rates, roll] {
+        const bool may = m_context.gUser->ActiveSession && HoldsRight(m_context, kUpdateInvoices);
+        rates->setEnabled(may);
+        roll->setEnabled(may);
+    });
+}
+
+}  // namespace rvh

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QObject>
+
+class QMenu;
+class QMenuBar;
+class QWidget;
+
+namespace rvh {
+
+class Context;
+
+// The Contracts menu of the main window: the deposit interest rates and the monthly interest roll.
+class ContractsMenu : public QObject {
+    Q_OBJECT
+public:
+    ContractsMenu(Context& context, QMenuBar* menuBar, QWidget* window);
+
+    QMenu* menu() const { return m_menu; }
+
+private:
+    Context& m_context;
+    QWidget* m_window;
+    QMenu* m_menu;
+};
+
+}  // namespace rvh
