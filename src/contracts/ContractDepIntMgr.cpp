@@ -134,6 +134,15 @@ int clsContractDepIntMgr::ExecuteInterestRoll(const std::function<void(int, int)
             if (progress)
                 progress(++done, int(held.size()));
         }
+        if (held.empty()) {
+            // A month with no deposit held is still rolled, or it would stay the next month for ever.
+            clsDepositInterestEntry nothing;
+            nothing.DateFrom = first;
+            nothing.DateTo = last;
+            nothing.CalculatedTimestamp = now;
+            nothing.UserID = m_context->gUser->UserId;
+            nothing.Save(*m_context);
+        }
         return int(held.size());
     });
 }

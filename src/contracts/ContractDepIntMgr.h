@@ -25,7 +25,8 @@ public:
     // Why the next roll cannot run now; empty when it can.
     QString IsRollPossible() const;
     // Rolls the next month in one transaction, reporting (done, of) after each
-    // deposit; returns the number of entries written. Refuses (Refusal) a roll that
+    // deposit; returns the number of deposits that earned. A month without any
+    // deposit held is marked rolled by an entry of no deposit (ContractDepositId 0). Refuses (Refusal) a roll that
     // is not possible; runs once per manager.
     int ExecuteInterestRoll(const std::function<void(int done, int of)>& progress = {});
     // The last day of the last month rolled; null before the first roll.

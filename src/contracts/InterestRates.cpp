@@ -71,11 +71,13 @@ clsInterestRate& collInterestRates::Add(Money percentage, const QDate& start, co
 
 Money collInterestRates::GetInterestRateForDate(const QDate& day) const
 {
-    const clsInterestRate* first = nullptr;
+    // The rate in force that day is the latest to start: an earlier rate left open
+    // must not hide the ones that followed it.
+    const clsInterestRate* latest = nullptr;
     for (const clsInterestRate& rate : *this)
-        if (rate.Covers(day) && (!first || rate.StartDate < first->StartDate))
-            first = &rate;
-    return first ? first->Percentage : Money();
+        if (rate.Covers(day) && (!latest || rate.StartDate >= latest->StartDate))
+            latest = &rate;
+    return latest ? latest->Percentage : Money();
 }
 
 QDate collInterestRates::FirstInterestRatePeriodStart() const

@@ -33,7 +33,7 @@ public:
     void Validate() const;
 
     clsInterestRate& Add(Money percentage, const QDate& start, const QDate& end = QDate());
-    // The first rate in order of start that covers the day; 0 when none does.
+    // The rate in force on the day: of those covering it, the one that started last; 0 when none does.
     Money GetInterestRateForDate(const QDate& day) const;
     // The earliest start; null when there are no rates.
     QDate FirstInterestRatePeriodStart() const;

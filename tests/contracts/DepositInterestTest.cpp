@@ -77,14 +77,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, DailyCompounding,
                                                         "1000",
                                                         {},
                                                         "1.0000"},
-                                           InterestCase{"overlapping rates: the one that starts first",
-                                                        ratesOf({{"36.5", QDate(2023, 6, 1), QDate()},
+                                           InterestCase{"an earlier rate left open does not hide a later one",
+                                                        ratesOf({{"36.5", QDate(2023, 6, 2), QDate()},
                                                                  {"7.3", QDate(2023, 1, 1), QDate()}}),
                                                         QDate(2023, 6, 1),
-                                                        QDate(2023, 6, 1),
+                                                        QDate(2023, 6, 2),
                                                         "10000",
                                                         {},
-                                                        "2.0000"},
+                                                        "12.0020"},
                                            InterestCase{"no rate in force earns nothing",
                                                         ratesOf({{"7.3", QDate(2023, 7, 1), QDate()}}),
                                                         QDate(2023, 6, 1),
@@ -209,6 +209,16 @@ TEST_P(DepositInterest, ARollEarnsOnTheDepositsStillHeldAndCompoundsOnEarlierInt
     const qint64 voided = addDeposit(3);
     const qint64 handedBack = addMovement(3, 3, QDateTime(QDate(2023, 12, 21), QTime(9, 0)), "10000");
     db().ExecuteSql(QStringLiteral("INSERT INTO TransactionDeletedPayments (TransId) VALUES (?)"), {handedBack});
+
+    // A deposit paid and refunded in October: the months after it hold nothing, yet they are rolled.
+    addDeposit(4);
+    addMovement(4, 3, QDateTime(QDate(2023, 10, 5), QTime(9, 0)), "800");
+    addMovement(4, 6, QDateTime(QDate(2023, 10, 20), QTime(9, 0)), "800");
+    for (const QDate& month : {QDate(2023, 10, 1), QDate(2023, 11, 1)}) {
+        clsContractDepIntMgr empty(*context);
+        EXPECT_EQ(empty.NextRollMonth(), month);
+        EXPECT_EQ(empty.ExecuteInterestRoll(), 0);
+    }
 
     clsContractDepIntMgr december(*context);
     EXPECT_EQ(december.NextRollMonth(), QDate(2023, 12, 1));
