@@ -18,6 +18,30 @@ void refuseEmptyReason(const QString& reason)
         throw Refusal(kVoidReasonMissing);
 }
 
+// A card's expiry as the reservation keeps it: the last day of the month typed as MM/YY or
+// MM/YYYY (a full date is taken as it is), so that loading and saving the reservation keeps it.
+QDate cardExpiryDate(const QString& typed)
+{
+    const QString text = typed.trimmed();
+    if (text.isEmpty())
+        return QDate();
+    QDate date = QDate::fromString(text, Qt::ISODate);
+    if (!date.isValid()) {
+        for (const QString& format : {QStringLiteral("M/yy"), QStringLiteral("M/yyyy")}) {
+            date = QDate::fromString(text, format);
+            if (date.isValid()) {
+                if (date.year() < 2000)
+                    date = date.addYears(100);
+                date = QDate(date.year(), date.month(), date.daysInMonth());
+                break;
+            }
+        }
+    }
+    if (!date.isValid())
+        throw Refusal(QStringLiteral("The card expiry \"%1\" is not a month and year (MM/YY).").arg(text));
+    return date;
+}
+
 }  // namespace
 
 Tender Tender::Cash(Money amount)
@@ -89,6 +113,9 @@ qint64 RecordBookingReceipt(Context& context, const BookingReceipt& receipt)
     if (costs > receipt.Amount)
         throw Refusal(QStringLiteral("The additional costs paid are more than the amount paid."));
 
+    const bool keepCard = receipt.RecordDepositCard && !receipt.tender.CreditCardNumber.trimmed().isEmpty();
+    const QDate cardExpiry = keepCard ? cardExpiryDate(receipt.tender.CreditCardExpiry) : QDate();
+
     Connection& c = context.connection();
     // The user's shift is looked up before the numbers are locked, so that the other
     // workstations wait for as few statements as possible. Inside a caller's transaction a
@@ -139,12 +166,11 @@ qint64 RecordBookingReceipt(Context& context, const BookingReceipt& receipt)
                                  {QVariant::fromValue(total), receipt.BookingNumber, cost.Rate});
                 }
             }
-            if (receipt.RecordDepositCard && !receipt.tender.CreditCardNumber.trimmed().isEmpty())
+            if (keepCard)
                 c.ExecuteSql(
                     QStringLiteral("UPDATE Bookings SET DCCCNumber = ?, DCCType = ?, DCCExpDate = ?, CVVNum = '' "
                                    "WHERE BookingNumber = ?"),
-                    {t.CreditCardNumber(), receipt.tender.CreditCardType.trimmed(),
-                     receipt.tender.CreditCardExpiry.trimmed(), receipt.BookingNumber});
+                    {t.CreditCardNumber(), receipt.tender.CreditCardType.trimmed(), cardExpiry, receipt.BookingNumber});
         }
         return t.Id();
     });

@@ -176,7 +176,8 @@ TEST_P(Payments, NoFullCardNumberOrVerificationNumberIsStoredAfterADepositByCard
         QStringLiteral("SELECT DCCCNumber, DCCType, DCCExpDate, CVVNum FROM Bookings WHERE BookingNumber = 501"));
     EXPECT_EQ(b.field(0).toString(), QStringLiteral("************9012"));
     EXPECT_EQ(b.field(1).toString(), QStringLiteral("Visa"));
-    EXPECT_EQ(b.field(2).toString(), QStringLiteral("09/27"));
+    // Kept as a date the reservation reads back (the month's last day), not as the typed text.
+    EXPECT_EQ(b.field(2).toDate(), QDate(2027, 9, 30));
     EXPECT_EQ(b.field(3).toString(), QString());
     b.close();
 
@@ -190,6 +191,33 @@ TEST_P(Payments, NoFullCardNumberOrVerificationNumberIsStoredAfterADepositByCard
                     << table.name << "." << rs.fieldName(i).toStdString() << " = " << text.toStdString();
             }
     }
+}
+
+TEST_P(Payments, ACardExpiryIsReadAsAMonthOrRefusedBeforeAnythingIsWritten)
+{
+    cashierWithShift();
+    addReservation(501, QStringLiteral("ACME"), money("1000"));
+    BookingReceipt deposit = receiptOn(501, "500");
+    deposit.RecordDepositCard = true;
+    deposit.tender = Tender();
+    deposit.tender.CreditCardAmount = money("500");
+    deposit.tender.CreditCardNumber = QStringLiteral("4929 1234 5678 9012");
+    const auto storedExpiry = [&] {
+        Recordset b =
+            connection().OpenRecordset(QStringLiteral("SELECT DCCExpDate FROM Bookings WHERE BookingNumber = 501"));
+        return b.field(0).toDate();
+    };
+
+    deposit.tender.CreditCardExpiry = QStringLiteral("2/2028");
+    RecordBookingReceipt(*context, deposit);
+    EXPECT_EQ(storedExpiry(), QDate(2028, 2, 29));
+
+    for (const char* typed : {"13/27", "next year"}) {
+        deposit.tender.CreditCardExpiry = QString::fromLatin1(typed);
+        EXPECT_THROW(RecordBookingReceipt(*context, deposit), Refusal) << typed;
+    }
+    EXPECT_EQ(storedExpiry(), QDate(2028, 2, 29));
+    EXPECT_EQ(count(QStringLiteral("TransactionHeader")), 1);
 }
 
 TEST_P(Payments, TheUpdateMasksCardNumbersAnOlderVersionKept)
