@@ -2,6 +2,7 @@
 
 #include "Context.h"
 #include "DataAccess.h"
+#include "DepositTransactions.h"
 #include "DocumentNumbers.h"
 #include "TransactionData.h"
 #include "Transactions.h"
@@ -143,6 +144,9 @@ qint64 RecordBookingReceipt(Context& context, const BookingReceipt& receipt)
         }
         AssignDocumentNumber(t);
         SaveTransaction(context, t);
+        if (receipt.TransactionType == kTransDepositsPaid)
+            RefreshDepositPaid(c, {receipt.ContractId >= 1 ? receipt.ContractId : 0,
+                                   receipt.ContractId >= 1 ? 0 : receipt.BookingNumber});
 
         if (receipt.ContractId < 1 && receipt.BookingNumber > 0) {
             c.ExecuteSql(
@@ -264,6 +268,8 @@ void VoidPayment(Context& context, qint64 transactionId, const QString& reason)
                                     "CreationDate, Reason) VALUES (?, ?, ?, ?, ?, ?)"),
                      {t.Id(), shift, context.gUser->UserId, QVariant::fromValue(t.Price1()), context.clock().now(),
                       reason.trimmed()});
+        if (t.TransactionType() == kTransDepositsPaid)
+            RefreshDepositPaid(c, {t.ContractNum(), t.ContractNum() > 0 ? 0 : t.BookingNum()});
         // What the receipt paid of the reservation's additional costs is owed again.
         if (t.TransactionType() != kTransSales && t.BookingNum() > 0)
             for (const clsTransactionLine& line : t.Lines)

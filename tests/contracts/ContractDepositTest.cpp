@@ -1,0 +1,138 @@
+#include "CashieringTestSupport.h"
+#include "cashiering/Payments.h"
+#include "cashiering/TransactionTypes.h"
+#include "contracts/ContractDeposit.h"
+
+namespace rvh {
+namespace {
+
+class ContractDeposits : public CashieringTest {
+protected:
+    void SetUp() override
+    {
+        CashieringTest::SetUp();
+        if (IsSkipped() || HasFailure())
+            return;
+        connection().ExecuteSql(QStringLiteral("INSERT INTO Contracts (Id, CustomerCode) VALUES (7, 'ACME')"));
+    }
+    void pay(const char* amount)
+    {
+        BookingReceipt r;
+        r.ContractId = 7;
+        r.CustomerCode = QStringLiteral("ACME");
+        r.TransactionType = kTransDepositsPaid;
+        r.Amount = money(amount);
+        r.tender = Tender::Cash(r.Amount);
+        lastPayment = RecordBookingReceipt(*context, r);
+    }
+    // The posted transactions of a type: (Price1, Price2) each.
+    std::vector<std::pair<Money, Money>> posted(int type)
+    {
+        std::vector<std::pair<Money, Money>> found;
+        Recordset rs = connection().OpenRecordset(
+            QStringLiteral("SELECT Price1, Price2, CustCode, DocumentNum FROM TransactionHeader WHERE ContractNum = 7 "
+                           "AND TransactionType = ? ORDER BY Id"),
+            {type});
+        for (; !rs.eof(); rs.moveNext()) {
+            EXPECT_EQ(rs.field(2).toString(), QStringLiteral("ACME"));
+            EXPECT_FALSE(rs.field(3).toString().isEmpty());
+            found.emplace_back(rs.field(0).toMoney(), rs.field(1).toMoney());
+        }
+        return found;
+    }
+    qint64 lastPayment = 0;
+};
+
+TEST_P(ContractDeposits, EachStepIsPostedOnceAndTheAppliedDepositCarriesItsInterest)
+{
+    cashierWithShift();
+    clsContractDeposit deposit(*context);
+    EXPECT_FALSE(deposit.LoadFromContractID(7));
+    ASSERT_TRUE(deposit.Raise(money("1000"), QDate(2024, 3, 1), QDate(2024, 3, 10)));
+    deposit.Save();
+    deposit.Save();
+    using Posted = std::vector<std::pair<Money, Money>>;
+    EXPECT_EQ(posted(kTransDepositsRaised), (Posted{{money("1000"), Money()}}));
+
+    pay("600");
+    pay("400");
+    ASSERT_TRUE(deposit.LoadFromContractID(7));
+    EXPECT_EQ(deposit.AmountPaid, money("1000"));
+    EXPECT_EQ(deposit.GetReceivedPayments().size(), 2u);
+    EXPECT_TRUE(deposit.DateCompleted.isNull());
+    VoidPayment(*context, lastPayment, QStringLiteral("paid twice"));
+    ASSERT_TRUE(deposit.LoadFromContractID(7));
+    EXPECT_EQ(deposit.AmountPaid, money("600"));
+    pay("400");
+
+    clsDepositInterestEntry interest;
+    interest.ContractDepositId = deposit.Id;
+    interest.InterestAccrued = money("12.3456");
+    interest.DateFrom = QDate(2024, 3, 1);
+    interest.DateTo = QDate(2024, 3, 31);
+    interest.Save(*context);
+    deposit.Apply(QDate(2024, 4, 2));
+    deposit.Save();
+    deposit.Save();
+    EXPECT_EQ(posted(kTransDepositsApplied), (Posted{{money("1012.3456"), Money()}}));
+    EXPECT_EQ(posted(kTransDepositsRaised).size(), 1u);
+
+    clsContractDeposit stored(*context);
+    ASSERT_TRUE(stored.LoadFromContractID(7));
+    EXPECT_TRUE(stored.Applied);
+    EXPECT_EQ(stored.DateCompleted, QDate(2024, 4, 2));
+    EXPECT_EQ(stored.DateDue, QDate(2024, 3, 10));
+}
+
+TEST_P(ContractDeposits, ARefundKeepsTheForfeitedPartOfWhatWasPaid)
+{
+    cashierWithShift();
+    clsContractDeposit deposit(*context);
+    deposit.LoadFromContractID(7);
+    deposit.Raise(money("500"), QDate(2024, 3, 1));
+    deposit.Save();
+    pay("400");
+    deposit.LoadFromContractID(7);
+    EXPECT_THROW(deposit.Refund(QDate(2024, 3, 20), 120), Refusal);
+    deposit.Refund(QDate(2024, 3, 20), 10);
+    deposit.Save();
+    EXPECT_EQ(posted(kTransDepositsRefunded), (std::vector<std::pair<Money, Money>>{{money("360"), money("40")}}));
+    deposit.Applied = true;
+    EXPECT_THROW(deposit.Save(), Refusal);
+}
+
+TEST_P(ContractDeposits, RaisingIsRefusedBelowZeroOrWhatWasPaidAndZeroOnlyWhenTheUserAgrees)
+{
+    clsContractDeposit deposit(*context);
+    deposit.LoadFromContractID(7);
+    // Without a shift nothing is stored.
+    deposit.Raise(money("100"), QDate(2024, 3, 1));
+    EXPECT_THROW(deposit.Save(), Refusal);
+    EXPECT_EQ(count(QStringLiteral("ContractDeposits")), 0);
+    EXPECT_EQ(deposit.Id, 0);
+
+    cashierWithShift();
+    pay("250");
+    deposit.LoadFromContractID(7);
+    EXPECT_EQ(deposit.AmountPaid, Money());  // no row yet: the payment is counted when the deposit is saved
+    deposit.Raise(money("300"), QDate(2024, 3, 1));
+    deposit.Save();
+    EXPECT_EQ(deposit.AmountPaid, money("250"));
+    for (const char* amount : {"-1", "200"})
+        EXPECT_THROW(deposit.Raise(money(amount), QDate(2024, 3, 2)), Refusal) << amount;
+
+    clsContractDeposit nothing(*context);
+    nothing.LoadFromContractID(8);
+    interaction.answer(false);
+    EXPECT_FALSE(nothing.Raise(Money(), QDate(2024, 3, 1)));
+    EXPECT_FALSE(nothing.Raised);
+    interaction.answer(true);
+    EXPECT_TRUE(nothing.Raise(Money(), QDate(2024, 3, 1)));
+    nothing.Save();
+    EXPECT_EQ(count(QStringLiteral("TransactionHeader"), QStringLiteral("ContractNum = 8")), 0);
+}
+
+RVH_INSTANTIATE_DATABASE_TEST(ContractDeposits);
+
+}  // namespace
+}  // namespace rvh
