@@ -3,6 +3,7 @@
 #include "Context.h"
 #include "Users.h"
 #include "frmDepositInterestRates.h"
+#include "frmDepositParameter.h"
 #include "frmInterestRoll.h"
 
 #include <QMenu>
@@ -20,11 +21,16 @@ ContractsMenu::ContractsMenu(Context& context, QMenuBar* menuBar, QWidget* windo
     QAction* roll = m_menu->addAction(QStringLiteral("Deposit Interest &Roll..."));
     roll->setObjectName(QStringLiteral("mnuInterestRoll"));
     connect(roll, &QAction::triggered, this, [this] { frmInterestRoll(m_context, m_window).exec(); });
-    // The deposit interest is bookkeeping: it needs the right to update invoices.
-    connect(m_menu, &QMenu::aboutToShow, this, [this, rates, roll] {
-        const bool may = m_context.gUser->ActiveSession && HoldsRight(m_context, kUpdateInvoices);
-        rates->setEnabled(may);
-        roll->setEnabled(may);
+    QAction* settings = m_menu->addAction(QStringLiteral("Deposit &Settings..."));
+    settings->setObjectName(QStringLiteral("mnuDepositSettings"));
+    connect(settings, &QAction::triggered, this, [this] { frmDepositParameter(m_context, m_window).exec(); });
+    // The deposit interest is bookkeeping: it needs the right to update invoices; the
+    // deposit accounts belong to the accounting link.
+    connect(m_menu, &QMenu::aboutToShow, this, [this, rates, roll, settings] {
+        const bool in = m_context.gUser->ActiveSession;
+        rates->setEnabled(in && HoldsRight(m_context, kUpdateInvoices));
+        roll->setEnabled(in && HoldsRight(m_context, kUpdateInvoices));
+        settings->setEnabled(in && HoldsRight(m_context, kThirdPartyInterface));
     });
 }
 

@@ -2,6 +2,8 @@
 #include "cashiering/Payments.h"
 #include "cashiering/TransactionTypes.h"
 #include "contracts/ContractDeposit.h"
+#include "contracts/DepositParameter.h"
+#include "reservations/Deposits.h"
 
 namespace rvh {
 namespace {
@@ -130,6 +132,30 @@ TEST_P(ContractDeposits, RaisingIsRefusedBelowZeroOrWhatWasPaidAndZeroOnlyWhenTh
     EXPECT_TRUE(nothing.Raise(Money(), QDate(2024, 3, 1)));
     nothing.Save();
     EXPECT_EQ(count(QStringLiteral("TransactionHeader"), QStringLiteral("ContractNum = 8")), 0);
+}
+
+TEST_P(ContractDeposits, TheDepositSettingsAreKeptPerAccountingPackage)
+{
+    context->gAccountingInterface = AccountingInterface::Xero;
+    clsDepositParameter settings(*context);
+    settings.Load();
+    EXPECT_EQ(settings.TableName(), QStringLiteral("DepositParameterXero"));
+    EXPECT_TRUE(settings.ControlAcc.isEmpty());
+    settings.ControlAcc = QStringLiteral("8400/000");
+    settings.DepositDefaultPerc = 12.5;
+    settings.Save();
+    settings.Save();
+    EXPECT_EQ(count(QStringLiteral("DepositParameterXero")), 1);
+    EXPECT_EQ(count(QStringLiteral("DepositParameter")), 0);
+    EXPECT_EQ(DepositDefaultPerc(*context), 12.5);
+
+    clsDepositParameter again(*context);
+    again.Load();
+    EXPECT_EQ(again.ControlAcc, QStringLiteral("8400/000"));
+    again.DepositDefaultPerc = 120;
+    EXPECT_THROW(again.Save(), Refusal);
+    context->gUser->Permission = kDefaultUserMask & ~qint64(kThirdPartyInterface);
+    EXPECT_THROW(settings.Save(), Refusal);
 }
 
 RVH_INSTANTIATE_DATABASE_TEST(ContractDeposits);

@@ -1,9 +1,11 @@
 #include "PricingWindowTest.h"
 #include "contracts/InterestRates.h"
 #include "frmDepositInterestRates.h"
+#include "frmDepositParameter.h"
 #include "frmInterestRoll.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 
 namespace rvh {
@@ -70,6 +72,20 @@ TEST_P(DepositInterestWindows, TheRollWindowSaysWhyItWaitsAndRollsAMonthWithProg
     EXPECT_EQ(child<QLabel>(form, "lblLastRoll")->text(), QStringLiteral("January 2024"));
     EXPECT_EQ(child<QLabel>(form, "lblNextRoll")->text(), QStringLiteral("February 2024"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ContractDepositInterest")), 1);
+}
+
+TEST_P(DepositInterestWindows, TheDepositSettingsWindowShowsAndSavesEveryField)
+{
+    db().ExecuteSql(QStringLiteral("INSERT INTO DepositParameter (ControlAcc, ETRaised) VALUES ('8400/000', 'DR')"));
+    frmDepositParameter form(*context);
+    EXPECT_EQ(child<QLineEdit>(form, "txtControlAcc")->text(), QStringLiteral("8400/000"));
+    child<QLineEdit>(form, "txtETRefund")->setText(QStringLiteral("RF"));
+    click(form, "cmdSave");
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    clsDepositParameter stored(*context);
+    stored.Load();
+    EXPECT_EQ(stored.ETRaised, QStringLiteral("DR"));
+    EXPECT_EQ(stored.ETRefund, QStringLiteral("RF"));
 }
 
 RVH_INSTANTIATE_DATABASE_TEST(DepositInterestWindows);

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "FieldBindings.h"
+#include "contracts/DepositParameter.h"
+
+#include <QDialog>
+
+namespace rvh {
+
+class Context;
+
+// The accounts and entry types deposits are posted with, for the accounting package in use.
+class frmDepositParameter : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmDepositParameter(Context& context, QWidget* parent = nullptr);
+
+    // Saves the settings and closes; false (after telling the user) when refused.
+    bool save();
+
+private:
+    Context& m_context;
+    clsDepositParameter m_settings;
+    FieldBindings<clsDepositParameter> m_fields;
+};
+
+}  // namespace rvh
