@@ -20,8 +20,10 @@ public:
     // A missing row leaves a new deposit (nothing raised) under the number. True when found.
     bool LoadFromResNum(qint64 resNum);
     void LoadFromRs(const Recordset& rs);
-    // Inserts or updates the row under ResNum. A deposit that was never raised
-    // and has no row yet has nothing to store and writes nothing.
+    // Inserts or updates the row under ResNum and posts the transactions of the
+    // steps taken (raised, applied, refunded) that are not posted yet, in the
+    // user's shift (refused without one). Call it inside the reservation's save.
+    // A deposit that was never raised and has no row yet writes nothing.
     void Save();
 
     // The deposit is set against what the customer owes.
@@ -45,6 +47,8 @@ public:
     QDate DateDue;
 
 private:
+    void postDepositTransactions();
+
     Context* m_context;
     bool m_stored = false;
 };

@@ -243,6 +243,11 @@ TEST_P(StatusChanges, OnRentAppliesARaisedDepositWhenTheUserAgrees)
         1);
     EXPECT_EQ(accounting->posted, QList<qint64>{r.BookingNumber});
     EXPECT_EQ(audit(r.BookingNumber).last(), QStringLiteral("4:"));
+    // The application is posted once, in the user's shift, with what was paid.
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TransactionHeader WHERE BookingNum = ? AND "
+                                   "TransactionType = 5 AND Price1 = 1000 AND ShiftNumber = 'SFT00001'"),
+                    {r.BookingNumber}),
+              1);
 }
 
 TEST_P(StatusChanges, ConfirmingPostsTheInvoiceAndAFailedPostingIsReported)
@@ -294,6 +299,11 @@ TEST_P(StatusChanges, CancellingWithAPaidDepositRefundsItFirst)
     EXPECT_EQ(rs.field(1).toMoney(), *Money::parse(QStringLiteral("40")));
     EXPECT_EQ(rs.field(2).toMoney(), *Money::parse(QStringLiteral("10")));
     EXPECT_EQ(rs.field(3).toDate(), today());
+    rs.close();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TransactionHeader WHERE BookingNum = ? AND "
+                                   "TransactionType = 6 AND Price1 = 360 AND Price2 = 40"),
+                    {r.BookingNumber}),
+              1);
 }
 
 TEST_P(StatusChanges, CancellingAReplacementUndoesTheChangeOver)

@@ -290,13 +290,17 @@ TEST_P(ReservationRecord, AFailedSaveLeavesNothingBehindAndTheNextSaveInsertsAga
     r.AddCosts().Add(QStringLiteral("SEAT"), 1);
     r.Deposit().Raised = true;
     r.Deposit().Amount = Money::fromUnits(1000000);
+    // The raised deposit is posted in the user's shift.
+    db().ExecuteSql(QStringLiteral("INSERT INTO TransactionShift (ShiftNumber, UserID, Status) VALUES (?, ?, TRUE)"),
+                    {QStringLiteral("SFT00001"), context->gUser->UserId});
     failInsertsInto(QStringLiteral("UpdateLog"));
 
     EXPECT_THROW(r.Save(), DatabaseError);
     EXPECT_EQ(r.BookingNumber, 0);
     EXPECT_EQ(r.AddCosts().Item(0).ID, 0);
-    for (const QString& table : {QStringLiteral("Bookings"), QStringLiteral("AuditLog"),
-                                 QStringLiteral("ReservationAdditionalCosts"), QStringLiteral("Deposits")})
+    for (const QString& table :
+         {QStringLiteral("Bookings"), QStringLiteral("AuditLog"), QStringLiteral("ReservationAdditionalCosts"),
+          QStringLiteral("Deposits"), QStringLiteral("TransactionHeader")})
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ") + table), 0) << table.toStdString();
 
     stopFailingInsertsInto(QStringLiteral("UpdateLog"));
@@ -305,6 +309,10 @@ TEST_P(ReservationRecord, AFailedSaveLeavesNothingBehindAndTheNextSaveInsertsAga
     EXPECT_NE(r.AddCosts().Item(0).ID, 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ReservationAdditionalCosts WHERE ReservationNum = 1")), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Deposits WHERE ResNum = 1")), 1);
+    r.Save();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TransactionHeader WHERE BookingNum = 1 AND "
+                                   "TransactionType = 4 AND Price1 = 100")),
+              1);
 }
 
 TEST_P(ReservationRecord, TwoWorkstationsSavingAtOnceDrawDifferentNumbers)
