@@ -10,6 +10,7 @@
 #include "fleet/SupplierPrices.h"
 #include "frmSearchSupplier.h"
 #include "frmSelectBestSuppPrice.h"
+#include "pricing/HirePrice.h"
 #include "reservations/Reservation.h"
 
 #include <QCheckBox>
@@ -326,8 +327,10 @@ bool frmSubhire::NewForReservation(qint64 bookingNumber)
     m_subhire.ReservationNum = QString::number(bookingNumber);
     m_subhire.GroupNum = r.GroupNumber;
     m_subhire.SellingPrice = r.ItemPrice;
-    if (r.DurationCharged > 0)
-        m_subhire.DurationCharged = r.DurationCharged;
+    // The days the customer is charged, or those its dates hold when none were kept.
+    m_subhire.DurationCharged = r.DurationCharged > 0 ? r.DurationCharged
+                                                      : HireDays(r.ArrivalDate, r.ArrivalTime, r.DepartureDate,
+                                                                 r.DepartureTime, m_context.gGracePeriod);
     m_subhire.TaxCode = m_context.parameters().DefaultTaxType;
     showSubhire();
     m_dirty = false;

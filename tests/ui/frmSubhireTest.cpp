@@ -118,9 +118,12 @@ TEST_P(SubhireWindow, ANewSubhireForAReservationIsPricedFromTheSuppliersListAndS
 
 TEST_P(SubhireWindow, TheBestSupplierIsProposedForTheOwnItemsCategory)
 {
+    // Without days charged kept, the reservation's hire days are charged (08:00 to 08:00 without grace: 5).
+    db().ExecuteSql(QStringLiteral("UPDATE Bookings SET DurationCharged = 0"));
     frmSubhire form(*context);
     ASSERT_TRUE(form.NewForReservation(booking));
     form.show();
+    EXPECT_EQ(form.spnDurationCharged->value(), 5);
     interaction.answer(true);  // the selected supplier is correct
     whenModal<frmSelectBestSuppPrice>([](frmSelectBestSuppPrice& best) {
         ASSERT_EQ(best.grdSuppliers->rowCount(), 2);
@@ -129,7 +132,7 @@ TEST_P(SubhireWindow, TheBestSupplierIsProposedForTheOwnItemsCategory)
     QTest::mouseClick(form.cmdBestSupplier, Qt::LeftButton);
     EXPECT_EQ(form.txtSupplierCode->text(), QStringLiteral("BOLT"));
     EXPECT_EQ(form.cboPriceList->currentData().toString(), QStringLiteral("VAN"));
-    EXPECT_EQ(form.txtPrice->money(), money("160"));
+    EXPECT_EQ(form.txtPrice->money(), money("200"));  // 5 days at 40
     EXPECT_TRUE(interaction.allAnswersUsed());
 }
 
