@@ -437,17 +437,18 @@ void frmSubhire::supplierTyped()
     chooseSupplier(code);
 }
 
-void frmSubhire::chooseSupplier(const QString& code)
+bool frmSubhire::chooseSupplier(const QString& code)
 {
     try {
         clsSupplier supplier(m_context);
         if (!code.isEmpty() && !supplier.LoadFromId(code)) {
+            // Put back before the message, so that leaving the field for it does not look the code up again.
+            txtSupplierCode->setText(m_subhire.SupplierCode);
             m_context.interaction().inform(QStringLiteral("There is no ") + supplierCaption(m_context).toLower() +
                                                QStringLiteral(" with the code ") + code + QLatin1Char('.'),
                                            kAppTitle, Interaction::Icon::Exclamation);
-            txtSupplierCode->setText(m_subhire.SupplierCode);
             txtSupplierCode->setFocus();
-            return;
+            return false;
         }
         m_subhire.SupplierCode = code.isEmpty() || supplier.StoredCode().isEmpty() ? code : supplier.StoredCode();
         txtSupplierCode->setText(m_subhire.SupplierCode);
@@ -456,8 +457,10 @@ void frmSubhire::chooseSupplier(const QString& code)
         fillPriceLists();
     } catch (const std::exception& e) {
         showError(m_context.interaction(), e);
+        return false;
     }
     changed();
+    return true;
 }
 
 void frmSubhire::searchSupplier()
@@ -556,11 +559,9 @@ bool frmSubhire::Save()
 {
     Interaction& ui = m_context.interaction();
     // A code typed and not yet looked up (the save reached by its accelerator).
-    if (txtSupplierCode->text().trimmed().compare(m_subhire.SupplierCode, Qt::CaseInsensitive) != 0) {
-        chooseSupplier(txtSupplierCode->text().trimmed());
-        if (txtSupplierCode->text().trimmed().compare(m_subhire.SupplierCode, Qt::CaseInsensitive) != 0)
-            return false;
-    }
+    if (txtSupplierCode->text().trimmed().compare(m_subhire.SupplierCode, Qt::CaseInsensitive) != 0 &&
+        !chooseSupplier(txtSupplierCode->text().trimmed()))
+        return false;
     for (ctlNumericEdit* amount : {txtPrice, txtSellingPrice})
         if (!amount->check()) {
             amount->setFocus();

@@ -89,7 +89,8 @@ private:
     void showTotals();
     void showNumber();
     void supplierTyped();
-    void chooseSupplier(const QString& code);
+    // False (the user told) when no supplier has the code; the field then shows the last one chosen.
+    bool chooseSupplier(const QString& code);
     void searchSupplier();
     void fillPriceLists();
     void priceListChosen();

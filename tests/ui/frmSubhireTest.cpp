@@ -76,6 +76,15 @@ TEST_P(SubhireWindow, ANewSubhireForAReservationIsPricedFromTheSuppliersListAndS
     EXPECT_EQ(form.spnDurationCharged->value(), 4);
     EXPECT_EQ(form.txtSellingPrice->money(), money("400"));
 
+    // An unknown supplier typed is refused once, and nothing is saved with it.
+    form.txtSupplierCode->setFocus();
+    QTest::keyClicks(form.txtSupplierCode, QStringLiteral("NOPE"));
+    QTest::keyClick(form.txtSerialNum, Qt::Key_Return);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(interaction.messages(), QStringList{QStringLiteral("There is no supplier with the code NOPE.")});
+    EXPECT_EQ(form.txtSupplierCode->text(), QString());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Subhires")), 0);
+
     // The supplier typed, then one of its price lists chosen from the keyboard.
     form.txtSupplierCode->setFocus();
     QTest::keyClicks(form.txtSupplierCode, QStringLiteral("acme"));
@@ -94,16 +103,16 @@ TEST_P(SubhireWindow, ANewSubhireForAReservationIsPricedFromTheSuppliersListAndS
     form.dtpDateStart->setDate(QDate(2024, 5, 20));
     QTest::keyClick(form.txtSerialNum, Qt::Key_Return);
     EXPECT_TRUE(form.isVisible());
-    ASSERT_EQ(interaction.log().size(), 1);
-    EXPECT_EQ(interaction.log()[0].message,
+    ASSERT_EQ(interaction.log().size(), 2);
+    EXPECT_EQ(interaction.log()[1].message,
               QStringLiteral("This subhire could not be saved because its start date is after its end date."));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Subhires")), 0);
 
     form.dtpDateStart->setDate(QDate(2024, 5, 10));
     QTest::keyClick(form.txtSerialNum, Qt::Key_Return);
     EXPECT_FALSE(form.isVisible());
-    ASSERT_EQ(interaction.log().size(), 2);
-    EXPECT_EQ(interaction.log()[1].message, QStringLiteral("Subhire 1 has been saved."));
+    ASSERT_EQ(interaction.log().size(), 3);
+    EXPECT_EQ(interaction.log()[2].message, QStringLiteral("Subhire 1 has been saved."));
     clsSubhire stored(*context);
     ASSERT_TRUE(stored.LoadFromId(1));
     EXPECT_EQ(stored.SupplierCode, QStringLiteral("ACME"));
