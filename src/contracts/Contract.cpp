@@ -23,6 +23,21 @@ bool isLive(const clsReservation& r)
     return r.Status() != kStatusCancelled;
 }
 
+// The contract's cost lines on a reservation or sub-hire: each rate once, at the contract's amount.
+void copyCosts(const ContractCostList& costs, AddCostTable& lines)
+{
+    for (const clsContractAddCost& cost : costs) {
+        clsAddCost* line = lines.FindAddCostWithCode(cost.Rate);
+        if (!line)
+            line = &lines.Add(cost.Rate, cost.Qty.toDouble(), cost.Remarks);
+        line->AddCostType = cost.Type;
+        line->setQty(cost.Qty.toDouble());
+        if (cost.TaxCode != 0)
+            line->setTaxCode(int(cost.TaxCode));
+        line->setAmount(cost.Amount);
+    }
+}
+
 }  // namespace
 
 clsContract::clsContract(Context& context) : m_context(&context)
@@ -87,6 +102,15 @@ bool clsContract::LoadFromId(qint64 id)
         r.LoadFromRs(bookings);
         loaded.attach(std::move(r));
     }
+    Recordset subhires = db.OpenRecordset(
+        QStringLiteral("SELECT Subhires.* FROM Subhires INNER JOIN Bookings ON Subhires.[Number] = Bookings.SubhireNum "
+                       "WHERE Bookings.ContractId = ? ORDER BY OwnItem, DateStart, DateEnd"),
+        {id});
+    for (; !subhires.eof(); subhires.moveNext()) {
+        clsSubhire s(*m_context);
+        s.LoadFromRs(subhires);
+        loaded.attach(std::move(s));
+    }
     *this = std::move(loaded);
     return true;
 }
@@ -101,6 +125,15 @@ void clsContract::attach(clsReservation reservation)
         period->Reservation = std::move(reservation);
     else
         m_loose.push_back(std::move(reservation));
+}
+
+void clsContract::attach(clsSubhire subhire)
+{
+    // A sub-hire no longer matching a period stays with its reservation, off the periods.
+    clsContractItem* item = m_items.Find(subhire.OwnItem());
+    clsPeriod* period = item ? item->Periods().GetPeriod(subhire.DateStart, subhire.DateEnd) : nullptr;
+    if (period && !period->Subhire)
+        period->Subhire = std::move(subhire);
 }
 
 void clsContract::LoadBillingDay()
@@ -177,6 +210,10 @@ QDate clsContract::InvoicedUpTo() const
     for (const clsReservation* r : allReservations())
         if (r->Invoiced && (!upTo.isValid() || r->DepartureDate > upTo))
             upTo = r->DepartureDate;
+    for (const clsContractItem& item : m_items)
+        for (const clsPeriod& p : item.Periods())
+            if (p.Subhire && p.Subhire->Invoiced && (!upTo.isValid() || p.Subhire->DateEnd > upTo))
+                upTo = p.Subhire->DateEnd;
     return upTo;
 }
 
@@ -184,10 +221,14 @@ void clsContract::BuildPeriods()
 {
     const std::vector<PeriodDates> dates = billingPeriods(m_DateStart, m_DateEnd, ContractType, m_billingDay);
     std::vector<clsReservation> unplaced;
+    std::vector<clsSubhire> unplacedSubhires;
     for (clsContractItem& item : m_items)
-        for (clsPeriod& dropped : item.SetPeriods(dates))
+        for (clsPeriod& dropped : item.SetPeriods(dates)) {
             if (dropped.Reservation)
                 unplaced.push_back(std::move(*dropped.Reservation));
+            if (dropped.Subhire)
+                unplacedSubhires.push_back(std::move(*dropped.Subhire));
+        }
     // A reservation whose period moved its end (the contract's end changed) takes the
     // period starting on its day, unless it is invoiced.
     for (clsReservation& r : unplaced) {
@@ -204,6 +245,19 @@ void clsContract::BuildPeriods()
             m_loose.push_back(std::move(r));
         }
     }
+    // Its sub-hire follows such a reservation.
+    for (clsSubhire& s : unplacedSubhires) {
+        clsContractItem* item = m_items.Find(s.OwnItem());
+        if (!item || s.Invoiced)
+            continue;
+        for (clsPeriod& p : item->Periods())
+            if (p.Reservation && !p.Subhire && p.StartDate == s.DateStart &&
+                QString::number(p.Reservation->BookingNumber) == s.ReservationNum) {
+                s.FollowReservation(*p.Reservation);
+                p.Subhire = std::move(s);
+                break;
+            }
+    }
 }
 
 clsReservation clsContract::newPeriodReservation(const clsContractItem& item, const clsPeriod& period) const
@@ -217,32 +271,44 @@ clsReservation clsContract::newPeriodReservation(const clsContractItem& item, co
     r.OrderNum = OrderNum;
     r.setStatus(kStatusConfirmed);
     r.ItemPrice = item.PeriodAmount(m_DateStart, period);
-    copyCostsTo(r);
+    copyCosts(m_addCosts, r.AddCosts());
     return r;
 }
 
-void clsContract::copyCostsTo(clsReservation& reservation) const
+clsSubhire clsContract::newPeriodSubhire(const clsContractItem& item, const clsPeriod& period) const
 {
-    collReservationAddCosts& lines = reservation.AddCosts();
-    for (const clsContractAddCost& cost : m_addCosts) {
-        clsAddCost* line = lines.FindAddCostWithCode(cost.Rate);
-        if (!line)
-            line = &lines.Add(cost.Rate, cost.Qty.toDouble(), cost.Remarks);
-        line->AddCostType = cost.Type;
-        line->setQty(cost.Qty.toDouble());
-        if (cost.TaxCode != 0)
-            line->setTaxCode(int(cost.TaxCode));
-        line->setAmount(cost.Amount);
-    }
+    clsSubhire s(*m_context);
+    // The supplier and unit carry on from the item's latest sub-hire.
+    for (const clsPeriod& p : item.Periods())
+        if (p.Subhire && p.StartDate < period.StartDate) {
+            s.SupplierCode = p.Subhire->SupplierCode;
+            s.Contact = p.Subhire->Contact;
+            s.SerialNum = p.Subhire->SerialNum;
+            s.PriceListCode = p.Subhire->PriceListCode;
+            s.CommCalcFormula = p.Subhire->CommCalcFormula;
+        }
+    s.setOwnItem(item.ItemCode);
+    s.DateStart = period.StartDate;
+    s.DateEnd = period.EndDate;
+    s.DurationCharged = period.Days();
+    s.OrderNum = OrderNum;
+    s.TaxCode = SuppTaxCode;
+    s.TaxPerc = SuppTaxPerc;
+    s.Price = item.SubhirePeriodAmount(m_DateStart, period);
+    copyCosts(m_subhireAddCosts, s.AddCosts());
+    return s;
 }
 
 void clsContract::MakeReservations()
 {
     BuildPeriods();
     for (clsContractItem& item : m_items)
-        for (clsPeriod& p : item.Periods())
+        for (clsPeriod& p : item.Periods()) {
             if (!p.Reservation)
                 p.Reservation = newPeriodReservation(item, p);
+            if (!p.Subhire && p.Reservation->Item().SubhireItem)
+                p.Subhire = newPeriodSubhire(item, p);
+        }
     ApplyEscalations();
     ReservationsMade = true;
 }
@@ -252,11 +318,15 @@ void clsContract::ApplyEscalations()
     m_escalations.TakeInitialAmounts(m_addCosts);
     for (clsContractItem& item : m_items) {
         item.ApplyEscalation(m_DateStart);
-        for (clsPeriod& p : item.Periods())
+        item.ApplySubhireEscalation(m_DateStart);
+        for (clsPeriod& p : item.Periods()) {
             if (p.Reservation && !p.Reservation->Invoiced) {
-                copyCostsTo(*p.Reservation);
+                copyCosts(m_addCosts, p.Reservation->AddCosts());
                 m_escalations.ApplyEscalationToReservation(*p.Reservation, m_DateStart);
             }
+            if (p.Subhire && !p.Subhire->Invoiced)
+                copyCosts(m_subhireAddCosts, p.Subhire->AddCosts());
+        }
     }
 }
 
@@ -271,6 +341,19 @@ Money clsContract::ItemAmountForDate(const clsReservation& reservation)
         period = item->Periods().PeriodFor(reservation.ArrivalDate);
     }
     return item->MonthlyAmount(m_DateStart, period ? period->StartDate : reservation.ArrivalDate);
+}
+
+Money clsContract::SubhireAmountForDate(const clsSubhire& subhire)
+{
+    clsContractItem* item = m_items.Find(subhire.OwnItem());
+    if (!item)
+        return {};
+    const clsPeriod* period = item->Periods().PeriodFor(subhire.DateStart);
+    if (!period) {
+        BuildPeriods();
+        period = item->Periods().PeriodFor(subhire.DateStart);
+    }
+    return item->SubhireMonthlyAmount(m_DateStart, period ? period->StartDate : subhire.DateStart);
 }
 
 clsContractItem& clsContract::AddContractItem(const QString& itemCode)
@@ -335,6 +418,8 @@ Turns clsContract::SaveTurns() const
         turns.series << kContractNumbersTurn;
     for (const clsContractItem& item : m_items)
         turns += clsReservation::NewReservationTurns(item.ItemCode);
+    // Items hired in draw sub-hire numbers.
+    turns += clsSubhire(*m_context).SaveTurns(0);
     return turns;
 }
 
@@ -409,8 +494,19 @@ void clsContract::saveReservations()
     refuseUnavailable();
     for (clsContractItem& item : m_items)
         for (clsPeriod& p : item.Periods())
-            if (p.Reservation && !p.Reservation->Invoiced)
+            if (p.Reservation && !p.Reservation->Invoiced) {
+                if (p.Subhire)
+                    p.Reservation->SubhireNum = p.Subhire->Number;
                 p.Reservation->Save();
+            }
+    // Each sub-hire covers its period's reservation and sells at its price.
+    for (clsContractItem& item : m_items)
+        for (clsPeriod& p : item.Periods())
+            if (p.Subhire && p.Reservation && !p.Subhire->Invoiced) {
+                p.Subhire->SellingPrice = p.Reservation->ItemPrice;
+                SaveSubhireForReservation(*m_context, *p.Subhire, p.Reservation->BookingNumber);
+                p.Reservation->SubhireNum = p.Subhire->Number;
+            }
     // Reservations no longer in a period stop holding their item, unless already invoiced.
     for (clsReservation& r : m_loose)
         if (!r.Invoiced && isLive(r) && r.BookingNumber != 0) {
@@ -429,7 +525,10 @@ bool clsContract::Cancel()
                      QStringLiteral("Confirm Cancellation")))
         return false;
     const clsCaptions& captions = *m_context->gCaptions;
-    if (HasInvoicedReservations())
+    const bool updated = std::any_of(m_items.begin(), m_items.end(), [](const clsContractItem& item) {
+        return item.HasUpdatedReservationsOrSubhires();
+    });
+    if (updated || HasInvoicedReservations())
         throw Refusal(QStringLiteral("This contract cannot be cancelled. One or more of the ") +
                       captions.ReservationCaptionPlural() + QStringLiteral(" or ") + captions.SubhireCaptionPlural() +
                       QStringLiteral(" that form part of the contract has already been updated."));

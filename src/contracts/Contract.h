@@ -56,7 +56,8 @@ public:
     // Builds each item's periods from the dates and type; reservations stay with periods of
     // the same dates.
     void BuildPeriods();
-    // Makes a reservation for every period that has none, priced and with the contract's costs.
+    // Makes a reservation for every period that has none, priced and with the contract's
+    // costs, and for an item hired in (a sub-hire item) a sub-hire of the period.
     void MakeReservations();
     // Prices every uninvoiced period reservation and its escalated costs.
     void ApplyEscalations();
@@ -64,6 +65,8 @@ public:
     // The monthly amount of the reservation's item at its start date: the escalated
     // amount of the period that holds the date.
     Money ItemAmountForDate(const clsReservation& reservation);
+    // The same for the supplier's amount of the sub-hire's own item at its start date.
+    Money SubhireAmountForDate(const clsSubhire& subhire);
 
     bool HasInvoicedReservations() const;
     // The last departure date of the invoiced reservations (null when none).
@@ -114,9 +117,10 @@ private:
     void write(Connection& connection);
     void saveReservations();
     void refuseUnavailable();
-    void copyCostsTo(clsReservation& reservation) const;
     clsReservation newPeriodReservation(const clsContractItem& item, const clsPeriod& period) const;
+    clsSubhire newPeriodSubhire(const clsContractItem& item, const clsPeriod& period) const;
     void attach(clsReservation reservation);
+    void attach(clsSubhire subhire);
     std::vector<const clsReservation*> allReservations() const;
 
     Context* m_context;

@@ -69,10 +69,17 @@ void clsContractItem::ApplyEscalation(const QDate& contractStart)
             p.Reservation->ItemPrice = PeriodAmount(contractStart, p);
 }
 
+void clsContractItem::ApplySubhireEscalation(const QDate& contractStart)
+{
+    for (clsPeriod& p : m_periods)
+        if (p.Subhire && !p.Subhire->Invoiced)
+            p.Subhire->Price = SubhirePeriodAmount(contractStart, p);
+}
+
 bool clsContractItem::HasUpdatedReservationsOrSubhires() const
 {
     for (const clsPeriod& p : m_periods)
-        if (p.Reservation && p.Reservation->Invoiced)
+        if ((p.Reservation && p.Reservation->Invoiced) || (p.Subhire && p.Subhire->Invoiced))
             return true;
     return false;
 }

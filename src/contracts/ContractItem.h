@@ -42,11 +42,12 @@ public:
     Money PeriodAmount(const QDate& contractStart, const clsPeriod& period) const;
     Money SubhirePeriodAmount(const QDate& contractStart, const clsPeriod& period) const;
 
-    // Prices every period reservation not yet invoiced at its period's amount;
-    // invoiced ones keep their price.
+    // Prices every period reservation (sub-hire) not yet invoiced at its period's
+    // amount; invoiced ones keep their price.
     void ApplyEscalation(const QDate& contractStart);
+    void ApplySubhireEscalation(const QDate& contractStart);
 
-    // A period reservation has been invoiced.
+    // A period reservation or sub-hire has been invoiced.
     bool HasUpdatedReservationsOrSubhires() const;
 
 private:

@@ -5,6 +5,7 @@
 
 #include "RecordList.h"
 #include "reservations/Reservation.h"
+#include "reservations/Subhire.h"
 
 #include <QDate>
 #include <optional>
@@ -54,8 +55,9 @@ public:
     QDate EndDate;
     // Days of the regular period this one belongs to (its own length when it is whole).
     int RegularDays = 0;
-    // The period's reservation and sub-hire number, when made.
+    // The period's reservation and, for an item hired in, its sub-hire, when made.
     std::optional<clsReservation> Reservation;
+    std::optional<clsSubhire> Subhire;
 
     int Days() const { return int(StartDate.daysTo(EndDate)) + 1; }
     bool Contains(const QDate& date) const { return date >= StartDate && date <= EndDate; }

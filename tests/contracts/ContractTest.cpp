@@ -267,6 +267,57 @@ TEST_P(ContractTest, RemovingACostOrAReservationLeavesTheContractsOtherReservati
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Bookings WHERE ContractID = 1")), 11);
 }
 
+TEST_P(ContractTest, AnItemHiredInGetsASubhirePerPeriodCoveringItsReservation)
+{
+    addItem(QStringLiteral("SH1"), 0, [](clsItem& item) { item.SubhireItem = true; });
+    clsContract c(*context);
+    c.CustomerCode = QStringLiteral("CUST");
+    c.setDateStart(QDate(2024, 3, 1));
+    c.setDateEnd(QDate(2024, 5, 31));
+    c.SuppTaxCode = 0;
+    clsContractItem& item = c.AddContractItem(QStringLiteral("SH1"));
+    item.InitialAmount = m("1000.00");
+    item.SubhireInitialAmount = m("800.00");
+    item.SubhireEscPerc = m("5");
+    item.SubhireEscMonth = 4;
+    clsContractAddCost fixed;
+    fixed.Rate = QStringLiteral("INS");
+    fixed.Qty = m("1");
+    fixed.Amount = m("20.00");
+    c.ContractFixedSubhireAddCosts().Add(fixed);
+    c.Save();
+
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Subhires")), 3);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Bookings B INNER JOIN Subhires S ON S.[Number] = "
+                                   "B.SubhireNum WHERE B.ContractID = 1 AND S.DateStart = B.ArrivalDate AND "
+                                   "S.DateEnd = B.DepartureDate AND S.OwnItem = B.ItemCode")),
+              3);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SubhireAdditionalCosts")), 3);
+
+    clsContract again = loaded(1);
+    collPeriods& periods = again.ContractItems().Find(QStringLiteral("SH1"))->Periods();
+    ASSERT_EQ(periods.Count(), 3);
+    const Money prices[] = {m("800.00"), m("840.00"), m("840.00")};
+    for (int i = 0; i < 3; ++i) {
+        clsPeriod& p = periods.Item(i);
+        ASSERT_TRUE(p.Subhire) << i;
+        EXPECT_EQ(p.Subhire->Price, prices[i]) << i;
+        EXPECT_EQ(p.Subhire->SellingPrice, m("1000.00"));
+        EXPECT_EQ(p.Reservation->SubhireNum, p.Subhire->Number);
+        EXPECT_EQ(p.Subhire->ReservationNum, QString::number(p.Reservation->BookingNumber));
+        EXPECT_EQ(again.SubhireAmountForDate(*p.Subhire), prices[i]);
+    }
+
+    // The supplier chosen on a sub-hire carries on to the periods added later.
+    periods.Item(2).Subhire->SupplierCode = QStringLiteral("SUPP");
+    again.setDateEnd(QDate(2024, 6, 30));
+    again.Save();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Subhires")), 4);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Subhires WHERE SupplierCode = 'SUPP' AND DateStart = ?"),
+                    {QDate(2024, 6, 1)}),
+              1);
+}
+
 RVH_INSTANTIATE_DATABASE_TEST(ContractTest);
 
 }  // namespace
