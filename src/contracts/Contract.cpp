@@ -145,6 +145,15 @@ void clsContract::LoadBillingDay()
         m_billingDay = std::clamp(rs.field(0).toInt(), 0, 31);
 }
 
+clsContractCheckList& clsContract::CheckList()
+{
+    if (!m_checkList) {
+        m_checkList.emplace();
+        m_checkList->Load(m_context->connection(), m_isNew ? 0 : Id);
+    }
+    return *m_checkList;
+}
+
 void clsContract::Validate() const
 {
     const clsCaptions& captions = *m_context->gCaptions;
@@ -158,6 +167,8 @@ void clsContract::Validate() const
         throw Refusal(
             QStringLiteral("Please add at least one ") + captions.ItemCaption() + QStringLiteral(" to the contract."),
             kAppTitle, Interaction::Icon::Exclamation, QStringLiteral("ItemCode"));
+    if (m_checkList)
+        m_checkList->Validate();
 }
 
 void clsContract::setDateStart(const QDate& date)
@@ -469,6 +480,8 @@ void clsContract::write(Connection& connection)
     m_subhireAddCosts.Save(connection, Id);
     m_escalations.SetContract(Id);
     m_escalations.Save(connection);
+    if (m_checkList)
+        m_checkList->Save(connection, Id);
 
     if (Cancelled) {
         for (clsContractItem& item : m_items)

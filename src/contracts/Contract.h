@@ -3,6 +3,7 @@
 // A long-term hire of items by one customer, billed in periods: each period of each item
 // is one reservation priced with the contract's (escalated) amount for that period.
 
+#include "CheckList.h"
 #include "ContractAddCosts.h"
 #include "ContractItem.h"
 #include "RecordMapping.h"
@@ -10,6 +11,7 @@
 
 #include <QDate>
 #include <QString>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -92,6 +94,8 @@ public:
     collContractAddCosts& ContractFixedAddCosts() { return m_addCosts; }
     collContractSHAddCosts& ContractFixedSubhireAddCosts() { return m_subhireAddCosts; }
     clsContractAddCostEsc& ContractAdditionalCostEscalations() { return m_escalations; }
+    // Read with the contract (a new one reads the setup on first use), written with it.
+    clsContractCheckList& CheckList();
     bool IsCancelled() const { return Cancelled; }
     bool IsReservationsMade() const { return ReservationsMade; }
     bool IsCompleted() const { return Completed; }
@@ -132,6 +136,7 @@ private:
     collContractAddCosts m_addCosts;
     collContractSHAddCosts m_subhireAddCosts;
     clsContractAddCostEsc m_escalations;
+    std::optional<clsContractCheckList> m_checkList;
     // Contract reservations in no period: of a removed item or of dates no longer billed.
     std::vector<clsReservation> m_loose;
 };

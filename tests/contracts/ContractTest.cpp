@@ -318,6 +318,33 @@ TEST_P(ContractTest, AnItemHiredInGetsASubhirePerPeriodCoveringItsReservation)
               1);
 }
 
+TEST_P(ContractTest, ARequiredChecklistGroupNeedsOneTickedEntry)
+{
+    const auto setup = [&](const char* group, const char* description, bool required) {
+        db().ExecuteSql(QStringLiteral("INSERT INTO ContractCheckListSetup (CheckListGroup, Description, Required) "
+                                       "VALUES (?, ?, ?)"),
+                        {QString::fromLatin1(group), QString::fromLatin1(description), required});
+    };
+    setup("Documents", "Signed contract", true);
+    setup("Documents", "Copy of ID", true);
+    setup("Extras", "Fuel card", false);
+    clsContract c = sample();
+    ASSERT_EQ(c.CheckList().Setup().size(), 3u);
+    try {
+        c.Save();
+        FAIL();
+    } catch (const Refusal& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("At least one Documents is required in the Checklist Setup."));
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Contracts")), 0);
+    const qint64 copyOfId = c.CheckList().Setup()[0].ID;
+    c.CheckList().setTicked(copyOfId, true);
+    c.Save();
+    clsContract again = loaded(1);
+    EXPECT_TRUE(again.CheckList().IsTicked(copyOfId));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ContractCheckList WHERE ContractID = 1")), 1);
+}
+
 RVH_INSTANTIATE_DATABASE_TEST(ContractTest);
 
 }  // namespace
