@@ -413,7 +413,8 @@ void clsContract::RemoveContractAddCost(int index)
 {
     const QString rate = m_addCosts.Item(index).Rate;
     m_addCosts.Remove(index);
-    if (!m_context->interaction().askYesNo(QStringLiteral("Would you like remove the Removed Additional Costs from "
+    if (!ReservationsMade ||
+        !m_context->interaction().askYesNo(QStringLiteral("Would you like remove the Removed Additional Costs from "
                                                           "all unposted reservations part of this contract?")))
         return;
     for (clsContractItem& item : m_items)
