@@ -22,6 +22,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace rvh {
 
@@ -121,7 +122,7 @@ frmAddContract::frmAddContract(Context& context, qint64 contractId, QWidget* par
         label->setBuddy(field);
         form->addRow(label, field);
     };
-    labelled(right, QStringLiteral("&Start Date"), dtpStart);
+    labelled(right, QStringLiteral("Start &Date"), dtpStart);
     labelled(right, QStringLiteral("&Months"), txtMonths);
     labelled(right, QStringLiteral("&Type"), cboType);
     labelled(right, QStringLiteral("&End Date"), dtpEnd);
@@ -232,6 +233,7 @@ frmAddContract::frmAddContract(Context& context, qint64 contractId, QWidget* par
     connect(cmdAddItem, &QPushButton::clicked, this, &frmAddContract::addItem);
     connect(cmdRemoveItem, &QPushButton::clicked, this, &frmAddContract::removeItem);
     connect(grdItems, &QTableWidget::currentCellChanged, this, &frmAddContract::showPeriods);
+    connect(grdItems, &QTableWidget::cellChanged, this, &frmAddContract::itemEdited);
     connect(dtpStart, &QDateEdit::dateChanged, this, &frmAddContract::startChanged);
     connect(txtMonths, &QSpinBox::valueChanged, this, &frmAddContract::monthsOrTypeChanged);
     connect(cboType, &QComboBox::currentIndexChanged, this, &frmAddContract::monthsOrTypeChanged);
@@ -346,11 +348,13 @@ void frmAddContract::showContract()
     for (QWidget* w : findChildren<QPushButton*>())
         if (w->objectName() != QLatin1String("cmdClose"))
             w->setEnabled(open);
+    findChild<QPushButton*>(QStringLiteral("cmdCancelContract"))->setEnabled(open && !m_contract.IsNew());
     m_showing = false;
 }
 
 void frmAddContract::showItems()
 {
+    const bool wasShowing = std::exchange(m_showing, true);
     const int current = grdItems->currentRow();
     grdItems->setRowCount(0);
     for (const clsContractItem& item : m_contract.ContractItems()) {
@@ -367,9 +371,18 @@ void frmAddContract::showItems()
         grdItems->setItem(row, 8, cell(item.StandardAmount.format()));
         grdItems->setItem(row, 9, cell(item.Floorspace.format()));
     }
+    grdItems->resizeColumnsToContents();
     if (grdItems->rowCount() > 0)
         grdItems->setCurrentCell(std::clamp(current, 0, grdItems->rowCount() - 1), 0);
+    m_showing = wasShowing;
     showPeriods();
+}
+
+void frmAddContract::itemEdited()
+{
+    // The periods show the amounts as they are typed.
+    if (!m_showing && collect())
+        showPeriods();
 }
 
 void frmAddContract::showCosts(QTableWidget* grid, const ContractCostList& costs, bool withEscalation)
@@ -412,13 +425,18 @@ void frmAddContract::showPeriods()
             cell(p.Reservation && p.Reservation->BookingNumber ? QString::number(p.Reservation->BookingNumber)
                                                                : QString(),
                  false));
-        const Money amount = p.Reservation ? p.Reservation->ItemPrice : item.PeriodAmount(m_contract.DateStart(), p);
+        // Invoiced periods keep their price; the others show what saving will price them at.
+        const Money amount = p.Reservation && p.Reservation->Invoiced ? p.Reservation->ItemPrice
+                                                                      : item.PeriodAmount(m_contract.DateStart(), p);
         grdPeriods->setItem(r, 4, cell(amount.format(), false));
         grdPeriods->setItem(
             r, 5, cell(p.Subhire && p.Subhire->Number ? QString::number(p.Subhire->Number) : QString(), false));
-        grdPeriods->setItem(r, 6, cell(p.Subhire ? p.Subhire->Price.format() : QString(), false));
+        const Money subhireAmount =
+            p.Subhire && p.Subhire->Invoiced ? p.Subhire->Price : item.SubhirePeriodAmount(m_contract.DateStart(), p);
+        grdPeriods->setItem(r, 6, cell(subhireAmount.format(), false));
         grdPeriods->setItem(r, 7, cell(invoiced ? QStringLiteral("Yes") : QString(), false));
     }
+    grdPeriods->resizeColumnsToContents();
 }
 
 void frmAddContract::showBillingDay()

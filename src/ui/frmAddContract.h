@@ -38,6 +38,7 @@ public:
 private:
     void showContract();
     void showItems();
+    void itemEdited();
     void showCosts(QTableWidget* table, const ContractCostList& costs, bool withEscalation);
     void showPeriods();
     void showBillingDay();
