@@ -78,6 +78,29 @@ TEST_P(ContractWindow, ShowsTheCoresRefusalsAndKeepsTheDates)
     EXPECT_EQ(start->date(), QDate(2024, 3, 15));
 }
 
+TEST_P(ContractWindow, GiveNoticeEndsTheContractWithTheChosenPeriod)
+{
+    addItem(QStringLiteral("V1"));
+    clsContract c(*context);
+    c.CustomerCode = QStringLiteral("CUST");
+    c.setDateStart(QDate(2024, 4, 1));
+    c.setDateEnd(QDate(2024, 9, 30));
+    c.AddContractItem(QStringLiteral("V1")).InitialAmount = *Money::parse(QStringLiteral("1000"));
+    c.Save();
+    const clsReservation june = *c.ContractItems().Find(QStringLiteral("V1"))->Periods().Item(2).Reservation;
+
+    interaction.answer(false);
+    EXPECT_FALSE(frmAddContract::GiveNotice(*context, june, nullptr));
+    EXPECT_EQ(interaction.log().last().message,
+              QStringLiteral("End contract 1 on 30/06/2024?\nIts reservations after that day will be cancelled."));
+    interaction.answer(true);
+    EXPECT_TRUE(frmAddContract::GiveNotice(*context, june, nullptr));
+    clsContract again(*context);
+    ASSERT_TRUE(again.LoadFromId(1));
+    EXPECT_EQ(again.DateEnd(), QDate(2024, 6, 30));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Bookings WHERE ContractID = 1 AND Status = 'C'")), 3);
+}
+
 RVH_INSTANTIATE_DATABASE_TEST(ContractWindow);
 
 }  // namespace
