@@ -3,6 +3,7 @@
 #include "Captions.h"
 #include "Context.h"
 #include "ReservationAuditLog.h"
+#include "frmAddContract.h"
 #include "frmChangeOver.h"
 #include "frmGridItem.h"
 #include "frmSubhire.h"
@@ -118,6 +119,31 @@ std::vector<ChartMenuEntry> chartMenuEntries(const Context& context)
     details.shortcut = QKeySequence(Qt::Key_F5);
     details.run = [](ChartCommand& c) { c.chart.ViewDetails(c.reservation.BookingNumber); };
     entries.push_back(std::move(details));
+
+    // A contract's reservation opens its contract, or ends it with this period.
+    ChartMenuEntry contract;
+    contract.objectName = QStringLiteral("mnuEditContract");
+    contract.caption = QStringLiteral("Edit C&ontract");
+    contract.enabled = [](ChartCommand& c) { return c.reservation.ContractID != 0; };
+    contract.run = [](ChartCommand& c) {
+        try {
+            frmAddContract(c.context, c.reservation.ContractID, &c.chart).exec();
+        } catch (const Error& e) {
+            showError(c.context.interaction(), e);
+        }
+        c.chart.RefreshChanges();
+    };
+    entries.push_back(std::move(contract));
+
+    ChartMenuEntry notice;
+    notice.objectName = QStringLiteral("mnuGiveNotice");
+    notice.caption = QStringLiteral("&Give Notice");
+    notice.enabled = [](ChartCommand& c) { return c.reservation.ContractID != 0; };
+    notice.run = [](ChartCommand& c) {
+        if (frmAddContract::GiveNotice(c.context, c.reservation, &c.chart))
+            c.chart.RefreshChanges();
+    };
+    entries.push_back(std::move(notice));
 
     ChartMenuEntry changeOver;
     changeOver.objectName = QStringLiteral("mnuChangeOver");
