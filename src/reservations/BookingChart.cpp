@@ -5,6 +5,7 @@
 #include "DataAccess.h"
 #include "Errors.h"
 #include "Reservation.h"
+#include "Subhire.h"
 #include "Users.h"
 #include "fleet/Item.h"
 #include "pricing/HirePrice.h"
@@ -282,6 +283,11 @@ MoveOutcome MoveReservation(Context& context, const ReservationMove& move)
                 return MoveOutcome{false, other};
         }
         r.Save(-1);
+        // The unit hired in covers the same days on the same row, or the move does not happen.
+        if (clsSubhire subhire(context); r.SubhireNum != 0 && subhire.LoadFromId(r.SubhireNum)) {
+            subhire.FollowReservation(r);
+            subhire.Save();
+        }
         return MoveOutcome{true, 0};
     });
 }

@@ -104,6 +104,7 @@ struct MoveOutcome {
 // the new dates, the overlap check runs on the stored rows, and the save's own
 // refusals apply (thrown as Refusal). A collision saves nothing and names the
 // reservation collided with. An unknown number or a disposed target item throws Refusal.
+// The reservation's sub-hire takes its new dates and item in the same transaction.
 MoveOutcome MoveReservation(Context& context, const ReservationMove& move);
 
 }  // namespace rvh

@@ -4,6 +4,7 @@
 #include "Context.h"
 #include "Errors.h"
 #include "Users.h"
+#include "frmAddContract.h"
 #include "frmAvailable.h"
 #include "frmChangeOver.h"
 #include "frmDetailsVehicle.h"
@@ -37,6 +38,9 @@ ReservationsMenu::ReservationsMenu(Context& context, QMenuBar* menuBar, QWidget*
     m_menu->addSeparator();
     add("mnuAvailability", QStringLiteral("List Of &Availability..."), &ReservationsMenu::ListOfAvailability);
     add("mnuChangeOver", QStringLiteral("Record &Change-Over..."), &ReservationsMenu::RecordChangeOver);
+    m_menu->addSeparator();
+    add("mnuNewContract", QStringLiteral("New Con&tract..."), &ReservationsMenu::NewContract);
+    add("mnuOpenContract", QStringLiteral("Open Contr&act..."), &ReservationsMenu::OpenContract);
     connect(m_menu, &QMenu::aboutToShow, this, [this] {
         for (QAction* action : m_menu->actions())
             action->setEnabled(m_context.gUser->ActiveSession);
@@ -78,6 +82,18 @@ void ReservationsMenu::RecordChangeOver()
     } catch (const Error& e) {
         showError(m_context.interaction(), e);
     }
+}
+
+void ReservationsMenu::NewContract()
+{
+    if (chartRightOrTell())
+        frmAddContract::NewContract(m_context, m_window);
+}
+
+void ReservationsMenu::OpenContract()
+{
+    if (chartRightOrTell())
+        frmAddContract::OpenContract(m_context, m_window);
 }
 
 qint64 ReservationsMenu::askStoredReservation()

@@ -10,6 +10,7 @@
 #include "customers/Customer.h"
 #include "frmSearchCustomer.h"
 #include "frmSelectCategory.h"
+#include "frmSubhire.h"
 #include "reservations/ReservationStatus.h"
 
 #include <QAction>
@@ -201,6 +202,11 @@ frmDetailsVehicle::frmDetailsVehicle(Context& context, QWidget* parent)
     cmdAuditLog->setObjectName(QStringLiteral("cmdAuditLog"));
     cmdAuditLog->setAutoDefault(false);
     cmdAuditLog->setToolTip(auditLog->shortcut().toString(QKeySequence::NativeText));
+    // A label's accelerator, less its colon.
+    cmdSubhire = new QPushButton(
+        withAccelerator(captions.SubhireCaption(), QLatin1Char('b')).chopped(1) + QStringLiteral("..."), this);
+    cmdSubhire->setObjectName(QStringLiteral("cmdSubhire"));
+    cmdSubhire->setAutoDefault(false);
 
     // The labels' accelerators lead to their fields.
     auto labelFor = [this](const QString& text, QWidget* buddy) {
@@ -245,6 +251,7 @@ frmDetailsVehicle::frmDetailsVehicle(Context& context, QWidget* parent)
 
     auto* totals = new QHBoxLayout;
     totals->addWidget(cmdAuditLog);
+    totals->addWidget(cmdSubhire);
     totals->addStretch();
     totals->addWidget(new QLabel(QStringLiteral("Total Excl:"), this));
     totals->addWidget(lblTotalExcl);
@@ -323,6 +330,7 @@ frmDetailsVehicle::frmDetailsVehicle(Context& context, QWidget* parent)
     });
     connect(cmdCancel, &QPushButton::clicked, this, &frmDetailsVehicle::reject);
     connect(cmdAuditLog, &QPushButton::clicked, auditLog, &QAction::trigger);
+    connect(cmdSubhire, &QPushButton::clicked, this, &frmDetailsVehicle::openSubhire);
     cboItem->setFocus();
 }
 
@@ -1029,6 +1037,22 @@ bool frmDetailsVehicle::Save()
                       .arg(m_reservation.BookingNumber),
                   kAppTitle, Icon::Information);
     return statusChanged;
+}
+
+void frmDetailsVehicle::openSubhire()
+{
+    // The sub-hire names the reservation by its number, so the reservation is stored first.
+    if (m_reservation.BookingNumber == 0) {
+        m_context.interaction().inform(QStringLiteral("Save the ") +
+                                           m_context.gCaptions->ReservationCaption().toLower() +
+                                           QStringLiteral(" before adding a ") +
+                                           m_context.gCaptions->SubhireCaption().toLower() + QLatin1Char('.'),
+                                       kAppTitle, Icon::Information);
+        return;
+    }
+    // The reservation names its sub-hire from now on, so a later save here keeps it.
+    if (const qint64 number = frmSubhire::OpenForReservation(m_context, m_reservation.BookingNumber, this); number != 0)
+        m_reservation.SubhireNum = number;
 }
 
 void frmDetailsVehicle::reject()

@@ -114,6 +114,7 @@ public:
     QPushButton* cmdSave;
     QPushButton* cmdCancel;
     QPushButton* cmdAuditLog;
+    QPushButton* cmdSubhire;
 
 public slots:
     // Asks before discarding changes.
@@ -150,6 +151,7 @@ private:
     void applyInvoicedRules();
     void lockWithoutPrice();
     void changed();
+    void openSubhire();
     int hireDays() const;
     QString moneyText(Money amount) const;
 

@@ -14,6 +14,7 @@
 #include "frmGridItemDocuments.h"
 #include "frmGridItemEntries.h"
 #include "frmSetupBranches.h"
+#include "frmSubhire.h"
 #include "reservations/Reservation.h"
 
 #include <QCheckBox>
@@ -638,7 +639,11 @@ void frmGridItem::ViewDetails(qint64 bookingNumber)
 {
     if (bookingNumber == 0)
         return;
-    frmDetailsVehicle::OpenReservation(m_context, bookingNumber, this);
+    // With "Subhire" chosen the commands act on the reservation's sub-hire.
+    if (radCurrentSubhire->isEnabled() && radCurrentSubhire->isChecked())
+        frmSubhire::OpenForReservation(m_context, bookingNumber, this);
+    else
+        frmDetailsVehicle::OpenReservation(m_context, bookingNumber, this);
     try {
         RefreshChanges();
     } catch (const Error& e) {

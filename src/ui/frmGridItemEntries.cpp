@@ -3,13 +3,17 @@
 #include "Captions.h"
 #include "Context.h"
 #include "ReservationAuditLog.h"
+#include "frmAddContract.h"
 #include "frmChangeOver.h"
 #include "frmGridItem.h"
+#include "frmSubhire.h"
 #include "reservations/Reservation.h"
 #include "reservations/ReservationStatus.h"
+#include "reservations/Subhires.h"
 
 #include <QPainter>
 #include <QRect>
+#include <algorithm>
 
 namespace rvh {
 
@@ -35,6 +39,11 @@ const std::vector<ChartCellKind>& chartCellKinds()
         {QStringLiteral("Replaced"), [](const ChartReservation& r) { return r.ReplacedBy != 0; },
          [](QPainter& p, const QRect& cell, const ChartReservation&) {
              p.fillRect(cell.adjusted(1, 1, 0, 0), QBrush(QColor(0, 0, 0, 60), Qt::BDiagPattern));
+         }},
+        // The sub-hire invoiced by its supplier: a solid bar along the top.
+        {QStringLiteral("Sub-hire invoiced"), [](const ChartReservation& r) { return r.SubhireInvoiced; },
+         [](QPainter& p, const QRect& cell, const ChartReservation&) {
+             p.fillRect(QRect(cell.left() + 2, cell.top() + 1, cell.width() - 4, 2), QColor(20, 20, 20));
          }},
         // Invoiced: a solid bar along the bottom.
         {QStringLiteral("Invoiced"), [](const ChartReservation& r) { return r.BookingInvoiced; },
@@ -111,11 +120,68 @@ std::vector<ChartMenuEntry> chartMenuEntries(const Context& context)
     details.run = [](ChartCommand& c) { c.chart.ViewDetails(c.reservation.BookingNumber); };
     entries.push_back(std::move(details));
 
+    // A contract's reservation opens its contract, or ends it with this period.
+    ChartMenuEntry contract;
+    contract.objectName = QStringLiteral("mnuEditContract");
+    contract.caption = QStringLiteral("Edit C&ontract");
+    contract.enabled = [](ChartCommand& c) { return c.reservation.ContractID != 0; };
+    contract.run = [](ChartCommand& c) {
+        try {
+            frmAddContract(c.context, c.reservation.ContractID, &c.chart).exec();
+        } catch (const Error& e) {
+            showError(c.context.interaction(), e);
+        }
+        c.chart.RefreshChanges();
+    };
+    entries.push_back(std::move(contract));
+
+    ChartMenuEntry notice;
+    notice.objectName = QStringLiteral("mnuGiveNotice");
+    notice.caption = QStringLiteral("&Give Notice");
+    notice.enabled = [](ChartCommand& c) { return c.reservation.ContractID != 0; };
+    notice.run = [](ChartCommand& c) {
+        if (frmAddContract::GiveNotice(c.context, c.reservation, &c.chart))
+            c.chart.RefreshChanges();
+    };
+    entries.push_back(std::move(notice));
+
     ChartMenuEntry changeOver;
     changeOver.objectName = QStringLiteral("mnuChangeOver");
     changeOver.caption = QStringLiteral("Record &Change-Over");
     changeOver.run = [](ChartCommand& c) { frmChangeOver(c.context, c.reservation.BookingNumber, &c.chart).exec(); };
     entries.push_back(std::move(changeOver));
+
+    // The sub-hire covering the reservation.
+    QString subhire = captions.SubhireCaption();
+    subhire.insert(std::max<qsizetype>(0, subhire.indexOf(u'b', 0, Qt::CaseInsensitive)), u'&');
+    const auto hasSubhire = [](ChartCommand& c) { return c.reservation.LinkedSubhire() != 0; };
+    ChartMenuEntry newSubhire;
+    newSubhire.objectName = QStringLiteral("mnuNewSubhire");
+    newSubhire.caption = QStringLiteral("&New ") + captions.SubhireCaption();
+    newSubhire.submenu = subhire;
+    newSubhire.enabled = [hasSubhire](ChartCommand& c) { return !hasSubhire(c); };
+    newSubhire.run = [](ChartCommand& c) {
+        frmSubhire::OpenForReservation(c.context, c.reservation.BookingNumber, &c.chart);
+    };
+    entries.push_back(newSubhire);
+    ChartMenuEntry viewSubhire = newSubhire;
+    viewSubhire.objectName = QStringLiteral("mnuViewSubhire");
+    viewSubhire.caption = QStringLiteral("&View ") + captions.SubhireCaption() + QStringLiteral(" Details");
+    viewSubhire.enabled = hasSubhire;
+    entries.push_back(std::move(viewSubhire));
+    ChartMenuEntry deleteSubhire;
+    deleteSubhire.objectName = QStringLiteral("mnuDeleteSubhire");
+    deleteSubhire.caption = QStringLiteral("&Delete ") + captions.SubhireCaption();
+    deleteSubhire.submenu = subhire;
+    deleteSubhire.enabled = hasSubhire;
+    deleteSubhire.run = [](ChartCommand& c) {
+        const QString text = QStringLiteral("Are you sure you want to delete ") +
+                             c.context.gCaptions->SubhireCaption().toLower() + QLatin1Char(' ') +
+                             QString::number(c.reservation.SubhireNum) + QStringLiteral(" ?");
+        if (c.context.interaction().askYesNo(text))
+            DeleteSubhire(c.context, c.reservation.SubhireNum);
+    };
+    entries.push_back(std::move(deleteSubhire));
 
     ChartMenuEntry audit;
     audit.objectName = QStringLiteral("mnuAuditLog");
