@@ -1,5 +1,6 @@
 #include "frmRecordDamage.h"
 
+#include "Captions.h"
 #include "CashieringWidgets.h"
 #include "Context.h"
 #include "Errors.h"
@@ -22,7 +23,7 @@ frmRecordDamage::frmRecordDamage(Context& context, qint64 bookingNumber, QWidget
     : QDialog(parent), dpDamageDate(new QDateEdit(context.clock().today(), this)), cboRate(new QComboBox(this)),
       txtDescription(new QPlainTextEdit(this)), m_context(context), m_bookingNumber(bookingNumber)
 {
-    setWindowTitle(QStringLiteral("Record Damages"));
+    setWindowTitle(QStringLiteral("Record ") + context.gCaptions->MaintenanceCaptionPlural());
     dpDamageDate->setObjectName(QStringLiteral("dpDamageDate"));
     dpDamageDate->setDisplayFormat(QStringLiteral("d MMM yyyy"));
     dpDamageDate->setCalendarPopup(true);
@@ -36,14 +37,17 @@ frmRecordDamage::frmRecordDamage(Context& context, qint64 bookingNumber, QWidget
     txtDescription->setTabChangesFocus(true);
 
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Reservation :"), new QLabel(QString::number(bookingNumber), this));
+    form->addRow(context.gCaptions->ReservationCaption() + QStringLiteral(" :"),
+                 new QLabel(QString::number(bookingNumber), this));
     const auto add = [&](const QString& text, QWidget* field) {
         auto* label = new QLabel(text, this);
         label->setBuddy(field);
         form->addRow(label, field);
     };
-    add(QStringLiteral("&Date found :"), dpDamageDate);
-    add(QStringLiteral("&Damage Type :"), cboRate);
+    add(QStringLiteral("Date &found :"), dpDamageDate);
+    QString type = context.gCaptions->MaintenanceTypeCaption();  // "Damage Type", keyed on its last word
+    type.insert(type.lastIndexOf(QLatin1Char(' ')) + 1, QLatin1Char('&'));
+    add(type + QStringLiteral(" :"), cboRate);
     add(QStringLiteral("D&escription :"), txtDescription);
 
     QPushButton* ok = cashieringButton(this, "cmdRecord", QStringLiteral("&Record"));

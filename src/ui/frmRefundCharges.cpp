@@ -1,5 +1,6 @@
 #include "frmRefundCharges.h"
 
+#include "Captions.h"
 #include "CashieringWidgets.h"
 #include "Context.h"
 #include "Errors.h"
@@ -50,7 +51,8 @@ frmRefundCharges::frmRefundCharges(Context& context, qint64 bookingNumber, QWidg
     cboRefundBy->addItems({QStringLiteral("Cash"), QStringLiteral("Credit Card"), QStringLiteral("Cheque"),
                            QStringLiteral("Bank Transfer")});
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Reservation :"), new QLabel(QString::number(bookingNumber), this));
+    form->addRow(context.gCaptions->ReservationCaption() + QStringLiteral(" :"),
+                 new QLabel(QString::number(bookingNumber), this));
     form->addRow(QStringLiteral("Total to refund :"), lblTotal);
     auto* by = new QLabel(QStringLiteral("Refund &by :"), this);
     by->setBuddy(cboRefundBy);

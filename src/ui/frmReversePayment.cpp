@@ -1,5 +1,6 @@
 #include "frmReversePayment.h"
 
+#include "Captions.h"
 #include "CashieringWidgets.h"
 #include "Context.h"
 #include "Errors.h"
@@ -59,7 +60,9 @@ frmReversePayment::frmReversePayment(Context& context, qint64 bookingNumber, QWi
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("Payments on reservation %1 :").arg(bookingNumber), this));
+    layout->addWidget(new QLabel(
+        QStringLiteral("Payments on %1 %2 :").arg(context.gCaptions->ReservationCaption().toLower()).arg(bookingNumber),
+        this));
     layout->addWidget(grdPayments);
     layout->addLayout(form);
     layout->addLayout(buttons);
