@@ -7,6 +7,7 @@
 #include "Transactions.h"
 
 #include <QHash>
+#include <iterator>
 #include <map>
 #include <optional>
 
@@ -35,27 +36,37 @@ QString clientCodeOf(Connection& c, qint64 bookingNumber)
     return rs.field(0).toString();
 }
 
-// The receipt goes back the way it came in: its first method, in the order the takings list them.
+// The receipt goes back the way it came in: its first method, in the order the takings
+// list them; cash when it names none.
 Tender reversedTender(const clsTransaction& receipt, Money amount)
 {
+    const Money parts[] = {receipt.CashAmount() - receipt.ChangeAmount(), receipt.CreditCardAmount(),
+                           receipt.ChequeAmount(), receipt.BankTransferAmount(), receipt.VoucherAmount()};
+    size_t method = 0;
+    while (method < std::size(parts) && parts[method].isZero())
+        ++method;
     Tender t;
-    if (!(receipt.CashAmount() - receipt.ChangeAmount()).isZero()) {
-        t.CashAmount = amount;
-    } else if (!receipt.CreditCardAmount().isZero()) {
+    switch (method) {
+    case 1:
         t.CreditCardAmount = amount;
         t.CreditCardType = receipt.CreditCardType();
         t.CreditCardNumber = receipt.CreditCardNumber();
-    } else if (!receipt.ChequeAmount().isZero()) {
+        break;
+    case 2:
         t.ChequeAmount = amount;
         t.ChequeNumber = receipt.ChequeNumber();
-    } else if (!receipt.BankTransferAmount().isZero()) {
+        break;
+    case 3:
         t.BankTransferAmount = amount;
         t.BankType = receipt.BankType();
         t.BankAccountNumber = receipt.BankAccountNumber();
-    } else if (!receipt.VoucherAmount().isZero()) {
+        break;
+    case 4:
         t.VoucherAmount = amount;
-    } else {
+        break;
+    default:
         t.CashAmount = amount;
+        break;
     }
     return t;
 }

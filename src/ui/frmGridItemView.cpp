@@ -12,7 +12,6 @@
 #include <QScrollBar>
 #include <QToolTip>
 #include <algorithm>
-#include <ranges>
 
 namespace rvh {
 
@@ -427,13 +426,13 @@ void ctlGridView::paintItems(QPainter& p, int firstRow, int lastRow) const
             marks << QStringLiteral("2");
         int right = r.right() - 3;
         p.setFont(small);
-        for (const QString& mark : std::ranges::reverse_view(marks)) {
+        for (qsizetype m = marks.size() - 1; m >= 0; --m) {
             const QRect badge(right - 14, r.top() + 5, 14, 14);
             p.setPen(Qt::NoPen);
             p.setBrush(QColor(210, 90, 40));
             p.drawEllipse(badge);
             p.setPen(Qt::white);
-            p.drawText(badge, Qt::AlignCenter, mark);
+            p.drawText(badge, Qt::AlignCenter, marks[m]);
             right -= 16;
         }
         p.setBrush(Qt::NoBrush);
