@@ -190,8 +190,10 @@ long residentKilobytes()
     if (!status.open(QIODevice::ReadOnly))
         return 0;
     for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
+        // Anonymous memory only: the pages of the database file SQLite maps are the
+        // system's file cache, shared and given back under pressure, not the chart's.
+        if (line.startsWith("RssAnon:"))
+            return line.mid(8).trimmed().split(' ').value(0).toLong();
     return 0;
 }
 
