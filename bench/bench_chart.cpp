@@ -110,15 +110,17 @@ void BM_ChartColdOpen(benchmark::State& state)
 {
     ChartWorkstation& workstation = thousandItems();
     size_t cells = 0;
+    size_t items = 0;
     for (auto _ : state) {
         auto chart = workstation.open();
         paint(*chart);
         state.PauseTiming();
         cells = chart->data().reservationCount();
+        items = chart->data().items.size();
         chart.reset();
         state.ResumeTiming();
     }
-    state.counters["items"] = double(kShownItems);
+    state.counters["items"] = double(items);
     state.counters["reservations"] = double(cells);
 }
 BENCHMARK(BM_ChartColdOpen)->Unit(benchmark::kMillisecond);
@@ -151,6 +153,10 @@ void BM_ChartApplyTenChanges(benchmark::State& state)
     for (int row = 0; row < int(chart->data().items.size()) && shown.size() < 1000; ++row)
         for (qint64 number : chart->data().rowReservations(row))
             shown.push_back(number);
+    if (shown.empty()) {
+        state.SkipWithError("the chart shows no reservation to change");
+        return;
+    }
     const qint64 logBefore = db.GetMaxValue(QStringLiteral("UpdateLog"), QStringLiteral("ID"));
     const int loadsBefore = chart->fullLoads();
     size_t next = 0;
