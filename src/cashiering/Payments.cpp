@@ -263,6 +263,15 @@ void VoidPayment(Context& context, qint64 transactionId, const QString& reason)
             throw Refusal(kUnableToDelete);
         if (t.IsVoid())
             throw Refusal(QStringLiteral("Transaction %1 has already been voided.").arg(t.DocumentNum()));
+        // A reversal stays valid only while the receipt it reversed does.
+        if (!c.OpenRecordset(QStringLiteral("SELECT PR.Id FROM PaymentReversals PR WHERE PR.TransId = ? AND NOT EXISTS "
+                                            "(SELECT V.TransId FROM TransactionDeletedPayments V "
+                                            "WHERE V.TransId = PR.ReversalId)"),
+                             {t.Id()})
+                 .eof())
+            throw Refusal(QStringLiteral("Transaction %1 has been reversed and can no longer be voided; void the "
+                                         "reversal first.")
+                              .arg(t.DocumentNum()));
         const QString shift = RequireShift(context);
         c.ExecuteSql(QStringLiteral("INSERT INTO TransactionDeletedPayments (TransId, ShiftNum, UserId, Amount, "
                                     "CreationDate, Reason) VALUES (?, ?, ?, ?, ?, ?)"),

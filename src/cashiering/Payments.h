@@ -95,8 +95,8 @@ inline const QString kUnableToDelete = QStringLiteral("Unable to Delete.");
 // Voids a payment in the user's open shift: a TransactionDeletedPayments row
 // with the reason; the header stays, and the amount leaves every total (the
 // reservation's paid additional costs are taken back too). Refuses an empty
-// reason (kVoidReasonMissing), a missing transaction (kUnableToDelete) and a
-// transaction already void.
+// reason (kVoidReasonMissing), a missing transaction (kUnableToDelete), a
+// transaction already void and a receipt whose reversal stands.
 void VoidPayment(Context& context, qint64 transactionId, const QString& reason);
 
 // Removes lines from a saved point-of-sale order, logging each removed item

@@ -164,6 +164,9 @@ void Connection::open()
         // Readers go on while one workstation writes.
         q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
         q.exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
+        // Large reads (a chart of many months) map the file instead of a read call per page.
+        q.exec(QStringLiteral("PRAGMA mmap_size=268435456"));
+        q.finish();  // it answers with a row; a statement left open blocks the collation below
         registerSqliteFunctions(db);
         return;
     }

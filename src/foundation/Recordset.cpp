@@ -68,7 +68,8 @@ qint64 Field::toLong() const
 
 bool Field::toBool() const
 {
-    return NullToDefault(m_value, QStringLiteral("BOOLEAN")).toBool();
+    // No date default: looking up today reads the time zone, once per field read.
+    return NullToDefault(m_value, QStringLiteral("BOOLEAN"), QDate()).toBool();
 }
 
 double Field::toDouble() const

@@ -26,9 +26,9 @@ const QString kChartColumns = QStringLiteral(
     "FROM Bookings B LEFT JOIN Subhires S ON B.SubhireNum = S.Number ");
 
 // A reservation is drawn when it holds any shown day: one that began before the
-// first day and runs past the last is shown too.
-const QString kHoldsShownDays =
-    QStringLiteral("((B.ArrivalDate <= ? AND B.DepartureDate >= ?) OR (B.DepartureDate <= ? AND B.ArrivalDate >= ?))");
+// first day and runs past the last is shown too. One range on the departure date, so
+// that the engines read the departure index rather than every reservation ever made.
+const QString kHoldsShownDays = QStringLiteral("(B.ArrivalDate <= ? AND B.DepartureDate >= ?)");
 
 ChartReservation chartRow(const Recordset& rs)
 {
@@ -53,9 +53,10 @@ ChartReservation chartRow(const Recordset& rs)
     return r;
 }
 
-std::vector<ChartReservation> chartRows(Recordset rs)
+std::vector<ChartReservation> chartRows(Recordset rs, size_t expected = 0)
 {
     std::vector<ChartReservation> rows;
+    rows.reserve(expected);
     for (; !rs.eof(); rs.moveNext())
         rows.push_back(chartRow(rs));
     return rows;
@@ -188,16 +189,20 @@ int CountChartReservations(Connection& connection, const QDate& first, const QDa
 {
     return connection
         .OpenRecordset(QStringLiteral("SELECT Count(B.BookingNumber) FROM Bookings B WHERE ") + kHoldsShownDays,
-                       {last, first, last, first})
+                       {last, first})
         .field(0)
         .toInt();
 }
 
-std::vector<ChartReservation> LoadChartReservations(Connection& connection, const QDate& first, const QDate& last)
+std::vector<ChartReservation> LoadChartReservations(Connection& connection, const QDate& first, const QDate& last,
+                                                    size_t expected)
 {
-    return chartRows(connection.OpenRecordset(
-        kChartColumns + QStringLiteral("WHERE ") + kHoldsShownDays + QStringLiteral(" ORDER BY B.BookingNumber"),
-        {last, first, last, first}));
+    // Sorted here: ordered by the engine, SQLite walks the whole table in number order.
+    std::vector<ChartReservation> rows = chartRows(
+        connection.OpenRecordset(kChartColumns + QStringLiteral("WHERE ") + kHoldsShownDays, {last, first}), expected);
+    std::sort(rows.begin(), rows.end(),
+              [](const ChartReservation& a, const ChartReservation& b) { return a.BookingNumber < b.BookingNumber; });
+    return rows;
 }
 
 bool LoadChartReservation(Connection& connection, qint64 bookingNumber, ChartReservation& out)
@@ -240,7 +245,7 @@ ChartChanges ReadChartChanges(Connection& connection, qint64 afterId, const QDat
             QStringLiteral("WHERE B.BookingNumber IN (SELECT U.ResNum FROM UpdateLog U WHERE U.ID > ? AND U.ID <= ?) "
                            "AND ") +
             kHoldsShownDays + QStringLiteral(" ORDER BY B.BookingNumber"),
-        {afterId, changes.LastId, last, first, last, first}));
+        {afterId, changes.LastId, last, first}));
     return changes;
 }
 

@@ -69,7 +69,8 @@ int FleetItemCount(Connection& connection);
 // The number of reservations the load will return, counted first so the cells can be prepared.
 int CountChartReservations(Connection& connection, const QDate& first, const QDate& last);
 // The reservations holding any day from first to last, by booking number.
-std::vector<ChartReservation> LoadChartReservations(Connection& connection, const QDate& first, const QDate& last);
+std::vector<ChartReservation> LoadChartReservations(Connection& connection, const QDate& first, const QDate& last,
+                                                    size_t expected = 0);
 // The reservation by number, whatever its dates; false when there is none.
 bool LoadChartReservation(Connection& connection, qint64 bookingNumber, ChartReservation& out);
 

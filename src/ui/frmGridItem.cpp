@@ -128,6 +128,10 @@ frmGridItem::frmGridItem(Context& context, clsRegEdit* registry, QWidget* parent
     lblRefreshing = new QLabel(QStringLiteral("Refreshing..."), this);
     lblRefreshing->setObjectName(QStringLiteral("lblRefreshing"));
     lblRefreshing->setStyleSheet(QStringLiteral("color: #a05000; font-weight: bold;"));
+    // Its place is kept while hidden, so that showing it does not lay the chart out again.
+    QSizePolicy keepPlace = lblRefreshing->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true);
+    lblRefreshing->setSizePolicy(keepPlace);
     lblRefreshing->setVisible(false);
     top->addWidget(fromLabel);
     top->addWidget(dpDateStart);
@@ -346,11 +350,8 @@ void frmGridItem::Reload()
         const qint64 lastId = LastUpdateLogId(connection);
         const auto order = ChartItemOrder(cboViewItemsBy->currentData().toInt());
         m_data.setItems(LoadChartItems(m_context, m_context.gUser ? m_context.gUser->UserId : 0, order));
-        std::vector<ChartReservation> rows;
-        rows.reserve(size_t(CountChartReservations(connection, m_data.first, m_data.last)));
-        for (ChartReservation& r : LoadChartReservations(connection, m_data.first, m_data.last))
-            rows.push_back(std::move(r));
-        m_data.setReservations(std::move(rows));
+        const int cells = CountChartReservations(connection, m_data.first, m_data.last);
+        m_data.setReservations(LoadChartReservations(connection, m_data.first, m_data.last, size_t(cells)));
         m_lastUpdateId = lastId;
         ++m_fullLoads;
     } catch (const Error& e) {
@@ -379,7 +380,7 @@ bool frmGridItem::RefreshChanges()
         m_data.put(r);
         grdItems->updateReservation(QRect(), r.BookingNumber);
     }
-    grdItems->dataChanged();
+    grdItems->reservationsChanged();
     showDetails(grdItems->selected());
     showRefreshing(false);
     return true;

@@ -3,7 +3,9 @@
 #include "Captions.h"
 #include "Context.h"
 #include "Parameters.h"
+#include "cashiering/Reports.h"
 #include "reservations/Reservation.h"
+#include "reservations/ReservationCharges.h"
 
 #include <QLocale>
 
@@ -26,6 +28,51 @@ QString row(const QString& label, const QString& value)
 {
     return QStringLiteral("<tr><td style='padding-right:16px'><b>%1</b></td><td>%2</td></tr>")
         .arg(esc(label), esc(value));
+}
+
+QString quantity(double qty)
+{
+    return QLocale::c().toString(qty, 'g', 10);
+}
+
+// The hire and its additional costs; a delivery note lists what goes out, without prices.
+QString chargesTable(const ReservationCharges& charges, bool withAmounts)
+{
+    const QString cell = QStringLiteral("<td style='padding:2px 8px'%2>%1</td>");
+    const QString right = QStringLiteral(" align='right'");
+    const auto head = [&](const QString& text, bool alignRight = false) {
+        return QStringLiteral("<th style='padding:2px 8px'%2>%1</th>").arg(esc(text), alignRight ? right : QString());
+    };
+    QString html = QStringLiteral(
+        "<h3>Charges</h3><table cellspacing='0' border='1' style='border-collapse:collapse'>"
+        "<tr>");
+    html += head(QStringLiteral("Code")) + head(QStringLiteral("Description")) + head(QStringLiteral("Qty"), true);
+    if (withAmounts)
+        html += head(QStringLiteral("Excl. Tax"), true) + head(QStringLiteral("Tax"), true) +
+                head(QStringLiteral("Amount"), true);
+    html += QStringLiteral("</tr>");
+    for (const ChargeLine& line : charges.Lines) {
+        html +=
+            QStringLiteral("<tr>") + cell.arg(esc(line.Code), QString()) + cell.arg(esc(line.Description), QString());
+        html += cell.arg(line.RemarkOnly ? QString() : quantity(line.Qty), right);
+        if (withAmounts) {
+            for (Money amount : {line.Excl, line.Tax, line.Incl})
+                html += cell.arg(line.RemarkOnly ? QString() : FormatAmountGrouped(amount), right);
+        }
+        html += QStringLiteral("</tr>");
+    }
+    if (withAmounts) {
+        const auto total = [&](const QString& label, Money amount, bool bold = false) {
+            const QString text = esc(FormatAmountGrouped(amount));
+            return QStringLiteral("<tr><td colspan='5' align='right' style='padding:2px 8px'>%1</td>%2</tr>")
+                .arg(esc(label), cell.arg(bold ? QStringLiteral("<b>") + text + QStringLiteral("</b>") : text, right));
+        };
+        html += total(QStringLiteral("Total excl. tax"), charges.TotalExcl);
+        html += total(QStringLiteral("Tax"), charges.TotalTax);
+        html += total(QStringLiteral("Total"), charges.TotalIncl, true);
+    }
+    html += QStringLiteral("</table>");
+    return html;
 }
 
 }  // namespace
@@ -117,12 +164,8 @@ ChartDocumentText ReservationDocument(Context& context, clsReservation& r, Chart
         html += row(QStringLiteral("Odometer Out"), QString::number(r.KMOut));
         html += row(QStringLiteral("Odometer In"), r.KMIn > 0 ? QString::number(r.KMIn) : QStringLiteral("________"));
     }
-    if (kind != ChartDocument::DeliveryNote) {
-        html += row(QStringLiteral("Days Charged"), QString::number(r.DurationCharged));
-        html += row(QStringLiteral("Rental"), r.ItemPrice.format());
-        html += row(QStringLiteral("Total (incl. tax)"), r.GetInvoiceInclTotal().format());
-    }
     html += QStringLiteral("</table>");
+    html += chargesTable(ChargesOf(r), kind != ChartDocument::DeliveryNote);
     if (!message.isEmpty())
         html += QStringLiteral("<p>%1</p>").arg(esc(message).replace(QLatin1Char('\n'), QStringLiteral("<br>")));
     if (kind == ChartDocument::RentalAgreement || kind == ChartDocument::DeliveryNote)

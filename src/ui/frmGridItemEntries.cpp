@@ -3,9 +3,13 @@
 #include "Captions.h"
 #include "Context.h"
 #include "ReservationAuditLog.h"
+#include "cashiering/Refunds.h"
 #include "frmAddContract.h"
 #include "frmChangeOver.h"
 #include "frmGridItem.h"
+#include "frmRecordDamage.h"
+#include "frmRefundCharges.h"
+#include "frmReversePayment.h"
 #include "frmSubhire.h"
 #include "reservations/Reservation.h"
 #include "reservations/ReservationStatus.h"
@@ -182,6 +186,31 @@ std::vector<ChartMenuEntry> chartMenuEntries(const Context& context)
             DeleteSubhire(c.context, c.reservation.SubhireNum);
     };
     entries.push_back(std::move(deleteSubhire));
+
+    ChartMenuEntry damages;
+    damages.objectName = QStringLiteral("mnuRecordDamages");
+    damages.caption = QStringLiteral("Record Da&mages");
+    damages.run = [](ChartCommand& c) { frmRecordDamage(c.context, c.reservation.BookingNumber, &c.chart).exec(); };
+    entries.push_back(std::move(damages));
+
+    // Money entries: enabled only when there is something to hand back.
+    ChartMenuEntry reverse;
+    reverse.objectName = QStringLiteral("mnuReversePayment");
+    reverse.caption = QStringLiteral("Reverse &Payment");
+    reverse.enabled = [](ChartCommand& c) {
+        return !ReversiblePaymentsOf(c.context, c.reservation.BookingNumber).empty();
+    };
+    reverse.run = [](ChartCommand& c) { frmReversePayment(c.context, c.reservation.BookingNumber, &c.chart).exec(); };
+    entries.push_back(std::move(reverse));
+
+    ChartMenuEntry refund;
+    refund.objectName = QStringLiteral("mnuRefundCharges");
+    refund.caption = QStringLiteral("Refund Re&fundable Charges");
+    refund.enabled = [](ChartCommand& c) {
+        return RefundableChargesOwed(c.context, c.reservation.BookingNumber) > Money();
+    };
+    refund.run = [](ChartCommand& c) { frmRefundCharges(c.context, c.reservation.BookingNumber, &c.chart).exec(); };
+    entries.push_back(std::move(refund));
 
     ChartMenuEntry audit;
     audit.objectName = QStringLiteral("mnuAuditLog");

@@ -53,6 +53,9 @@ void ChartData::setReservations(std::vector<ChartReservation> rows)
     m_byRow.assign(items.size(), {});
     m_reservations.reserve(rows.size());
     for (ChartReservation& r : rows) {
+        // A reservation of an item the chart does not show is not kept.
+        if (rowOf(r.ItemCode) < 0)
+            continue;
         const qint64 number = r.BookingNumber;
         m_reservations[number] = std::move(r);
         index(m_reservations[number]);
@@ -86,6 +89,8 @@ void ChartData::remove(qint64 bookingNumber)
 void ChartData::put(const ChartReservation& row)
 {
     remove(row.BookingNumber);
+    if (rowOf(row.ItemCode) < 0)
+        return;
     m_reservations[row.BookingNumber] = row;
     index(m_reservations[row.BookingNumber]);
 }
@@ -161,6 +166,12 @@ void ctlGridView::dataChanged()
         select(0);
     updateScrollBars();
     viewport()->update();
+}
+
+void ctlGridView::reservationsChanged()
+{
+    if (m_selected != 0 && !m_data.find(m_selected))
+        select(0);
 }
 
 void ctlGridView::updateReservation(const QRect& before, qint64 bookingNumber)
@@ -304,7 +315,18 @@ void ctlGridView::scrollContentsBy(int, int)
 void ctlGridView::paintEvent(QPaintEvent* event)
 {
     QPainter p(viewport());
-    const QRect area = event->rect();
+    // A few changed cells are painted each on its own, not the rectangle around them all.
+    const QRegion& region = event->region();
+    if (region.rectCount() <= 32) {
+        for (const QRect& area : region)
+            paintArea(p, area);
+    } else {
+        paintArea(p, event->rect());
+    }
+}
+
+void ctlGridView::paintArea(QPainter& p, const QRect& area)
+{
     p.fillRect(area, Qt::white);
     const int days = m_data.days();
     const int rows = int(m_data.items.size());
@@ -404,13 +426,13 @@ void ctlGridView::paintItems(QPainter& p, int firstRow, int lastRow) const
             marks << QStringLiteral("2");
         int right = r.right() - 3;
         p.setFont(small);
-        for (auto m = marks.crbegin(); m != marks.crend(); ++m) {
+        for (qsizetype m = marks.size() - 1; m >= 0; --m) {
             const QRect badge(right - 14, r.top() + 5, 14, 14);
             p.setPen(Qt::NoPen);
             p.setBrush(QColor(210, 90, 40));
             p.drawEllipse(badge);
             p.setPen(Qt::white);
-            p.drawText(badge, Qt::AlignCenter, *m);
+            p.drawText(badge, Qt::AlignCenter, marks[m]);
             right -= 16;
         }
         p.setBrush(Qt::NoBrush);

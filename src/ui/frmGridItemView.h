@@ -63,6 +63,9 @@ public:
     void dataChanged();
     // Repaints one reservation's cell area (old and new place).
     void updateReservation(const QRect& before, qint64 bookingNumber);
+    // After reservations alone changed (the rows did not): drops a selection that is gone,
+    // leaving the repainting to updateReservation.
+    void reservationsChanged();
 
     qint64 selected() const { return m_selected; }
     void select(qint64 bookingNumber);
@@ -98,6 +101,7 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void paintArea(QPainter& p, const QRect& area);
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     bool viewportEvent(QEvent* event) override;

@@ -1,5 +1,6 @@
 #include "ColumnMapTesting.h"
 #include "TestDatabase.h"
+#include "reservations/Damage.h"
 #include "reservations/Deposits.h"
 #include "reservations/Reservation.h"
 
@@ -14,6 +15,7 @@ TEST_P(ReservationColumnMaps, FitTheirTables)
 {
     expectMapFitsTable(connection(), QStringLiteral("Bookings"), clsReservation::columns());
     expectMapFitsTable(connection(), QStringLiteral("Deposits"), clsDeposits::columns());
+    expectMapFitsTable(connection(), QStringLiteral("Damages"), clsDamage::columns());
 }
 
 RVH_INSTANTIATE_DATABASE_TEST(ReservationColumnMaps);

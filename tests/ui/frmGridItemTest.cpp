@@ -3,6 +3,7 @@
 #include "DataFolders.h"
 #include "ReservationTestSupport.h"
 #include "WindowTestSupport.h"
+#include "cashiering/Payments.h"
 #include "frmGridItem.h"
 
 #include <QAction>
@@ -13,8 +14,11 @@
 #include <QDir>
 #include <QImage>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
@@ -214,6 +218,92 @@ TEST_P(BookingChartWindow, CtrlQPrintsTheRentalAgreementLikeCtrlR)
         << documents[0].toStdString();
     EXPECT_EQ(documents[1], documents[0]);
     EXPECT_TRUE(documents[2].startsWith(QStringLiteral("Delivery Note:")));
+}
+
+TEST_P(BookingChartWindow, DocumentsListTheChargeLinesAndTheDeliveryNoteNoPrices)
+{
+    addRate(QStringLiteral("GPS"), QStringLiteral("25"));
+    clsItem car(*context);
+    car.LoadFromId(QStringLiteral("CAR1"));
+    car.ItemType = QStringLiteral("Car/Automobile");
+    car.Save(QStringLiteral("CAR1"));
+    clsReservation r = reservation(QStringLiteral("CAR1"), march(18), march(20));
+    r.RateCode = QStringLiteral("DAILY");
+    r.DurationCharged = 2;
+    r.ItemPrice = *Money::parse(QStringLiteral("900"));
+    r.AddCosts().Add(QStringLiteral("GPS"), 2);
+    r.Save();
+    auto chart = open();
+    chart->PrintDocument(ChartDocument::Invoice, r.BookingNumber);
+    chart->PrintDocument(ChartDocument::DeliveryNote, r.BookingNumber);
+    ASSERT_EQ(documents.size(), 2);
+    for (const char* text : {"DAILY Rental of CAR1", "GPS", "950.00", "Total excl. tax", "Tax"})
+        EXPECT_TRUE(documents[0].contains(QString::fromLatin1(text))) << text << ": " << documents[0].toStdString();
+    EXPECT_TRUE(documents[1].contains(QStringLiteral("GPS")));
+    EXPECT_FALSE(documents[1].contains(QStringLiteral("950.00"))) << documents[1].toStdString();
+}
+
+// Refund, reversal and damage entries: each enabled only when it has something to act
+// on, and each writes through its core operation.
+TEST_P(BookingChartWindow, TheMoneyAndDamageEntriesActOnTheSelectedReservation)
+{
+    const qint64 number = saved(QStringLiteral("CAR1"), march(18), march(20));
+    db().ExecuteSql(QStringLiteral("INSERT INTO TransactionShift (ShiftNumber, UserID, Status) "
+                                   "VALUES ('SFT00001', ?, TRUE)"),
+                    {kUserId});
+    db().ExecuteSql(QStringLiteral("INSERT INTO ReservationRefundableCharges (ResNum, RateCode, Qty, Amount) "
+                                   "VALUES (?, 'FUEL', 1, 120)"),
+                    {number});
+    auto chart = open();
+    const auto entry = [&](const char* name) {
+        std::unique_ptr<QMenu> menu = chart->ContextMenu(number);
+        QAction* action = menu->findChild<QAction*>(QString::fromLatin1(name));
+        EXPECT_NE(action, nullptr) << name;
+        return std::pair{std::move(menu), action};
+    };
+    EXPECT_FALSE(entry("mnuReversePayment").second->isEnabled()) << "nothing paid yet";
+
+    auto [refundMenu, refund] = entry("mnuRefundCharges");
+    ASSERT_TRUE(refund->isEnabled());
+    whenModal<QDialog>([](QDialog& dialog) {
+        dialog.findChild<QComboBox*>(QStringLiteral("cboRefundBy"))->setCurrentIndex(1);
+        dialog.findChild<QPushButton*>(QStringLiteral("cmdRefund"))->click();
+    });
+    refund->trigger();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TransactionHeader WHERE TransactionType = 7 AND "
+                                   "BookingNum = ? AND CreditCardAmount = -120"),
+                    {number}),
+              1);
+    EXPECT_FALSE(entry("mnuRefundCharges").second->isEnabled()) << "refunded";
+
+    BookingReceipt receipt;
+    receipt.BookingNumber = number;
+    receipt.Amount = *Money::parse(QStringLiteral("300"));
+    receipt.tender = Tender::Cash(receipt.Amount);
+    RecordBookingReceipt(*context, receipt);
+    auto [reverseMenu, reverse] = entry("mnuReversePayment");
+    ASSERT_TRUE(reverse->isEnabled());
+    whenModal<QDialog>([](QDialog& dialog) {
+        dialog.findChild<QLineEdit*>(QStringLiteral("txtReason"))->setText(QStringLiteral("Paid twice"));
+        dialog.findChild<QPushButton*>(QStringLiteral("cmdReverse"))->click();
+    });
+    reverse->trigger();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TransactionHeader WHERE TransactionType = 9 AND "
+                                   "BookingNum = ? AND Price1 = -300"),
+                    {number}),
+              1);
+
+    auto [damageMenu, damage] = entry("mnuRecordDamages");
+    whenModal<QDialog>([](QDialog& dialog) {
+        dialog.findChild<QPlainTextEdit*>(QStringLiteral("txtDescription"))
+            ->setPlainText(QStringLiteral("Dented bumper"));
+        dialog.findChild<QPushButton*>(QStringLiteral("cmdRecord"))->click();
+    });
+    damage->trigger();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Damages WHERE ResNum = ? AND ItemCode = 'CAR1' AND "
+                                   "Description = 'Dented bumper'"),
+                    {number}),
+              1);
 }
 
 TEST_P(BookingChartWindow, ADragOntoATakenCellIsRefusedWithoutAskingTheDatabase)

@@ -114,6 +114,18 @@ std::vector<TableDef> cashieringTables()
          {},
          {{"TransactionDeletedPayments_TransId", {"TransId"}}}},
 
+        // A receipt's part on a reservation handed back by a payment reversal (type 9).
+        {"PaymentReversals",
+         {
+             {"Id", Counter, 0, true},
+             {"TransId", Long},
+             {"ResNum", Long},
+             {"ReversalId", Long},
+             {"Reason", Text, 255},
+         },
+         {},
+         {{"PaymentReversals_TransId", {"TransId"}}}},
+
         // One receipt may be spread over several reservations.
         {"BookingReceiptMatch",
          {

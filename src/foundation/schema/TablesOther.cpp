@@ -12,9 +12,15 @@ std::vector<TableDef> otherTables()
          {
              {"Number", Long, 0, true},
              {"Rate", Text, 50},
+             // Recorded from a reservation on the booking chart.
+             {"ResNum", Long},
+             {"ItemCode", Text, 50},
+             {"DamageDate", Date},
+             {"Description", Memo},
+             {"UserId", Long},
          },
          {"Number"},
-         {}},
+         {{"Damages_ResNum", {"ResNum"}}}},
 
         {"MaintenanceCosts",
          {

@@ -169,6 +169,9 @@ std::vector<TableDef> reservationTables()
              // that the item's past hires are never read; the status spares a row look-up.
              {"Bookings_ItemDeparture", {"ItemCode", "DepartureDate", "ArrivalDate", "Status"}},
              {"Bookings_DepartureDate", {"DepartureDate"}},
+             // The booking chart's days: counted from the index alone, and only the rows
+             // that begin in time are read.
+             {"Bookings_DepartureArrival", {"DepartureDate", "ArrivalDate"}},
              {"Bookings_ContractID", {"ContractID"}},
              {"Bookings_GroupNumber", {"GroupNumber"}},
              {"Bookings_SubhireNum", {"SubhireNum"}},
