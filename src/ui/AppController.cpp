@@ -24,8 +24,11 @@
 #include "frmSetupSeason.h"
 #include "frmSetupSpecials.h"
 #include "frmSetupUsers.h"
+#include "reservations/DemoData.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QDir>
 #include <QMenu>
 #include <QTimer>
 
@@ -38,6 +41,9 @@ AppController::AppController(const StartupPaths& paths, Startup::UpdaterRunner r
       m_startup(m_context, m_settings, m_windows, paths, std::move(runUpdater))
 {
     m_context.setInteraction(&m_interaction);
+    // The demonstration data ships beside the program.
+    m_context.setService<DemoDataBuilder>(std::make_shared<DemoDataFile>(
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("demo/demo.json"))));
     m_startup.setUseDemo(demo);
     m_startup.setLocation(location);
     m_windows.setItemSetup([this] { openItemSetup(); });
@@ -299,8 +305,7 @@ void AppController::toolbarCommand(int position)
         break;
     case 13:
         try {
-            if (StartOver(m_context, *m_context.gConnection, m_interaction, m_context.gDatabasePath,
-                          m_paths.demoStatements, m_context.clock().today()))
+            if (StartOver(m_context, m_interaction, m_context.gDatabasePath, m_context.clock().today()))
                 ReloadAfterSetupChange();
         } catch (const Error& e) {
             showError(m_interaction, e);
