@@ -59,6 +59,8 @@ bool AppController::start()
     try {
         if (!m_startup.Main())
             return false;
+        // --demo chooses the first database only: Live and the database sets switch away from it.
+        m_startup.setUseDemo(false);
         selectLedgers();
     } catch (const Error& e) {
         showError(m_interaction, e);
@@ -228,9 +230,10 @@ void AppController::showDatabase()
 
 void AppController::ReloadAfterSetupChange()
 {
+    bool replaced = false;
     try {
         // A database that does not open leaves the previous one open.
-        m_startup.SwitchDatabase();
+        replaced = m_startup.SwitchDatabase();
         selectLedgers();
     } catch (const Error& e) {
         // Not even the previous database opens again: nothing can go on.
@@ -238,6 +241,14 @@ void AppController::ReloadAfterSetupChange()
         m_window->setSkipExitQuestion(true);
         m_window->close();
         return;
+    }
+    if (replaced) {
+        // The user and rights belong to the database logged in to: another one (or data
+        // started over or restored) needs a login of its own.
+        *m_context.gUser = clsUser(m_context);
+        m_window->LoggedIn(false);
+        m_window->ShowActiveUser(false);
+        m_window->TimerLogin->start();
     }
     showDatabase();
     applyRights();
