@@ -184,20 +184,20 @@ QWidget* frmAddItem::buildGeneral()
     pax->addWidget(new QLabel(QStringLiteral("Maximum passengers:"), page));
     pax->addWidget(txtMaxPax);
     auto* form = new QFormLayout(page);
-    form->addRow(QStringLiteral("Code:"), txtCode);
-    form->addRow(QStringLiteral("Description:"), txtDescription);
+    form->addRow(QStringLiteral("Cod&e:"), txtCode);
+    form->addRow(QStringLiteral("&Description:"), txtDescription);
     form->addRow(captions.serialNumber() + QStringLiteral(":"), txtRegistration);
-    form->addRow(QStringLiteral("Type:"), cboType);
-    form->addRow(QStringLiteral("Manufacturer:"), txtManufacturer);
-    form->addRow(QStringLiteral("Year:"), txtYear);
+    form->addRow(QStringLiteral("T&ype:"), cboType);
+    form->addRow(QStringLiteral("&Manufacturer:"), txtManufacturer);
+    form->addRow(QStringLiteral("Ye&ar:"), txtYear);
     form->addRow(captions.CategoryCaption() + QStringLiteral(":"), cboCategory);
-    form->addRow(QStringLiteral("Branch:"), cboBranch);
-    form->addRow(QStringLiteral("Quantity:"), txtQty);
+    form->addRow(QStringLiteral("&Branch:"), cboBranch);
+    form->addRow(QStringLiteral("&Quantity:"), txtQty);
     form->addRow(QString(), chkShowOnGrid);
     form->addRow(QString(), chkMonthlyBilledItem);
     form->addRow(QString(), chkDailyHireItem);
     form->addRow(QString(), pax);
-    form->addRow(QStringLiteral("Notes:"), txtNotes);
+    form->addRow(QStringLiteral("&Notes:"), txtNotes);
     return page;
 }
 
