@@ -74,7 +74,7 @@ void assign(T& object, const QJsonObject& fields, std::span<const ColumnMap<T>> 
 // Takes a field out of the object, for the ones a save is given rather than a column.
 QJsonValue take(QJsonObject& fields, const QString& name)
 {
-    const QJsonValue value = fields.value(name);
+    QJsonValue value = fields.value(name);
     fields.remove(name);
     return value;
 }
@@ -83,7 +83,7 @@ class DemoFiller {
 public:
     DemoFiller(Context& context, const QDate& today) : m_context(context), m_today(today) {}
 
-    void company(QJsonObject fields)
+    void company(const QJsonObject& fields)
     {
         clsParameters& parameters = *m_context.gParameters;
         assign(parameters, fields, clsParameters::columns(), m_today);
@@ -183,7 +183,7 @@ void DemoDataFile::Fill(Context& context, const QDate& today)
         throw Error(demoDataMissingText() + QStringLiteral(" (") + parsed.errorString() + QLatin1Char(')'));
     const QJsonObject data = document.object();
     const auto each = [&](const char* list, auto&& save) {
-        for (const QJsonValue& record : data.value(QLatin1String(list)).toArray())
+        for (const auto& record : data.value(QLatin1String(list)).toArray())
             save(record.toObject());
     };
     DemoFiller filler(context, today);
