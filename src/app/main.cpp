@@ -35,7 +35,6 @@ int main(int argc, char* argv[])
     rvh::StartupPaths paths{
         rvh::BaseFolders::standard(),
         QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
-        QDir(QApplication::applicationDirPath()).filePath(QStringLiteral("demo/demo.sql")),
     };
     const QStringList arguments = parser.positionalArguments();
     if (arguments.size() > 1)

@@ -2,6 +2,7 @@
 
 #include "Context.h"
 #include "DataAccess.h"
+#include "TextSizes.h"
 
 namespace rvh {
 
@@ -205,11 +206,60 @@ QString clsCustomer::Save(const QString& code)
     // The store outlives the assignment that ends a successful save.
     const std::shared_ptr<clsCustomerStore> store = m_store;
     return store->SaveUnderCode(*this, code, caption, [&](clsCustomer& saved) {
+        refuseOverlongText(QStringLiteral("CustomerMaster"), saved, masterColumns());
         if (!IsPaymentRefNoUnique(saved.Number, saved.PaymentReferenceNumber))
             throw Error(QStringLiteral("The payment reference number ") + saved.PaymentReferenceNumber +
                         QStringLiteral(" is already used by another ") + caption.toLower() + QStringLiteral("."));
         saved.SaveDetails();
         store->SaveCompanions(saved);
+    });
+}
+
+void DeleteCustomer(Context& context, const QString& code)
+{
+    const QString caption = customerCaption(context);
+    if (clsCustomerStore::For(context)->LinksPackage())
+        throw Refusal(QStringLiteral("This ") + caption.toLower() +
+                      QStringLiteral(" is kept in the accounting package and can only be removed there."));
+    // What refers to a customer, as it is named to the user.
+    static const struct {
+        const char* table;
+        const char* column;
+        const char* what;
+    } references[] = {
+        {"Bookings", "ClientCode", "reservations"},
+        {"Groups", "ClientCode", "group reservations"},
+        {"TransactionHeader", "CustCode", "transactions"},
+        {"Contracts", "CustomerCode", "contracts"},
+        {"DailyTrips", "Client", "daily trips"},
+        {"CommissionHistory", "BussCustCode", "commissions"},
+        {"SupplierDetails", "LinkedCust", "suppliers linked to it"},
+        {"Parameter", "DefaultWSClient", "the company settings"},
+    };
+    static const struct {
+        const char* table;
+        const char* column;
+    } companions[] = {
+        {"CustomerDetails", "CustCode"},      {"CorporateCustomer", "ClientCode"},
+        {"CustomerNotes", "ClientCode"},      {"CustomerMonthlyBillingDetails", "Number"},
+        {"CustomerTaxRef", "Number"},         {"CustomerRatePrices", "CustomerCode"},
+        {"CustomerVehCatPrices", "CustCode"}, {"CustomerMaster", "Number"},
+    };
+    Connection& connection = context.connection();
+    runInTransaction(connection, [&] {
+        for (const auto& r : references) {
+            const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE [%2] LIKE ?")
+                                    .arg(QLatin1String(r.table), QLatin1String(r.column));
+            if (connection.OpenRecordset(sql, {code}).field(0).toLong() > 0)
+                throw Refusal(QStringLiteral("This ") + caption.toLower() +
+                                  QStringLiteral(" cannot be deleted: it is used by ") + QLatin1String(r.what) +
+                                  QLatin1Char('.'),
+                              QStringLiteral("Delete ") + caption);
+        }
+        for (const auto& c : companions)
+            connection.ExecuteSql(
+                QStringLiteral("DELETE FROM %1 WHERE [%2] LIKE ?").arg(QLatin1String(c.table), QLatin1String(c.column)),
+                {code});
     });
 }
 

@@ -108,4 +108,10 @@ private:
 // The caption of a customer as the user sees it.
 QString customerCaption(const Context& context);
 
+// Deletes the customer with its details, notes, flags and prices, in one transaction, when
+// nothing refers to it: no reservation, group, transaction, contract, daily trip, commission,
+// linked supplier or company default. Refuses (Refusal) a customer still referred to, naming
+// what refers to it, and any customer of a linked accounting package, whose ledger keeps it.
+void DeleteCustomer(Context& context, const QString& code);
+
 }  // namespace rvh

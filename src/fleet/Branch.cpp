@@ -5,6 +5,7 @@
 #include "Errors.h"
 #include "FleetRights.h"
 #include "RecordList.h"
+#include "TextSizes.h"
 
 #include <array>
 
@@ -131,6 +132,7 @@ void clsBranch::Save()
     int newId = ID;
     runInTransaction(connection, [&] {
         checkBeforeSave();
+        refuseOverlongText(QStringLiteral("Branch"), *this, columns());
         if (ID != 0) {
             Recordset stored = connection.OpenRecordset(QStringLiteral("SELECT Colour FROM Branch WHERE ID = ?"), {ID});
             if (stored.eof())

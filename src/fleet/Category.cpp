@@ -4,6 +4,7 @@
 #include "DataAccess.h"
 #include "Errors.h"
 #include "FleetRights.h"
+#include "TextSizes.h"
 
 #include <array>
 
@@ -95,6 +96,7 @@ void clsCategory::Save()
     Connection& connection = m_context->connection();
     clsCategory saved = *this;
     saved.m_Code = CategoryName;
+    refuseOverlongText(QStringLiteral("Categories"), saved, columns());
     runInTransaction(connection, [&] {
         // A category is new when its name is not stored yet, whatever the object was loaded from.
         saveRow(connection, QStringLiteral("Categories"), saved, columns());

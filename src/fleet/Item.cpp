@@ -6,7 +6,9 @@
 #include "FleetRights.h"
 #include "ItemRules.h"
 #include "Tax.h"
+#include "TextSizes.h"
 
+#include <QRegularExpression>
 #include <QUuid>
 #include <array>
 
@@ -167,6 +169,9 @@ void clsItem::Save(const QString& code)
         saved.Code = code;
     }
     saved.DateModified = toTheSecond(m_context->clock().now());
+    refuseOverlongText(QStringLiteral("Item"), saved, columns());
+    if (saved.m_details)
+        refuseOverlongText(QStringLiteral("ItemDetailsVehicle"), *saved.m_details, clsItemDetailsVehicle::columns());
     runInTransaction(connection, [&] {
         // An item whose row is gone (or that was given its code directly) is inserted, not lost.
         saveRow(connection, QStringLiteral("Item"), saved, columns(), !hasCode, [](clsItem& item) {
@@ -181,6 +186,11 @@ void clsItem::Save(const QString& code)
 
 void clsItem::Validate() const
 {
+    // The model year: four digits or nothing.
+    static const QRegularExpression year(QStringLiteral("^(\\d{4})?$"));
+    if (!year.match(Year.trimmed()).hasMatch())
+        throw Refusal(QStringLiteral("The Year must be a year of four digits, such as 2024."),
+                      QStringLiteral("Invalid Year"), Interaction::Icon::Exclamation, QStringLiteral("Year"));
     if (SubhireItem)
         CheckSubhireAllowed(*this);
     if (HirePurchase && SupplierCode.trimmed().isEmpty())

@@ -34,7 +34,8 @@ public:
     // the given code and is inserted. The details, when used, are saved with it, in one
     // transaction. On failure the object keeps the values it had.
     void Save(const QString& code);
-    // Refuses (Refusal) a hire-purchased item that is sub-hired too, or that has no supplier.
+    // Refuses (Refusal) a Year that is not four digits, a hire-purchased item that is
+    // sub-hired too, or one that has no supplier.
     void Validate() const;
     // Empty texts, zero numbers, AllowTax, SeasonQtyPerson and ShowOnGrid on, other
     // flags off, dates today; the code stays.

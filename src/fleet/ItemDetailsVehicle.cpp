@@ -3,6 +3,7 @@
 #include "Context.h"
 #include "DataAccess.h"
 #include "Errors.h"
+#include "TextSizes.h"
 
 namespace rvh {
 
@@ -42,7 +43,8 @@ void clsItemDetailsVehicle::NewDetails()
     Spare.clear();
     Battery.clear();
     License = today;
-    DateSold = today;
+    // Empty until the vehicle is sold.
+    DateSold = QDate();
     m_IsNew = true;
 }
 
@@ -64,6 +66,9 @@ void clsItemDetailsVehicle::setCode(const QString& code)
 void clsItemDetailsVehicle::LoadFromRs(const Recordset& rs)
 {
     loadColumns(*this, rs, columns());
+    // A vehicle not sold has no sale date (a null date would read as today).
+    if (rs.hasField(QStringLiteral("DateSold")) && rs.field(QStringLiteral("DateSold")).isNull())
+        DateSold = QDate();
     m_IsNew = false;
 }
 
@@ -74,6 +79,7 @@ void clsItemDetailsVehicle::Save(const QString& code)
     Connection& connection = m_context->connection();
     clsItemDetailsVehicle saved = *this;
     saved.m_Code = code;
+    refuseOverlongText(QStringLiteral("ItemDetailsVehicle"), saved, columns());
     runInTransaction(connection,
                      [&] { saveRow(connection, QStringLiteral("ItemDetailsVehicle"), saved, columns(), m_IsNew); });
     m_Code = code;

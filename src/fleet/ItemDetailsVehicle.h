@@ -18,7 +18,7 @@ public:
     // A new, unsaved details record (NewDetails).
     explicit clsItemDetailsVehicle(Context& context);
 
-    // Zero numbers, empty texts, the licence and sale dates today; IsNew. The code stays.
+    // Zero numbers, empty texts, the licence date today and no sale date; IsNew. The code stays.
     void NewDetails();
 
     const QString& Code() const { return m_Code; }

@@ -1,5 +1,6 @@
 #include "ItemRules.h"
 
+#include "Category.h"
 #include "Context.h"
 #include "DataAccess.h"
 #include "Errors.h"
@@ -82,6 +83,21 @@ void SaveMaintenancePlan(Context& context, const QString& code, const Maintenanc
             {plan.KMCovered, plan.MaintPlanExpiryDate, code});
     else
         connection.ExecuteSql(QStringLiteral("UPDATE Item SET MaintPlan = FALSE WHERE Code = ?"), {code});
+}
+
+void TakeCategoryPrices(Context& context, clsItem& item, const QString& previousCategory)
+{
+    const auto rentalPrice = [&](const QString& name) {
+        if (name.isEmpty())
+            return Money();
+        clsCategory category(context);
+        category.LoadFromId(name);
+        return category.RentalPrice;
+    };
+    const Money price = item.Price(0);
+    if (price != Money() && price != rentalPrice(previousCategory))
+        return;
+    item.setPrice(0, rentalPrice(item.Category));
 }
 
 void SaveEditedItem(Context& context, clsItem& item, const QString& code, bool isNew, const MaintenancePlan* plan)

@@ -34,6 +34,10 @@ MaintenancePlan LoadMaintenancePlan(Context& context, const QString& code);
 // On: sets the plan with its distance and expiry; off: only clears the flag.
 void SaveMaintenancePlan(Context& context, const QString& code, const MaintenancePlan& plan);
 
+// A new item's "Rental Per Day" (price level 1) from its category's rental price, when the
+// item has no price there yet or still holds the one the previous category gave it.
+void TakeCategoryPrices(Context& context, clsItem& item, const QString& previousCategory = {});
+
 // Saves an item from an editor: every rule above, then the item with its details and
 // its maintenance plan (when given), in one transaction. A new item takes the code.
 void SaveEditedItem(Context& context, clsItem& item, const QString& code, bool isNew,

@@ -7,9 +7,8 @@
 #include "Users.h"
 
 #include <QDir>
-#include <QFile>
-#include <QRegularExpression>
-#include <QTextStream>
+#include <QScopeGuard>
+#include <memory>
 
 namespace rvh {
 
@@ -68,36 +67,31 @@ void DeleteAllData(Connection& connection)
     });
 }
 
-void RebuildDemoDatabase(Connection& connection, const QString& statementsFile, const QDate& today)
+QString demoDataMissingText()
 {
-    QFile file(statementsFile);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        throw Error(
-            QStringLiteral("The files required to rebuild the demo database cannot be found. "
-                           "Please reinstall Ravlon Vehicle Hire and try this process again"));
-    QStringList statements;
-    QTextStream in(&file);
-    while (!in.atEnd()) {
-        const QString line = in.readLine().trimmed();
-        if (!line.isEmpty() && !line.startsWith(QLatin1String("--")))
-            statements << line;
-    }
-    static const QRegularExpression relativeDate(QStringLiteral("\\{TODAY([+-]\\d+)\\}"));
-    runInTransaction(connection, [&] {
-        DeleteAllData(connection);
-        for (const QString& statement : statements) {
-            QVariantList dates;
-            QString sql = statement;
-            for (auto m = relativeDate.globalMatch(statement); m.hasNext();)
-                dates << today.addDays(m.next().captured(1).toInt());
-            sql.replace(relativeDate, QStringLiteral("?"));
-            connection.ExecuteSql(sql, dates);
-        }
+    return QStringLiteral(
+        "The files required to rebuild the demo database cannot be found. "
+        "Please reinstall Ravlon Vehicle Hire and try this process again");
+}
+
+void RebuildDemoDatabase(Context& context, const QDate& today)
+{
+    const auto builder = context.service<DemoDataBuilder>();
+    if (!builder)
+        throw Error(demoDataMissingText());
+    // The demonstration administrator enters the data; the workstation's user comes back after.
+    std::unique_ptr<clsUser> user = std::move(context.gUser);
+    const auto restoreUser = qScopeGuard([&] { context.gUser = std::move(user); });
+    context.gUser = std::make_unique<clsUser>(context);
+    runInTransaction(context.connection(), [&] {
+        DeleteAllData(context.connection());
+        context.gUser = AddDemoUsers(context);
+        context.gUser->ActiveSession = true;
+        builder->Fill(context, today);
     });
 }
 
-bool StartOver(const Context& context, Connection& connection, Interaction& interaction, const QString& location,
-               const QString& demoStatements, const QDate& today)
+bool StartOver(Context& context, Interaction& interaction, const QString& location, const QDate& today)
 {
     RequireRight(context, kSelectDatabase, kDeleteAllDataToDo);
     if (!interaction.askYesNo(
@@ -112,11 +106,11 @@ bool StartOver(const Context& context, Connection& connection, Interaction& inte
                                        kAppTitle, Interaction::Icon::Exclamation))
         return false;
     if (!demo) {
-        DeleteAllData(connection);
+        DeleteAllData(context.connection());
         return true;
     }
     try {
-        RebuildDemoDatabase(connection, demoStatements, today);
+        RebuildDemoDatabase(context, today);
     } catch (const Error& e) {
         interaction.inform(e.message(), kAppTitle, Interaction::Icon::Exclamation);
         return false;
@@ -135,17 +129,21 @@ const std::vector<DemoUser>& demoUsers()
     return users;
 }
 
-void AddDemoUsers(Context& context)
+std::unique_ptr<clsUser> AddDemoUsers(Context& context)
 {
+    std::unique_ptr<clsUser> administrator;
     for (const DemoUser& demo : demoUsers()) {
-        clsUser user(context);
-        user.UserName = demo.UserName;
-        user.FirstName = demo.UserName.at(0).toUpper() + demo.UserName.mid(1);
-        user.Profile = demo.Permission == kAdministratorProfileMask ? kProfileAdministrator : kProfileCustom;
-        user.Permission = demo.Permission;
-        user.setPassword(demo.Password);
-        user.Save();
+        auto user = std::make_unique<clsUser>(context);
+        user->UserName = demo.UserName;
+        user->FirstName = demo.UserName.at(0).toUpper() + demo.UserName.mid(1);
+        user->Profile = demo.Permission == kAdministratorProfileMask ? kProfileAdministrator : kProfileCustom;
+        user->Permission = demo.Permission;
+        user->setPassword(demo.Password);
+        user->Save();
+        if (!administrator && demo.Permission == kAdministratorProfileMask)
+            administrator = std::move(user);
     }
+    return administrator;
 }
 
 }  // namespace rvh

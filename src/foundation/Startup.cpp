@@ -136,9 +136,18 @@ void Startup::createEmbeddedDatabase(const QString& path, bool demo)
     m_runUpdater(path);
     if (!demo)
         return;
-    Connection connection(path, &m_context.clock());
-    connection.open();
-    RebuildDemoDatabase(connection, m_paths.demoStatements, m_context.clock().today());
+    // Filled through the context's saves; a demonstration database that could not be
+    // filled is not left behind half made.
+    try {
+        m_context.openDatabase(path);
+        m_context.loadCaptionsAndParameters(*m_context.gConnection);
+        RebuildDemoDatabase(m_context, m_context.clock().today());
+    } catch (const Error&) {
+        m_context.closeDatabase();
+        QFile::remove(path);
+        throw;
+    }
+    m_context.closeDatabase();
 }
 
 bool Startup::openLocation(const QString& location)

@@ -35,7 +35,6 @@ public:
 struct StartupPaths {
     BaseFolders folders;      // application data, program and config folders
     QString documentsFolder;  // holds RavlonData/VehicleHire/Live and Demo
-    QString demoStatements;   // the demonstration statements file
 };
 
 // The program's start: configuration, the database, the application objects.
@@ -48,7 +47,8 @@ public:
     Startup(Context& context, WorkstationSettings& settings, StartupWindows& windows, StartupPaths paths,
             UpdaterRunner runUpdater);
 
-    // Opens the demonstration database instead of the stored one, creating and filling it when new.
+    // Opens the demonstration database instead of the stored one, creating it when new and
+    // filling it through the context's DemoDataBuilder.
     void setUseDemo(bool demo) { m_useDemo = demo; }
     // The database the program was started with (a file or a server connection), used by the
     // next ChooseDatabase instead of the stored one and then stored.

@@ -6,6 +6,7 @@
 #include "Errors.h"
 #include "Overlap.h"
 #include "Tax.h"
+#include "TextSizes.h"
 #include "Users.h"
 #include "fleet/Branch.h"
 #include "fleet/Category.h"
@@ -421,6 +422,7 @@ void clsReservation::write(qint64 newBookingNumber)
 
     refuseLockedInvoice(connection);
     deriveForSave(m_context->clock().now(), Item());
+    refuseOverlongText(QStringLiteral("Bookings"), *this, columns());
     if (!Item().DailyHireItem && !KMCalculated && m_Status != kStatusCancelled && !Invoiced)
         takeDistanceFromDailyHire(connection);
     drawNumbers(connection, inserting);

@@ -20,10 +20,11 @@ QString dateText(const QDate& date)
     return date.toString(QStringLiteral("yyyy/MM/dd"));
 }
 
-// Moving to or from Paid needs the supervisor's word, unless the user is one.
+// Moving to or from Paid needs the supervisor's word, unless the user is one (the same
+// rights make a supervisor here as at the cash-up).
 bool supervisorRuleHolds(Context& context)
 {
-    return ToBin(context.gUser->Permission) == kSupervisorPermission || SupervisorConfirms(context);
+    return IsSupervisorMask(context.gUser->Permission) || SupervisorConfirms(context);
 }
 
 // The Termed checks, in order: a check that fails throws its refusal; false when the
@@ -62,6 +63,33 @@ bool mayBeTermed(Context& context, clsReservation& reservation)
                            "are termed and try again."));
     }
     return true;
+}
+
+// The odometer reading a hire starts at is the vehicle's own; when that is not known (0)
+// for an item that is no daily-hire item, the user types it. False when the user cancels.
+bool askReadingOut(Context& context, clsReservation& reservation, std::optional<qint64>& typedReading)
+{
+    clsItem& item = reservation.Item();
+    if (item.Details().CurrentKM != 0 || item.DailyHireItem)
+        return true;
+    const QString unit = context.captions().OdometerUnit().toUpper();
+    Interaction& ui = context.interaction();
+    for (;;) {
+        const std::optional<QString> typed =
+            ui.askText(QStringLiteral("The odometer reading of ") + reservation.ItemCode +
+                           QStringLiteral(" is not known.\n\n") + unit + QStringLiteral(" Out :"),
+                       unit + QStringLiteral(" Out"), QString::number(reservation.KMOut));
+        if (!typed)
+            return false;
+        bool ok = false;
+        const qint64 reading = typed->trimmed().toLongLong(&ok);
+        if (ok && reading >= 0) {
+            typedReading = reading;
+            return true;
+        }
+        ui.inform(QStringLiteral("Please enter the ") + unit + QStringLiteral(" Out as a whole number."),
+                  QStringLiteral("Invalid Input"), Icon::Exclamation);
+    }
 }
 
 // The replacement of a change-over is cancelled: the replaced reservation is free again.
@@ -127,7 +155,17 @@ bool ChangeReservationStatus(Context& context, clsReservation& reservation, int 
         return false;
     if (target == kStatusPaid && !supervisorRuleHolds(context))
         return false;
+    std::optional<qint64> readingOut;
     if (target == kStatusOnRent) {
+        // A hire may start early, but not by a slip of the mouse.
+        if (work.ArrivalDate > today &&
+            !ui.askYesNo(QStringLiteral("This ") + context.captions().ReservationCaption().toLower() +
+                             QStringLiteral(" starts on ") + dateText(work.ArrivalDate) +
+                             QStringLiteral(", which is still to come.\n\nDo you wish to put it on rent now ?"),
+                         kAppTitle, Icon::Exclamation))
+            return false;
+        if (!askReadingOut(context, work, readingOut))
+            return false;
         clsDeposits& deposit = work.Deposit();
         if (deposit.Raised && !deposit.Applied) {
             if (!ui.askYesNo(QStringLiteral("In order to change the status to '") + QStringLiteral("On Rent") +
@@ -161,6 +199,8 @@ bool ChangeReservationStatus(Context& context, clsReservation& reservation, int 
     if (target == kStatusConfirmed && work.DDatePaid.isEmpty())
         work.DDatePaid = dateText(today);
     work.setStatus(target);
+    if (readingOut)
+        work.KMOut = *readingOut;
     work.StatusNotes = statusNotes;
 
     Connection& connection = context.connection();

@@ -25,8 +25,11 @@
 #include "frmSetupSeason.h"
 #include "frmSetupSpecials.h"
 #include "frmSetupUsers.h"
+#include "reservations/DemoData.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QDir>
 #include <QMenu>
 #include <QTimer>
 
@@ -39,6 +42,9 @@ AppController::AppController(const StartupPaths& paths, Startup::UpdaterRunner r
       m_startup(m_context, m_settings, m_windows, paths, std::move(runUpdater))
 {
     m_context.setInteraction(&m_interaction);
+    // The demonstration data ships beside the program.
+    m_context.setService<DemoDataBuilder>(std::make_shared<DemoDataFile>(
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("demo/demo.json"))));
     m_startup.setUseDemo(demo);
     m_startup.setLocation(location);
     m_windows.setItemSetup([this] { openItemSetup(); });
@@ -54,6 +60,8 @@ bool AppController::start()
     try {
         if (!m_startup.Main())
             return false;
+        // --demo chooses the first database only: Live and the database sets switch away from it.
+        m_startup.setUseDemo(false);
         selectLedgers();
     } catch (const Error& e) {
         showError(m_interaction, e);
@@ -224,9 +232,10 @@ void AppController::showDatabase()
 
 void AppController::ReloadAfterSetupChange()
 {
+    bool replaced = false;
     try {
         // A database that does not open leaves the previous one open.
-        m_startup.SwitchDatabase();
+        replaced = m_startup.SwitchDatabase();
         selectLedgers();
     } catch (const Error& e) {
         // Not even the previous database opens again: nothing can go on.
@@ -234,6 +243,14 @@ void AppController::ReloadAfterSetupChange()
         m_window->setSkipExitQuestion(true);
         m_window->close();
         return;
+    }
+    if (replaced) {
+        // The user and rights belong to the database logged in to: another one (or data
+        // started over or restored) needs a login of its own.
+        *m_context.gUser = clsUser(m_context);
+        m_window->LoggedIn(false);
+        m_window->ShowActiveUser(false);
+        m_window->TimerLogin->start();
     }
     showDatabase();
     applyRights();
@@ -301,8 +318,7 @@ void AppController::toolbarCommand(int position)
         break;
     case 13:
         try {
-            if (StartOver(m_context, *m_context.gConnection, m_interaction, m_context.gDatabasePath,
-                          m_paths.demoStatements, m_context.clock().today()))
+            if (StartOver(m_context, m_interaction, m_context.gDatabasePath, m_context.clock().today()))
                 ReloadAfterSetupChange();
         } catch (const Error& e) {
             showError(m_interaction, e);

@@ -5,6 +5,7 @@
 #include "FieldBindings.h"
 #include "FleetForms.h"
 #include "Tax.h"
+#include "ctlDateEdit.h"
 #include "ctlNumericEdit.h"
 #include "fleet/Branch.h"
 
@@ -22,6 +23,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -36,10 +38,27 @@ const char* const kDisposalReasons[] = {"Repairs", "Accident", "Sold"};
 
 QDateEdit* dateField(QWidget* parent)
 {
-    auto* field = new QDateEdit(parent);
+    auto* field = new ctlDateEdit(parent);
     field->setCalendarPopup(true);
     field->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     return field;
+}
+
+// A date that may be empty: its lowest date, shown blank, stands for no date.
+QDateEdit* optionalDateField(QWidget* parent)
+{
+    QDateEdit* field = dateField(parent);
+    field->setMinimumDate(QDate(1900, 1, 1));
+    field->setSpecialValueText(QStringLiteral(" "));
+    return field;
+}
+void showOptionalDate(QDateEdit* field, const QDate& date)
+{
+    field->setDate(date.isValid() ? date : field->minimumDate());
+}
+QDate optionalDateOf(const QDateEdit* field)
+{
+    return field->date() == field->minimumDate() ? QDate() : field->date();
 }
 
 QLineEdit* textField(QWidget* parent, int maxLength = 50)
@@ -104,6 +123,7 @@ frmAddItem::frmAddItem(Context& context, const QString& code, QWidget* parent)
         connect(txtPriceExcl[level], &ctlNumericEdit::valueEdited, this, [this, level] { priceExclEdited(level); });
     }
     connect(chkDisposed, &QCheckBox::toggled, this, &frmAddItem::disposedTicked);
+    connect(cboCategory, &QComboBox::currentIndexChanged, this, &frmAddItem::categoryChosen);
     connect(chkSubhireItem, &QCheckBox::toggled, this, &frmAddItem::subhireTicked);
     connect(chkHirePurchase, &QCheckBox::toggled, this, &frmAddItem::hirePurchaseTicked);
     connect(chkPax, &QCheckBox::toggled, txtMaxPax, &QWidget::setEnabled);
@@ -145,7 +165,9 @@ QWidget* frmAddItem::buildGeneral()
     txtRegistration = textField(page);
     cboType = new QComboBox(page);
     txtManufacturer = textField(page, 100);
-    txtYear = textField(page, 10);
+    txtYear = textField(page, 4);
+    txtYear->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,4}")), txtYear));
+    txtYear->setPlaceholderText(QStringLiteral("yyyy"));
     cboCategory = new QComboBox(page);
     cboBranch = new QComboBox(page);
     txtQty = numberField();
@@ -162,20 +184,20 @@ QWidget* frmAddItem::buildGeneral()
     pax->addWidget(new QLabel(QStringLiteral("Maximum passengers:"), page));
     pax->addWidget(txtMaxPax);
     auto* form = new QFormLayout(page);
-    form->addRow(QStringLiteral("Code:"), txtCode);
-    form->addRow(QStringLiteral("Description:"), txtDescription);
+    form->addRow(QStringLiteral("Cod&e:"), txtCode);
+    form->addRow(QStringLiteral("&Description:"), txtDescription);
     form->addRow(captions.serialNumber() + QStringLiteral(":"), txtRegistration);
-    form->addRow(QStringLiteral("Type:"), cboType);
-    form->addRow(QStringLiteral("Manufacturer:"), txtManufacturer);
-    form->addRow(QStringLiteral("Year:"), txtYear);
+    form->addRow(QStringLiteral("T&ype:"), cboType);
+    form->addRow(QStringLiteral("&Manufacturer:"), txtManufacturer);
+    form->addRow(QStringLiteral("Ye&ar:"), txtYear);
     form->addRow(captions.CategoryCaption() + QStringLiteral(":"), cboCategory);
-    form->addRow(QStringLiteral("Branch:"), cboBranch);
-    form->addRow(QStringLiteral("Quantity:"), txtQty);
+    form->addRow(QStringLiteral("&Branch:"), cboBranch);
+    form->addRow(QStringLiteral("&Quantity:"), txtQty);
     form->addRow(QString(), chkShowOnGrid);
     form->addRow(QString(), chkMonthlyBilledItem);
     form->addRow(QString(), chkDailyHireItem);
     form->addRow(QString(), pax);
-    form->addRow(QStringLiteral("Notes:"), txtNotes);
+    form->addRow(QStringLiteral("&Notes:"), txtNotes);
     return page;
 }
 
@@ -284,7 +306,7 @@ QWidget* frmAddItem::buildDetails()
     txtSpare = textField(page, 100);
     txtBattery = textField(page, 100);
     dtpLicense = dateField(page);
-    dtpDateSold = dateField(page);
+    dtpDateSold = optionalDateField(page);
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("First Maintenance (") + unit + QStringLiteral("):"), txtFirstMaintenance);
     form->addRow(QStringLiteral("Maintenance Interval (") + unit + QStringLiteral("):"), txtRecurringMaintenanceValue);
@@ -534,7 +556,8 @@ void frmAddItem::bindFields()
         .bind(txtSpare, &D::Spare)
         .bind(txtBattery, &D::Battery)
         .bind(dtpLicense, &D::License)
-        .bind(dtpDateSold, &D::DateSold);
+        .add([this](const D& d) { showOptionalDate(dtpDateSold, d.DateSold); },
+             [this](D& d) { d.DateSold = optionalDateOf(dtpDateSold); });
 
     using P = MaintenancePlan;
     m_planFields.bind(chkMaintPlan, &P::MaintPlan)
@@ -544,7 +567,11 @@ void frmAddItem::bindFields()
 
 void frmAddItem::showItem()
 {
-    m_fields.show(m_item);
+    {
+        const QSignalBlocker block(cboCategory);
+        m_fields.show(m_item);
+    }
+    m_shownCategory = m_item.Category;
     m_detailFields.show(m_item.Details());
     m_planFields.show(m_plan);
     txtCode->setReadOnly(!m_isNew);
@@ -590,6 +617,27 @@ void frmAddItem::priceExclEdited(int level)
     } catch (const std::exception& e) {
         showError(m_context.interaction(), e);
     }
+}
+
+void frmAddItem::categoryChosen()
+{
+    const QString category = cboCategory->currentData().toString();
+    if (!m_isNew || m_readOnly) {
+        m_shownCategory = category;
+        return;
+    }
+    // A new vehicle takes its category's prices.
+    try {
+        clsItem probe = m_item;
+        probe.setPrice(0, txtPrice[0]->typedMoney().value_or(Money()));
+        probe.Category = category;
+        TakeCategoryPrices(m_context, probe, m_shownCategory);
+        txtPrice[0]->setMoney(probe.Price(0));
+        showPricesExcl();
+    } catch (const std::exception& e) {
+        showError(m_context.interaction(), e);
+    }
+    m_shownCategory = category;
 }
 
 void frmAddItem::disposedTicked(bool ticked)

@@ -137,6 +137,7 @@ private:
     void showPricesExcl();
     void priceExclEdited(int level);
     void disposedTicked(bool ticked);
+    void categoryChosen();
     void subhireTicked(bool ticked);
     void hirePurchaseTicked(bool ticked);
     void showSeasonCategories();
@@ -154,6 +155,7 @@ private:
     MaintenancePlan m_plan;
     bool m_isNew;
     bool m_readOnly = false;
+    QString m_shownCategory;  // whose prices a new vehicle holds until others are typed
     bool m_taxAllow;
     FieldBindings<clsItem> m_fields;
     FieldBindings<clsItemDetailsVehicle> m_detailFields;

@@ -123,10 +123,20 @@ void frmCashUp::recalculate()
 void frmCashUp::cashUp()
 {
     Interaction& interaction = m_context.interaction();
+    // The field that holds no amount is named and taken to.
+    for (const auto& [field, name] : {std::pair{m_cash, "Cash"}, std::pair{m_float, "Float"}}) {
+        if (!amountOf(field)) {
+            interaction.inform(QStringLiteral("Please enter a valid amount for %1.").arg(QLatin1String(name)),
+                               kAppTitle, Interaction::Icon::Exclamation);
+            field->setFocus();
+            field->selectAll();
+            return;
+        }
+    }
     const std::optional<CashUp> up = Declared();
     if (!up) {
-        interaction.inform(QStringLiteral("Please enter a valid amount."), kAppTitle, Interaction::Icon::Exclamation);
-        m_cash->setFocus();
+        interaction.inform(QStringLiteral("The shift has no takings to cash up."), kAppTitle,
+                           Interaction::Icon::Exclamation);
         return;
     }
     if (!interaction.askYesNo(

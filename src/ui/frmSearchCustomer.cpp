@@ -1,6 +1,8 @@
 #include "frmSearchCustomer.h"
 
 #include "Context.h"
+#include "Errors.h"
+#include "customers/Customer.h"
 #include "frmAddCustomer.h"
 #include "frmCustomerNotes.h"
 
@@ -30,6 +32,15 @@ frmSearchCustomer::frmSearchCustomer(Context& context, QWidget* parent)
     setTabOrder(txtSearch, optActive);
     setTabOrder(optActive, optInActive);
 
+    // Delete stands beside Notes.
+    btnDelete = new QPushButton(QStringLiteral("&Delete"), this);
+    btnDelete->setObjectName(QStringLiteral("btnDelete"));
+    for (QHBoxLayout* row : findChildren<QHBoxLayout*>())
+        if (const int at = row->indexOf(btnNotes); at >= 0)
+            row->insertWidget(at + 1, btnDelete);
+    setTabOrder(btnNotes, btnDelete);
+    connect(btnDelete, &QPushButton::clicked, this, &frmSearchCustomer::deleteCurrent);
+
     connect(optActive, &QRadioButton::toggled, this, &frmSearchCustomer::showMatches);
     connect(btnNotes, &QPushButton::clicked, this, [this] {
         if (currentCode().isEmpty())
@@ -54,6 +65,26 @@ QList<QStringList> frmSearchCustomer::matchingRows(const QString& wanted) const
         if (c.IsInActive == inactive && matches(wanted, c.Number, c.Description))
             rows.append({c.Number, c.Description, c.Telephone, c.CellPhone, c.Email()});
     return rows;
+}
+
+void frmSearchCustomer::deleteCurrent()
+{
+    const QString code = currentCode();
+    if (code.isEmpty())
+        return;
+    Interaction& ui = m_context.interaction();
+    const QString caption = customerCaption(m_context);
+    if (!ui.askYesNo(QStringLiteral("Are you sure you want to delete the ") + caption.toLower() + QStringLiteral(" ") +
+                         code + QStringLiteral(" ?"),
+                     QStringLiteral("Delete ") + caption, Interaction::Icon::Question))
+        return;
+    try {
+        DeleteCustomer(m_context, code);
+    } catch (const Error& e) {
+        showError(ui, e);
+        return;
+    }
+    Refresh();
 }
 
 void frmSearchCustomer::edit(const QString& code)

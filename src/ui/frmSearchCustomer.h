@@ -21,8 +21,11 @@ public:
     QRadioButton* optInActive;
     QTableWidget* grdCustomers;
     QPushButton* btnNotes;
+    // Deletes the chosen customer when nothing refers to it.
+    QPushButton* btnDelete;
 
 private:
+    void deleteCurrent();
     void loadAccounts() override;
     QList<QStringList> matchingRows(const QString& wanted) const override;
     void edit(const QString& code) override;

@@ -6,6 +6,9 @@
 #include "frmAddRate.h"
 #include "pricing/Rate.h"
 
+#include <QBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -34,7 +37,20 @@ frmSetupRates::frmSetupRates(Context& context, QWidget* parent) : QDialog(parent
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 
     layOutListWithCommands(this, m_rates, {add, edit, remove}, close, Qt::Horizontal);
+    // Found by code or description, as the other lists are.
+    txtSearch = new QLineEdit(this);
+    txtSearch->setObjectName(QStringLiteral("txtSearch"));
+    txtSearch->setClearButtonEnabled(true);
+    auto* searchLabel = new QLabel(QStringLiteral("&Search:"), this);
+    searchLabel->setBuddy(txtSearch);
+    auto* searchRow = new QHBoxLayout;
+    searchRow->addWidget(searchLabel);
+    searchRow->addWidget(txtSearch, 1);
+    static_cast<QBoxLayout*>(layout())->insertLayout(0, searchRow);
+    setTabOrder(txtSearch, m_rates);
+    connect(txtSearch, &QLineEdit::textChanged, this, &frmSetupRates::showMatches);
     Refresh();
+    txtSearch->setFocus();
 }
 
 void frmSetupRates::Refresh()
@@ -58,8 +74,23 @@ void frmSetupRates::Refresh()
             m_rates->selectRow(row);
         ++row;
     }
-    if (m_rates->currentRow() < 0 && row > 0)
-        m_rates->selectRow(0);
+    showMatches();
+}
+
+void frmSetupRates::showMatches()
+{
+    const QString wanted = txtSearch->text().trimmed();
+    int firstShown = -1;
+    for (int row = 0; row < m_rates->rowCount(); ++row) {
+        const bool shown = wanted.isEmpty() || m_rates->item(row, 0)->text().contains(wanted, Qt::CaseInsensitive) ||
+                           m_rates->item(row, 1)->text().contains(wanted, Qt::CaseInsensitive);
+        m_rates->setRowHidden(row, !shown);
+        if (shown && firstShown < 0)
+            firstShown = row;
+    }
+    const int current = m_rates->currentRow();
+    if ((current < 0 || m_rates->isRowHidden(current)) && firstShown >= 0)
+        m_rates->selectRow(firstShown);
 }
 
 QString frmSetupRates::selectedCode() const

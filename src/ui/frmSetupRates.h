@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+class QLineEdit;
 class QTableWidget;
 
 namespace rvh {
@@ -16,7 +17,11 @@ public:
 
     void Refresh();
 
+    QLineEdit* txtSearch;
+
 private:
+    // Shows the rows whose code or description holds the search text.
+    void showMatches();
     QString selectedCode() const;
     void addRate();
     void editRate();

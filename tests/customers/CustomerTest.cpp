@@ -241,6 +241,43 @@ TEST_P(Customers, CorporateAndMonthlyFlagsKeepOneRowAndGoWhenCleared)
     EXPECT_FALSE(l.UseMonthlyBilling);
 }
 
+TEST_P(Customers, ACustomerIsDeletedOnlyWhenNothingRefersToIt)
+{
+    clsCustomer c = saved(QStringLiteral("DEL001"));
+    if (store() == Store::Package) {
+        EXPECT_THROW(DeleteCustomer(context, QStringLiteral("DEL001")), Refusal);
+        return;
+    }
+    c.CorporateCustomer = true;
+    ASSERT_EQ(c.Save(QStringLiteral("DEL001")), QString());
+    db().ExecuteSql(QStringLiteral("INSERT INTO CustomerNotes (ClientCode, ID, CustomerNote) VALUES (?, 1, 'x')"),
+                    {QStringLiteral("DEL001")});
+    saved(QStringLiteral("KEEP01"));
+
+    const auto refused = [&] {
+        try {
+            DeleteCustomer(context, QStringLiteral("del001"));
+        } catch (const Refusal& e) {
+            return e.message();
+        }
+        return QString();
+    };
+    db().ExecuteSql(QStringLiteral("INSERT INTO Bookings (BookingNumber, ClientCode) VALUES (1, ?)"),
+                    {QStringLiteral("DEL001")});
+    EXPECT_EQ(refused(), QStringLiteral("This customer cannot be deleted: it is used by reservations."));
+    db().ExecuteSql(QStringLiteral("DELETE FROM Bookings"));
+    db().ExecuteSql(QStringLiteral("INSERT INTO TransactionHeader (CustCode) VALUES (?)"), {QStringLiteral("DEL001")});
+    EXPECT_EQ(refused(), QStringLiteral("This customer cannot be deleted: it is used by transactions."));
+    db().ExecuteSql(QStringLiteral("DELETE FROM TransactionHeader"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CustomerMaster")), 2);
+
+    EXPECT_EQ(refused(), QString());
+    EXPECT_FALSE(clsCustomer(context).CustomerExist(QStringLiteral("DEL001")));
+    EXPECT_TRUE(clsCustomer(context).CustomerExist(QStringLiteral("KEEP01")));
+    for (const char* table : {"CustomerNotes", "CorporateCustomer"})
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table)), 0) << table;
+}
+
 TEST_P(Customers, APaymentReferenceBelongsToOneCustomer)
 {
     clsCustomer a(context);

@@ -1,4 +1,5 @@
 #include "FleetTestSupport.h"
+#include "fleet/Category.h"
 #include "fleet/Item.h"
 #include "fleet/ItemRules.h"
 
@@ -43,6 +44,47 @@ TEST_P(ItemRules, ANewItemNeedsACodeNotInUseComparedExactly)
     SaveEditedItem(*context, item, QStringLiteral("AB"), true);
     EXPECT_EQ(item.Code, QStringLiteral("AB"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Item")), 2);
+}
+
+TEST_P(ItemRules, TheYearIsFourDigitsOrNothing)
+{
+    clsItem item(*context);
+    for (const char* year : {"", "2024", " 1998 "}) {
+        item.Year = QString::fromLatin1(year);
+        EXPECT_NO_THROW(item.Validate()) << year;
+    }
+    for (const char* year : {"24", "20245", "2O24", "2024/25"}) {
+        item.Year = QString::fromLatin1(year);
+        const Refusal refused = refusalOf([&] { SaveEditedItem(*context, item, QStringLiteral("Y1"), true); });
+        EXPECT_EQ(refused.field(), QStringLiteral("Year")) << year;
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Item")), 0);
+}
+
+TEST_P(ItemRules, ANewItemTakesItsCategorysRentalPriceUntilAnotherIsTyped)
+{
+    for (const auto& [name, price] : {std::pair{"SEDAN", "590"}, std::pair{"SUV", "890"}}) {
+        clsCategory category(*context);
+        category.CategoryName = QString::fromLatin1(name);
+        category.RentalPrice = money(price);
+        category.Save();
+    }
+    clsItem item(*context);
+    item.Category = QStringLiteral("SEDAN");
+    TakeCategoryPrices(*context, item);
+    EXPECT_EQ(item.Price(0), money("590"));
+    // Another category replaces the price the first one gave, and no category takes it away.
+    item.Category = QStringLiteral("SUV");
+    TakeCategoryPrices(*context, item, QStringLiteral("SEDAN"));
+    EXPECT_EQ(item.Price(0), money("890"));
+    item.Category.clear();
+    TakeCategoryPrices(*context, item, QStringLiteral("SUV"));
+    EXPECT_EQ(item.Price(0), Money());
+    // A price typed by the user stays.
+    item.setPrice(0, money("700"));
+    item.Category = QStringLiteral("SEDAN");
+    TakeCategoryPrices(*context, item);
+    EXPECT_EQ(item.Price(0), money("700"));
 }
 
 TEST_P(ItemRules, SubhireAndHirePurchaseExcludeEachOtherAndHirePurchaseNeedsASupplier)

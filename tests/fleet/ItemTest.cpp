@@ -225,6 +225,7 @@ TEST_P(Item, DetailsAreInsertedOnTheFirstSaveAndUpdatedAfter)
     EXPECT_TRUE(details.IsNew());
     EXPECT_EQ(details.Code(), QStringLiteral("BUS1"));
     EXPECT_EQ(details.License, kNow.date());
+    EXPECT_FALSE(details.DateSold.isValid()) << "sold on the day it was entered";
     details.CurrentKM = 12000;
     details.Tyre = QStringLiteral("195/65R15");
     item.Save(QString());
@@ -241,10 +242,35 @@ TEST_P(Item, DetailsAreInsertedOnTheFirstSaveAndUpdatedAfter)
     EXPECT_EQ(loaded.CurrentKM, 15500);
     EXPECT_EQ(loaded.Tyre, QStringLiteral("195/65R15"));
     EXPECT_EQ(loaded.License, QDate(2025, 6, 30));
+    EXPECT_FALSE(loaded.DateSold.isValid());
 
     loaded.setCode(QString());
     EXPECT_TRUE(loaded.IsNew());
     EXPECT_EQ(loaded.CurrentKM, 0);
+}
+
+TEST_P(Item, TextLongerThanItsColumnIsRefusedNamingTheField)
+{
+    clsItem item(*context);
+    item.Description = QString(5000, QLatin1Char('x'));
+    try {
+        item.Save(QStringLiteral("LONG"));
+        FAIL() << "a 5,000-character description was saved";
+    } catch (const Refusal& e) {
+        EXPECT_EQ(e.field(), QStringLiteral("Description"));
+        EXPECT_EQ(e.message(), QStringLiteral("Description is too long: it may hold 255 characters, not 5000."));
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Item")), 0);
+
+    // The whole size is kept, on an insert and on an update.
+    item.Description = QString(255, QLatin1Char('x'));
+    item.Save(QStringLiteral("LONG"));
+    item.Registration = QString(51, QLatin1Char('R'));
+    EXPECT_THROW(item.Save(QString()), Refusal);
+    clsItem stored(*context);
+    stored.LoadFromId(QStringLiteral("LONG"));
+    EXPECT_EQ(stored.Description.size(), 255);
+    EXPECT_EQ(stored.Registration, QString());
 }
 
 TEST_P(Item, DetailsFollowTheItemThatIsLoaded)

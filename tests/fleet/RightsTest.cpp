@@ -89,9 +89,7 @@ protected:
              }},
             {"choose another database", kSelectDatabase, 0, [](Context& c) { RequireDatabaseChoice(c); }},
             {"start over", kSelectDatabase, 2,
-             [this](Context& c) {
-                 StartOver(c, c.connection(), interaction, database().location(), QString(), QDate(2024, 3, 15));
-             }},
+             [this](Context& c) { StartOver(c, interaction, database().location(), QDate(2024, 3, 15)); }},
         };
     }
 };

@@ -12,8 +12,6 @@
 namespace rvh {
 namespace {
 
-const QString kDemoFile = QStringLiteral(RVH_SOURCE_DIR "/resources/demo/demo.sql");
-
 TEST(DataFolders, LiveAndDemoLiveUnderTheDocumentsFolder)
 {
     QTemporaryDir documents;
@@ -24,52 +22,95 @@ TEST(DataFolders, LiveAndDemoLiveUnderTheDocumentsFolder)
     EXPECT_FALSE(isLiveDatabase(demoDatabasePath(documents.path())));
 }
 
+// Stands for the layers above: saves one item as whoever is logged in, or fails.
+class OneItemDemo : public DemoDataBuilder {
+public:
+    void Fill(Context& context, const QDate& today) override
+    {
+        filledBy = context.gUser->UserName;
+        filledWith = context.gUser->Permission;
+        context.connection().ExecuteSql(QStringLiteral("INSERT INTO Item (Code, DateOfPurchase) VALUES (?, ?)"),
+                                        {QStringLiteral("DEMO1"), today});
+        if (fail)
+            throw Refusal(QStringLiteral("refused"));
+    }
+    bool fail = false;
+    QString filledBy;
+    qint64 filledWith = 0;
+};
+
 class DemoData : public DatabaseTest {
 protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        if (IsSkipped() || HasFailure())
+            return;
+        workstation.openDatabase(database().location());
+        workstation.loadCaptionsAndParameters(*workstation.gConnection);
+        workstation.gUser->UserName = QStringLiteral("owner");
+        workstation.setService<DemoDataBuilder>(builder);
+        connection().ExecuteSql(QStringLiteral("INSERT INTO Countries (Country) VALUES (?)"),
+                                {QStringLiteral("Namibia")});
+        connection().ExecuteSql(QStringLiteral("INSERT INTO Item (Code, Description) VALUES (?, ?)"),
+                                {QStringLiteral("OLD"), QStringLiteral("left over")});
+    }
+    void TearDown() override
+    {
+        workstation.closeDatabase();
+        DatabaseTest::TearDown();
+    }
     qint64 count(const QString& table)
     {
         return connection().OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM ") + table).field(0).toLong();
     }
+    QString items()
+    {
+        QStringList codes;
+        for (Recordset rs = connection().OpenRecordset(QStringLiteral("SELECT Code FROM Item ORDER BY Code"));
+             !rs.eof(); rs.moveNext())
+            codes << rs.field(0).toString();
+        return codes.join(QLatin1Char(','));
+    }
+
+    Context workstation;
+    std::shared_ptr<OneItemDemo> builder = std::make_shared<OneItemDemo>();
 };
 
-TEST_P(DemoData, RebuildFillsTheDemoAndKeepsTheKeptTables)
+TEST_P(DemoData, RebuildEmptiesSavesTheUsersAndFillsAsTheDemoAdministrator)
 {
-    connection().ExecuteSql(QStringLiteral("INSERT INTO Countries (Country) VALUES (?)"), {QStringLiteral("Namibia")});
-    connection().ExecuteSql(QStringLiteral("INSERT INTO Item (Code, Description) VALUES (?, ?)"),
-                            {QStringLiteral("OLD"), QStringLiteral("left over")});
-    const QDate today(2025, 6, 10);
-    RebuildDemoDatabase(connection(), kDemoFile, today);
+    RebuildDemoDatabase(workstation, QDate(2025, 6, 10));
 
-    EXPECT_EQ(count(QStringLiteral("Item")), 7);
+    EXPECT_EQ(items(), QStringLiteral("DEMO1"));
     EXPECT_EQ(count(QStringLiteral("Countries")), 1);
     EXPECT_EQ(count(QStringLiteral("Parameter")), 1);
-    Recordset rs = connection().OpenRecordset(
-        QStringLiteral("SELECT DepartureDate, ArrivalDate, ClientDescription FROM Bookings WHERE BookingNumber = ?"),
-        {3});
-    // The hire starts on its arrival date and ends on its departure date.
-    EXPECT_EQ(rs[QStringLiteral("ArrivalDate")].toDate(), today.addDays(5));
-    EXPECT_EQ(rs[QStringLiteral("DepartureDate")].toDate(), today.addDays(12));
-    EXPECT_EQ(rs[QStringLiteral("ClientDescription")].toString(), QStringLiteral("O'Brien Family"));
+    EXPECT_EQ(count(QStringLiteral("Users")), qint64(demoUsers().size()));
+    EXPECT_EQ(builder->filledBy, QStringLiteral("admin"));
+    EXPECT_EQ(builder->filledWith, kAdministratorProfileMask);
+    // The workstation's own user is back.
+    EXPECT_EQ(workstation.gUser->UserName, QStringLiteral("owner"));
 
     DeleteAllData(connection());
     EXPECT_EQ(count(QStringLiteral("Item")), 0);
-    EXPECT_EQ(count(QStringLiteral("Bookings")), 0);
     EXPECT_EQ(count(QStringLiteral("Countries")), 1);
-    EXPECT_EQ(connection().OpenRecordset(QStringLiteral("SELECT CompanyName FROM Parameter")).field(0).toString(),
-              QStringLiteral("Ravlon Demonstration Hire"));
 }
 
-TEST_P(DemoData, AMissingStatementsFileChangesNothing)
+TEST_P(DemoData, AFailedOrMissingFillChangesNothing)
 {
-    connection().ExecuteSql(QStringLiteral("INSERT INTO Item (Code) VALUES (?)"), {QStringLiteral("KEEP")});
+    builder->fail = true;
+    EXPECT_THROW(RebuildDemoDatabase(workstation, QDate(2025, 1, 1)), Refusal);
+    EXPECT_EQ(items(), QStringLiteral("OLD"));
+    EXPECT_EQ(count(QStringLiteral("Users")), 0);
+    EXPECT_EQ(workstation.gUser->UserName, QStringLiteral("owner"));
+
+    workstation.setService<DemoDataBuilder>(nullptr);
     try {
-        RebuildDemoDatabase(connection(), QStringLiteral("/nonexistent/demo.sql"), QDate(2025, 1, 1));
+        RebuildDemoDatabase(workstation, QDate(2025, 1, 1));
         FAIL() << "no error";
     } catch (const Error& e) {
-        EXPECT_TRUE(
-            e.message().startsWith(QStringLiteral("The files required to rebuild the demo database cannot be found.")));
+        EXPECT_EQ(e.message(), demoDataMissingText());
     }
-    EXPECT_EQ(count(QStringLiteral("Item")), 1);
+    EXPECT_EQ(items(), QStringLiteral("OLD"));
 }
 
 RVH_INSTANTIATE_DATABASE_TEST(DemoData);
@@ -80,26 +121,18 @@ RVH_INSTANTIATE_DATABASE_TEST(DemoData);
 namespace rvh {
 namespace {
 
-class StartOverTest : public DatabaseTest {
+class StartOverTest : public DemoData {
 protected:
     // A workstation whose user may delete all data.
-    const Context& starter()
+    Context& starter()
     {
-        m_starter.gUser->Permission = kSelectDatabase;
-        return m_starter;
+        workstation.gUser->Permission = kSelectDatabase;
+        return workstation;
     }
-
-private:
-    Context m_starter;
 };
 
 TEST_P(StartOverTest, LiveDataNeedsTwoConfirmationsAndTheDemoOne)
 {
-    auto items = [&] {
-        return connection().OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM Item")).field(0).toLong();
-    };
-    connection().ExecuteSql(QStringLiteral("INSERT INTO Item (Code) VALUES (?)"), {QStringLiteral("LIVE1")});
-    connection().ExecuteSql(QStringLiteral("INSERT INTO Countries (Country) VALUES (?)"), {QStringLiteral("Kenya")});
     const QDate today(2025, 6, 10);
     // The shared server database and any other file count as live data.
     const QString live = database().location();
@@ -107,23 +140,23 @@ TEST_P(StartOverTest, LiveDataNeedsTwoConfirmationsAndTheDemoOne)
     ScriptedInteraction no;
     no.answer(true);
     no.answer(false);
-    EXPECT_FALSE(StartOver(starter(), connection(), no, live, kDemoFile, today));
+    EXPECT_FALSE(StartOver(starter(), no, live, today));
     EXPECT_EQ(no.messages().last(), QStringLiteral("Are you sure you wish to start over? This Is your LIVE DATA!"));
-    EXPECT_EQ(items(), 1);
+    EXPECT_EQ(items(), QStringLiteral("OLD"));
 
     ScriptedInteraction yes;
     yes.answer(true);
     yes.answer(true);
-    EXPECT_TRUE(StartOver(starter(), connection(), yes, live, kDemoFile, today));
-    EXPECT_EQ(items(), 0);
+    EXPECT_TRUE(StartOver(starter(), yes, live, today));
+    EXPECT_EQ(items(), QString());
     EXPECT_EQ(connection().OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM Countries")).field(0).toLong(), 1);
 
     ScriptedInteraction demo;
     demo.answer(true);
-    EXPECT_TRUE(StartOver(starter(), connection(), demo,
-                          QStringLiteral("/home/x/RavlonData/VehicleHire/Demo/RavlonVDemo.db"), kDemoFile, today));
+    EXPECT_TRUE(
+        StartOver(starter(), demo, QStringLiteral("/home/x/RavlonData/VehicleHire/Demo/RavlonVDemo.db"), today));
     EXPECT_EQ(demo.log().size(), 1);
-    EXPECT_EQ(items(), 7);
+    EXPECT_EQ(items(), QStringLiteral("DEMO1"));
 }
 
 RVH_INSTANTIATE_DATABASE_TEST(StartOverTest);

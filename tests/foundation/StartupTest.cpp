@@ -15,7 +15,19 @@
 namespace rvh {
 namespace {
 
-const QString kDemoFile = QStringLiteral(RVH_SOURCE_DIR "/resources/demo/demo.sql");
+// Stands for the demonstration data of the layers above: names the company, or fails.
+class NamedCompanyDemo : public DemoDataBuilder {
+public:
+    void Fill(Context& context, const QDate&) override
+    {
+        if (fail)
+            throw Error(demoDataMissingText());
+        context.gParameters->CompanyName = QStringLiteral("Ravlon Demonstration Hire");
+        context.gParameters->Save();
+        context.connection().ExecuteSql(QStringLiteral("INSERT INTO Item (Code) VALUES (?)"), {QStringLiteral("D1")});
+    }
+    bool fail = false;
+};
 
 // Start-up's windows, scripted: what they were asked to do is recorded.
 class ScriptedWindows : public StartupWindows {
@@ -50,7 +62,7 @@ protected:
         context.credentialKey().setPath(path(QStringLiteral("credentials.key")));
     }
 
-    StartupPaths paths() const { return {folders(), path(QStringLiteral("documents")), kDemoFile}; }
+    StartupPaths paths() const { return {folders(), path(QStringLiteral("documents"))}; }
 
     Startup makeStartup()
     {
@@ -117,8 +129,16 @@ TEST_F(StartupSequence, AFreshWorkstationStartsOnANewLiveDatabase)
 
 TEST_F(StartupSequence, TheDemoDatabaseIsCreatedFilledAndOpened)
 {
+    auto demoData = std::make_shared<NamedCompanyDemo>();
+    context.setService<DemoDataBuilder>(demoData);
     Startup startup = makeStartup();
     startup.setUseDemo(true);
+    // A demonstration database that could not be filled is not left behind empty.
+    demoData->fail = true;
+    EXPECT_THROW(startup.Main(), Error);
+    EXPECT_FALSE(QFileInfo::exists(demoDatabasePath(path(QStringLiteral("documents")))));
+
+    demoData->fail = false;
     ASSERT_TRUE(startup.Main());
     EXPECT_EQ(context.gDatabasePath, demoDatabasePath(path(QStringLiteral("documents"))));
     EXPECT_EQ(context.gParameters->CompanyName, QStringLiteral("Ravlon Demonstration Hire"));
@@ -326,7 +346,7 @@ TEST_P(StartupOnEngine, OpensTheStoredDatabase)
     Startup startup(context, settings, windows,
                     {BaseFolders{dir.filePath(QStringLiteral("data")), dir.filePath(QStringLiteral("program")),
                                  dir.filePath(QStringLiteral("config"))},
-                     dir.filePath(QStringLiteral("documents")), kDemoFile},
+                     dir.filePath(QStringLiteral("documents"))},
                     [](const QString&) { FAIL() << "the updater ran on a current database"; });
     ASSERT_TRUE(startup.Main());
     EXPECT_EQ(context.gConnection->engine(), engine());

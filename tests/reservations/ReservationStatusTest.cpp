@@ -188,8 +188,9 @@ TEST_P(StatusChanges, PaidNeedsASupervisorUnlessTheUserIsOne)
     EXPECT_TRUE(ChangeReservationStatus(*context, r, StatusPaid));
     EXPECT_EQ(statusInDatabase(r.BookingNumber), QStringLiteral("Q"));
 
-    // Terming a paid reservation asks again; a supervisor at the keyboard is not asked.
-    context->gUser->Permission = ToDec(kSupervisorPermission);
+    // Terming a paid reservation asks again; a supervisor at the keyboard is not asked: one who
+    // holds "Supervisor Cashup" among other rights, as at the cash-up.
+    context->gUser->Permission = kItemGrid | kEditReservationDetails | kSupervisorCashup;
     const int asked = int(interaction.log().size());
     EXPECT_TRUE(ChangeReservationStatus(*context, r, StatusTermed));
     EXPECT_EQ(interaction.log().size(), asked);
@@ -248,6 +249,40 @@ TEST_P(StatusChanges, OnRentAppliesARaisedDepositWhenTheUserAgrees)
                                    "TransactionType = 5 AND Price1 = 1000 AND ShiftNumber = 'SFT00001'"),
                     {r.BookingNumber}),
               1);
+}
+
+TEST_P(StatusChanges, OnRentAsksTheReadingOutOfAnUnknownOdometerAndWarnsOfALaterStart)
+{
+    // CAR1's odometer was never read.
+    db().ExecuteSql(QStringLiteral("UPDATE ItemDetailsVehicle SET CurrentKM = 0"));
+    clsReservation r = stored(QStringLiteral("D"));
+    interaction.answer(QVariant());
+    EXPECT_FALSE(ChangeReservationStatus(*context, r, StatusOnRent));
+    EXPECT_EQ(interaction.log().last().message,
+              QStringLiteral("The odometer reading of CAR1 is not known.\n\nKM Out :"));
+    EXPECT_EQ(statusInDatabase(r.BookingNumber), QStringLiteral("D"));
+
+    interaction.answer(QStringLiteral("about 5000"));
+    interaction.answer(QStringLiteral("5120"));
+    EXPECT_TRUE(ChangeReservationStatus(*context, r, StatusOnRent));
+    EXPECT_EQ(interaction.log().at(interaction.log().size() - 2).message,
+              QStringLiteral("Please enter the KM Out as a whole number."));
+    EXPECT_EQ(r.KMOut, 5120);
+    EXPECT_EQ(count(QStringLiteral("SELECT KMOut FROM Bookings WHERE BookingNumber = ?"), {r.BookingNumber}), 5120);
+
+    // A hire that starts after today is put on rent only when the user says so.
+    db().ExecuteSql(QStringLiteral("UPDATE ItemDetailsVehicle SET CurrentKM = 7000"));
+    clsReservation later = reservation(QStringLiteral("CAR1"), QDate(2024, 3, 20), QDate(2024, 3, 22));
+    later.setStatus(QStringLiteral("D"));
+    later.Save();
+    interaction.answer(false);
+    EXPECT_FALSE(ChangeReservationStatus(*context, later, StatusOnRent));
+    EXPECT_TRUE(interaction.log().last().message.startsWith(
+        QStringLiteral("This reservation starts on 2024/03/20, which is still to come.")));
+    EXPECT_EQ(statusInDatabase(later.BookingNumber), QStringLiteral("D"));
+    interaction.answer(true);
+    EXPECT_TRUE(ChangeReservationStatus(*context, later, StatusOnRent));
+    EXPECT_EQ(later.KMOut, 7000);
 }
 
 TEST_P(StatusChanges, ConfirmingPostsTheInvoiceAndAFailedPostingIsReported)

@@ -207,7 +207,7 @@ TEST_P(CashieringWindows, CashUpShowsTheDifferenceAndClosesTheShift)
 
     typeInto(child<QLineEdit>(form, "txtFloat"), QStringLiteral("five"));
     QTest::mouseClick(child<QPushButton>(form, "cmdCashUp"), Qt::LeftButton);
-    EXPECT_EQ(interaction.messages().last(), QStringLiteral("Please enter a valid amount."));
+    EXPECT_EQ(interaction.messages().last(), QStringLiteral("Please enter a valid amount for Float."));
     typeInto(child<QLineEdit>(form, "txtFloat"), QStringLiteral("500"));
     interaction.answer(true);   // close the shift
     interaction.answer(false);  // no printed cash-up

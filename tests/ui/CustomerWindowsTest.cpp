@@ -97,6 +97,39 @@ TEST_P(CustomerWindows, TheSearchShowsActiveOrInactiveCustomersThatMatch)
     EXPECT_EQ(window.SelectedCode, QStringLiteral("OLD001"));
 }
 
+TEST_P(CustomerWindows, DeleteAsksThenRemovesACustomerNothingRefersTo)
+{
+    addCustomer(QStringLiteral("SMI001"), QStringLiteral("Smith"));
+    addCustomer(QStringLiteral("JON001"), QStringLiteral("Jones"));
+    db().ExecuteSql(QStringLiteral("INSERT INTO Bookings (BookingNumber, ClientCode) VALUES (1, 'JON001')"));
+    frmSearchCustomer window(context);
+    window.show();
+    ASSERT_EQ(window.grdCustomers->rowCount(), 2);
+    const auto deleteRow = [&](const QString& code) {
+        for (int row = 0; row < window.grdCustomers->rowCount(); ++row)
+            if (window.grdCustomers->item(row, 0)->text() == code)
+                window.grdCustomers->selectRow(row);
+        interaction.answer(true);
+        QTest::mouseClick(window.btnDelete, Qt::LeftButton);
+    };
+    if (store() == Store::Package) {
+        // The package's ledger keeps its customers.
+        deleteRow(QStringLiteral("SMI001"));
+        EXPECT_EQ(interaction.messages().last(),
+                  QStringLiteral("This customer is kept in the accounting package and can only be removed there."));
+        EXPECT_EQ(window.grdCustomers->rowCount(), 2);
+        return;
+    }
+    deleteRow(QStringLiteral("JON001"));
+    EXPECT_EQ(interaction.messages().last(),
+              QStringLiteral("This customer cannot be deleted: it is used by reservations."));
+    deleteRow(QStringLiteral("SMI001"));
+    EXPECT_EQ(interaction.log().at(interaction.log().size() - 1).message,
+              QStringLiteral("Are you sure you want to delete the customer SMI001 ?"));
+    ASSERT_EQ(window.grdCustomers->rowCount(), 1);
+    EXPECT_EQ(window.grdCustomers->item(0, 0)->text(), QStringLiteral("JON001"));
+}
+
 TEST_P(CustomerWindows, NotesAreAddedAndLeavingUnsavedOnesAsksFirst)
 {
     frmCustomerNotes window(context, QStringLiteral("SMI001"), 4);

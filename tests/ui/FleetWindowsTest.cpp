@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -69,6 +70,49 @@ TEST_P(FleetWindows, TheItemEditorSavesANewVehicleWithItsDetails)
     EXPECT_TRUE(edit.txtCode->isReadOnly());
     EXPECT_EQ(edit.txtPrice[0]->text(), QStringLiteral("450.5000"));
     EXPECT_EQ(edit.cboBranch->currentData().toInt(), kBlue);
+}
+
+TEST_P(FleetWindows, ANewVehicleTakesItsCategorysPriceAYearAndNoSaleDate)
+{
+    db().ExecuteSql(QStringLiteral("INSERT INTO Categories (CategoryName, RentalPrice) VALUES ('SEDAN', 590)"));
+    db().ExecuteSql(QStringLiteral("INSERT INTO Categories (CategoryName, RentalPrice) VALUES ('SUV', 890)"));
+
+    frmAddItem window(*context);
+    window.show();
+    EXPECT_EQ(window.dtpDateSold->text().trimmed(), QString());
+    select(window.cboCategory, QStringLiteral("SUV"));
+    EXPECT_EQ(window.txtPrice[0]->text(), QStringLiteral("890.00"));
+    select(window.cboCategory, QStringLiteral("SEDAN"));
+    EXPECT_EQ(window.txtPrice[0]->text(), QStringLiteral("590.00"));
+
+    // Only digits go into the year, four at most; a date takes typed digits.
+    QTest::keyClicks(window.txtYear, QStringLiteral("20a245"));
+    EXPECT_EQ(window.txtYear->text(), QStringLiteral("2024"));
+    window.tabItem->setCurrentWidget(window.dtpLicense->parentWidget());
+    window.dtpLicense->setFocus();
+    window.dtpLicense->setCurrentSection(QDateTimeEdit::DaySection);  // the cursor in the day, as a click leaves it
+    QTest::keyClicks(window.dtpLicense, QStringLiteral("28022026"));
+    EXPECT_EQ(window.dtpLicense->date(), QDate(2026, 2, 28));
+
+    window.txtCode->setText(QStringLiteral("CAR9"));
+    QTest::mouseClick(window.cmdSave, Qt::LeftButton);
+    EXPECT_TRUE(interaction.log().isEmpty()) << interaction.messages().join(QLatin1Char('|')).toStdString();
+    clsItem saved(*context);
+    saved.LoadFromId(QStringLiteral("CAR9"));
+    EXPECT_EQ(saved.Price(0), *Money::parse(QStringLiteral("590")));
+    EXPECT_EQ(saved.Year, QStringLiteral("2024"));
+    EXPECT_EQ(saved.Details().License, QDate(2026, 2, 28));
+    EXPECT_FALSE(saved.Details().DateSold.isValid());
+
+    // A price the user typed stays when the category changes; the sale date shows when there is one.
+    saved.Details().DateSold = QDate(2026, 1, 31);
+    saved.Save(QString());
+    frmAddItem edit(*context, QStringLiteral("CAR9"));
+    EXPECT_EQ(edit.dtpDateSold->date(), QDate(2026, 1, 31));
+    frmAddItem another(*context);
+    another.txtPrice[0]->setText(QStringLiteral("700"));
+    select(another.cboCategory, QStringLiteral("SUV"));
+    EXPECT_EQ(another.txtPrice[0]->text(), QStringLiteral("700.00"));
 }
 
 TEST_P(FleetWindows, TheItemEditorRefusesTextInANumberATakenCodeAndSubhireWithHirePurchase)

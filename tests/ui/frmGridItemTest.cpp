@@ -5,6 +5,7 @@
 #include "WindowTestSupport.h"
 #include "cashiering/Payments.h"
 #include "frmGridItem.h"
+#include "reservations/DemoData.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -469,7 +470,9 @@ TEST_P(BookingChartWindow, AnEmptyFleetIsToldHowToBegin)
 
 TEST_P(BookingChartWindow, TheDemoDatabasesChartIsRenderedToAPicture)
 {
-    RebuildDemoDatabase(db(), QStringLiteral(RVH_SOURCE_DIR "/resources/demo/demo.sql"), today());
+    context->setService<DemoDataBuilder>(
+        std::make_shared<DemoDataFile>(QStringLiteral(RVH_SOURCE_DIR "/resources/demo/demo.json")));
+    RebuildDemoDatabase(*context, today());
     auto chart = open();
     EXPECT_GT(chart->data().items.size(), 0u);
     EXPECT_GT(chart->data().reservationCount(), 0u);

@@ -53,6 +53,30 @@ TEST_P(RateWindows, AddingARateKeepsTheWindowOpenUntilTheRulesAreMet)
     EXPECT_EQ(cell(grid, 0, 2), QStringLiteral("12.00"));
 }
 
+TEST_P(RateWindows, TheSearchKeepsTheRatesWhoseCodeOrDescriptionHoldsTheText)
+{
+    addRate(QStringLiteral("INS"), "50");
+    addRate(QStringLiteral("KM"), "2");
+    addRate(QStringLiteral("GPS"), "25");
+    frmSetupRates form(*context);
+    form.show();
+    auto* grid = child<QTableWidget>(form, "grdRates");
+    const auto shown = [&] {
+        QStringList codes;
+        for (int row = 0; row < grid->rowCount(); ++row)
+            if (!grid->isRowHidden(row))
+                codes << cell(grid, row, 0);
+        return codes;
+    };
+    QTest::keyClicks(form.txtSearch, QStringLiteral("charge"));  // every description: "<code> charge"
+    EXPECT_EQ(shown(), (QStringList{QStringLiteral("GPS"), QStringLiteral("INS"), QStringLiteral("KM")}));
+    form.txtSearch->setText(QStringLiteral("km"));
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("KM")});
+    EXPECT_EQ(grid->currentRow(), 2);
+    form.Refresh();
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("KM")});
+}
+
 TEST_P(RateWindows, DeletingTellsTheRefusalOrAsksFirst)
 {
     addRate(QStringLiteral("INS"), "50");
