@@ -10,8 +10,8 @@ namespace rvh {
 
 class Context;
 
-// The Contracts menu of the main window: the deposit interest rates, the monthly interest roll
-// and the deposit settings.
+// The Contracts menu of the main window: contracts, new or stored; the deposit interest rates,
+// the monthly interest roll and the deposit settings.
 class ContractsMenu : public QObject {
     Q_OBJECT
 public:

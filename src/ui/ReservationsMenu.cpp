@@ -4,7 +4,6 @@
 #include "Context.h"
 #include "Errors.h"
 #include "Users.h"
-#include "frmAddContract.h"
 #include "frmAvailable.h"
 #include "frmChangeOver.h"
 #include "frmDetailsVehicle.h"
@@ -39,8 +38,6 @@ ReservationsMenu::ReservationsMenu(Context& context, QMenuBar* menuBar, QWidget*
     add("mnuAvailability", QStringLiteral("List Of &Availability..."), &ReservationsMenu::ListOfAvailability);
     add("mnuChangeOver", QStringLiteral("Record &Change-Over..."), &ReservationsMenu::RecordChangeOver);
     m_menu->addSeparator();
-    add("mnuNewContract", QStringLiteral("New Con&tract..."), &ReservationsMenu::NewContract);
-    add("mnuOpenContract", QStringLiteral("Open Contr&act..."), &ReservationsMenu::OpenContract);
     connect(m_menu, &QMenu::aboutToShow, this, [this] {
         for (QAction* action : m_menu->actions())
             action->setEnabled(m_context.gUser->ActiveSession);
@@ -82,18 +79,6 @@ void ReservationsMenu::RecordChangeOver()
     } catch (const Error& e) {
         showError(m_context.interaction(), e);
     }
-}
-
-void ReservationsMenu::NewContract()
-{
-    if (chartRightOrTell())
-        frmAddContract::NewContract(m_context, m_window);
-}
-
-void ReservationsMenu::OpenContract()
-{
-    if (chartRightOrTell())
-        frmAddContract::OpenContract(m_context, m_window);
 }
 
 qint64 ReservationsMenu::askStoredReservation()

@@ -12,7 +12,7 @@ class Context;
 
 // The Reservations menu of the main window: a new or stored reservation in its
 // window, the search for reservations, the list of free items for a period, and the change-over of a running
-// hire to another item; contracts, new or stored.
+// hire to another item.
 class ReservationsMenu : public QObject {
     Q_OBJECT
 public:
@@ -25,8 +25,6 @@ public:
     void FindReservation();
     void ListOfAvailability();
     void RecordChangeOver();
-    void NewContract();
-    void OpenContract();
 
 private:
     // Asks for the number of a stored reservation; 0 when there is none (the user is told).

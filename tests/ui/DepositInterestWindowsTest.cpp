@@ -1,3 +1,4 @@
+#include "ContractsMenu.h"
 #include "PricingWindowTest.h"
 #include "contracts/InterestRates.h"
 #include "frmDepositInterestRates.h"
@@ -6,6 +7,9 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QProgressBar>
 
 namespace rvh {
@@ -86,6 +90,25 @@ TEST_P(DepositInterestWindows, TheDepositSettingsWindowShowsAndSavesEveryField)
     stored.Load();
     EXPECT_EQ(stored.ETRaised, QStringLiteral("DR"));
     EXPECT_EQ(stored.ETRefund, QStringLiteral("RF"));
+}
+
+TEST_P(DepositInterestWindows, TheContractsMenuOffersWhatTheUsersRightsAllow)
+{
+    QMainWindow window;
+    ContractsMenu menu(*context, window.menuBar(), &window);
+    const auto enabled = [&] {
+        emit menu.menu()->aboutToShow();
+        QString shown;
+        for (const char* name :
+             {"mnuNewContract", "mnuOpenContract", "mnuDepositInterestRates", "mnuInterestRoll", "mnuDepositSettings"})
+            shown += menu.menu()->findChild<QAction*>(QString::fromLatin1(name))->isEnabled() ? '1' : '0';
+        return shown;
+    };
+    EXPECT_EQ(enabled(), QStringLiteral("11111"));
+    context->gUser->Permission = kDefaultUserMask & ~qint64(kUpdateInvoices | kItemGrid);
+    EXPECT_EQ(enabled(), QStringLiteral("00001"));
+    context->gUser->ActiveSession = false;
+    EXPECT_EQ(enabled(), QStringLiteral("00000"));
 }
 
 RVH_INSTANTIATE_DATABASE_TEST(DepositInterestWindows);
