@@ -94,7 +94,7 @@ frmGridItem::frmGridItem(Context& context, clsRegEdit* registry, QWidget* parent
     };
     dpDateStart = dateEdit("dpDateStart", m_data.first);
     dpDateEnd = dateEdit("dpDateEnd", m_data.last);
-    auto* fromLabel = new QLabel(QStringLiteral("&From"), this);
+    auto* fromLabel = new QLabel(QStringLiteral("Fro&m"), this);
     fromLabel->setBuddy(dpDateStart);
     auto* toLabel = new QLabel(QStringLiteral("&To"), this);
     toLabel->setBuddy(dpDateEnd);
@@ -110,12 +110,12 @@ frmGridItem::frmGridItem(Context& context, clsRegEdit* registry, QWidget* parent
     cboViewItemsBy->setCurrentIndex(cboViewItemsBy->findData(int(chartItemOrderFromName(order))));
     auto* orderLabel = new QLabel(QStringLiteral("&View Items By"), this);
     orderLabel->setBuddy(cboViewItemsBy);
-    btnRefresh = new QPushButton(QStringLiteral("&Refresh"), this);
+    btnRefresh = new QPushButton(QStringLiteral("Refres&h"), this);
     btnRefresh->setObjectName(QStringLiteral("btnRefresh"));
     btnNewReservation = new QPushButton(QStringLiteral("&New ") + captions.ReservationCaption(), this);
     btnNewReservation->setObjectName(QStringLiteral("btnNewReservation"));
     btnFindBooking =
-        new QPushButton(QStringLiteral("Find a s&pecific ") + captions.ReservationCaption().toLower(), this);
+        new QPushButton(QStringLiteral("F&ind a specific ") + captions.ReservationCaption().toLower(), this);
     btnFindBooking->setObjectName(QStringLiteral("btnFindBooking"));
     txtCurrentItem = new QLineEdit(this);
     txtCurrentItem->setObjectName(QStringLiteral("txtCurrentItem"));
