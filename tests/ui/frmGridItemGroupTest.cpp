@@ -1,0 +1,91 @@
+#include "ReservationTestSupport.h"
+#include "WindowTestSupport.h"
+#include "frmGridItem.h"
+#include "reservations/Group.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+
+namespace rvh {
+namespace {
+
+class BookingChartGroups : public ReservationTest {
+protected:
+    void SetUp() override
+    {
+        ReservationTest::SetUp();
+        if (IsSkipped() || HasFailure())
+            return;
+        addItem(QStringLiteral("CAR1"));
+        addItem(QStringLiteral("CAR2"));
+        clsGroupReservation group(*context);
+        group.Description = QStringLiteral("School tour");
+        for (const QString& item : {QStringLiteral("CAR1"), QStringLiteral("CAR2")}) {
+            clsReservation r = reservation(item, QDate(2024, 3, 18), QDate(2024, 3, 20));
+            r.Save();
+            members << r.BookingNumber;
+            group.Reservations().Add(r);
+        }
+        group.Save();
+        chart = std::make_unique<frmGridItem>(*context);
+        chart->tmrRefresh->stop();
+        chart->resize(1400, 700);
+        chart->show();
+    }
+    qint64 withStatus(const char* status)
+    {
+        return count(QStringLiteral("SELECT COUNT(*) FROM Bookings WHERE GroupNumber = 1 AND Status = ?"),
+                     {QString::fromLatin1(status)});
+    }
+    QAction* action(QMenu& menu, const char* name) { return menu.findChild<QAction*>(QLatin1String(name)); }
+
+    QList<qint64> members;
+    std::unique_ptr<frmGridItem> chart;
+};
+
+TEST_P(BookingChartGroups, TheGroupStatusCommandsMoveEveryMember)
+{
+    std::unique_ptr<QMenu> menu = chart->ContextMenu(members[0]);
+    ASSERT_TRUE(menu);
+    ASSERT_NE(action(*menu, "mnuButtonContextGroupStatusConfirmed"), nullptr);
+    EXPECT_TRUE(action(*menu, "mnuButtonContextGroupStatusProvisional")->isChecked());
+    EXPECT_TRUE(action(*menu, "mnuButtonContextGroupStatusConfirmed")->isEnabled());
+    EXPECT_EQ(action(*menu, "mnuButtonContextGroupStatusNonRevReturn")->text(), QStringLiteral("Non Rev&Return"));
+    EXPECT_FALSE(action(*menu, "mnuNewGroup")->isEnabled());
+
+    action(*menu, "mnuButtonContextGroupStatusConfirmed")->trigger();
+    EXPECT_EQ(withStatus("D"), 2);
+    EXPECT_EQ(chart->data().find(members[1])->Status, QStringLiteral("D"));
+
+    // A refused termination is shown and changes nothing.
+    db().ExecuteSql(QStringLiteral("UPDATE Bookings SET KMOut = 10, KMIn = 5 WHERE BookingNumber = ?"), {members[1]});
+    menu = chart->ContextMenu(members[0]);
+    action(*menu, "mnuButtonContextGroupStatusVacant")->trigger();
+    EXPECT_TRUE(interaction.log().last().message.endsWith(QStringLiteral("(Reservation No %1)").arg(members[1])));
+    EXPECT_EQ(interaction.log().last().icon, Interaction::Icon::Exclamation);
+    EXPECT_EQ(withStatus("D"), 2);
+}
+
+TEST_P(BookingChartGroups, TheDetailsPanelNamesTheGroupAndAReservationMayLeaveIt)
+{
+    chart->grdItems->select(members[0]);
+    EXPECT_EQ(chart->lblGroup->text(), QStringLiteral("Part of Group # 1 - School tour"));
+    EXPECT_TRUE(chart->lblGroup->isVisible());
+
+    interaction.answer(true);
+    std::unique_ptr<QMenu> menu = chart->ContextMenu(members[1]);
+    action(*menu, "mnuRemoveFromGroup")->trigger();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Bookings WHERE GroupNumber = 0 AND Status = 'C'")), 1);
+
+    // It may then start a group of its own.
+    menu = chart->ContextMenu(members[1]);
+    EXPECT_TRUE(action(*menu, "mnuNewGroup")->isEnabled());
+    action(*menu, "mnuNewGroup")->trigger();
+    EXPECT_EQ(count(QStringLiteral("SELECT GroupNumber FROM Bookings WHERE BookingNumber = ?"), {members[1]}), 2);
+}
+
+RVH_INSTANTIATE_DATABASE_TEST(BookingChartGroups);
+
+}  // namespace
+}  // namespace rvh
