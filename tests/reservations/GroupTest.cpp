@@ -1,5 +1,6 @@
 #include "ColumnMapTesting.h"
 #include "ReservationTestSupport.h"
+#include "cashiering/Transactions.h"
 #include "reservations/Group.h"
 
 #include <gtest/gtest.h>
@@ -317,6 +318,35 @@ TEST_P(Group, ArrivalsListAndReceiptTotal)
                         {id, group, type, price});
     db().ExecuteSql(QStringLiteral("INSERT INTO TransactionDeletedPayments (TransId) VALUES (2)"));
     EXPECT_EQ(g.GetReceiptTotal({1, 2}), *Money::parse(QStringLiteral("170")));
+}
+
+// Lines of two groups, interleaved, are filed under their own group in the order the groups first appear.
+TEST(GroupTrnLines, LinesAreFiledByGroupWithTheirModifiers)
+{
+    const auto line = [](qint64 id, const char* amount) {
+        clsTransactionLine l;
+        l.setId(id);
+        l.setInclAmount(*Money::parse(QString::fromLatin1(amount)));
+        return l;
+    };
+    clsTransactionLine withModifier = line(3, "20");
+    withModifier.Lines.Add().setInclAmount(*Money::parse(QStringLiteral("5")));
+
+    collGroupTrnLines lines;
+    lines.AddTransactionLine(7, line(1, "100"));
+    lines.AddTransactionLine(4, line(2, "40"));
+    lines.AddTransactionLine(7, withModifier);
+    ASSERT_EQ(lines.Count(), 2);
+    EXPECT_EQ(lines.GetGroupIndex(7), 0);
+    EXPECT_EQ(lines.GetGroupIndex(4), 1);
+    EXPECT_EQ(lines.GetGroupIndex(9), -1);
+    EXPECT_EQ(lines.GetGroup(9), nullptr);
+    EXPECT_EQ(lines.GetGroup(7)->GroupTransactionLines.size(), 2u);
+    EXPECT_EQ(lines.GetInclTotal(7), *Money::parse(QStringLiteral("125")));
+    EXPECT_EQ(lines.GetInclTotal(9), Money());
+    EXPECT_FALSE(lines.IsGroupPrinted(4));
+    lines.GetGroup(4)->Printed = true;
+    EXPECT_TRUE(lines.IsGroupPrinted(4));
 }
 
 RVH_INSTANTIATE_DATABASE_TEST(Group);
