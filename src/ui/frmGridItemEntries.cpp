@@ -6,6 +6,7 @@
 #include "frmAddContract.h"
 #include "frmChangeOver.h"
 #include "frmGridItem.h"
+#include "frmGroup.h"
 #include "frmSubhire.h"
 #include "reservations/Group.h"
 #include "reservations/Reservation.h"
@@ -130,12 +131,19 @@ std::vector<ChartMenuEntry> chartMenuEntries(const Context& context)
         };
         entries.push_back(std::move(e));
     }
+    ChartMenuEntry viewGroup;
+    viewGroup.objectName = QStringLiteral("mnuViewGroupDetails");
+    viewGroup.caption = QStringLiteral("&View Group Details");
+    viewGroup.submenu = groupMenu;
+    viewGroup.separatorBefore = true;
+    viewGroup.enabled = inGroup;
+    viewGroup.run = [](ChartCommand& c) { frmGroup(c.context, c.reservation.GroupNumber, &c.chart).exec(); };
+    entries.push_back(std::move(viewGroup));
     // A new group of this reservation alone, for the customer and the reservation's days.
     ChartMenuEntry newGroup;
     newGroup.objectName = QStringLiteral("mnuNewGroup");
     newGroup.caption = QStringLiteral("Ne&w Group");
     newGroup.submenu = groupMenu;
-    newGroup.separatorBefore = true;
     newGroup.enabled = [inGroup](ChartCommand& c) { return !inGroup(c); };
     newGroup.run = [](ChartCommand& c) {
         clsGroupReservation group(c.context);

@@ -1,11 +1,17 @@
 #include "ReservationTestSupport.h"
 #include "WindowTestSupport.h"
 #include "frmGridItem.h"
+#include "frmGroup.h"
 #include "reservations/Group.h"
 
 #include <QAction>
+#include <QDateEdit>
+#include <QDialogButtonBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 
 namespace rvh {
 namespace {
@@ -83,6 +89,32 @@ TEST_P(BookingChartGroups, TheDetailsPanelNamesTheGroupAndAReservationMayLeaveIt
     EXPECT_TRUE(action(*menu, "mnuNewGroup")->isEnabled());
     action(*menu, "mnuNewGroup")->trigger();
     EXPECT_EQ(count(QStringLiteral("SELECT GroupNumber FROM Bookings WHERE BookingNumber = ?"), {members[1]}), 2);
+}
+
+TEST_P(BookingChartGroups, TheGroupWindowAddsAFreeItemAndRecordsArrivals)
+{
+    addItem(QStringLiteral("CAR3"));
+    frmGroup window(*context, 1);
+    EXPECT_EQ(window.txtDescription->text(), QStringLiteral("School tour"));
+    ASSERT_EQ(window.lstMembers->count(), 2);
+    window.dpDateStart->setDate(QDate(2024, 3, 18));
+    window.dpDateEnd->setDate(QDate(2024, 3, 20));
+    // The members' own cars are held over those days; only CAR3 is free.
+    ASSERT_EQ(window.lstItems->count(), 1);
+    window.lstItems->setCurrentRow(0);
+    window.btnAddItem->click();
+    ASSERT_EQ(window.lstMembers->count(), 3);
+    window.lstMembers->item(0)->setCheckState(Qt::Checked);
+    window.txtDescription->setText(QStringLiteral("School tour, day 2"));
+    window.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+
+    EXPECT_EQ(window.result(), QDialog::Accepted);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Bookings WHERE GroupNumber = 1 AND ItemCode = 'CAR3'")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Groups WHERE Description = 'School tour, day 2'")), 1);
+    collGroupArrivalsList arrivals(*context);
+    arrivals.LoadList(1);
+    ASSERT_EQ(arrivals.Count(), 1);
+    EXPECT_EQ(arrivals.ReservationNumber(0), members[0]);
 }
 
 RVH_INSTANTIATE_DATABASE_TEST(BookingChartGroups);
