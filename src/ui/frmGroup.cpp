@@ -70,11 +70,11 @@ frmGroup::frmGroup(Context& context, qint64 groupNumber, QWidget* parent)
     const clsCaptions& captions = context.captions();
     lstMembers = new QListWidget(this);
     lstMembers->setObjectName(QStringLiteral("lstMembers"));
-    btnRemove = new QPushButton(QStringLiteral("&Remove From Group"), this);
+    btnRemove = new QPushButton(QStringLiteral("Remove From &Group"), this);
     btnRemove->setObjectName(QStringLiteral("btnRemove"));
     lstItems = new QListWidget(this);
     lstItems->setObjectName(QStringLiteral("lstItems"));
-    btnAddItem = new QPushButton(QStringLiteral("&Add ") + captions.ItemCaption(), this);
+    btnAddItem = new QPushButton(QStringLiteral("Add &") + captions.ItemCaption(), this);
     btnAddItem->setObjectName(QStringLiteral("btnAddItem"));
     costs = new ctlAddCosts(context, this);
     costs->setList(&m_group->AddCosts());
@@ -110,6 +110,9 @@ frmGroup::frmGroup(Context& context, qint64 groupNumber, QWidget* parent)
     connect(btnRemove, &QPushButton::clicked, this, [this] { removeMember(); });
     connect(buttons, &QDialogButtonBox::accepted, this, [this] { save(); });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    grid->setColumnStretch(0, 3);
+    grid->setColumnStretch(1, 2);
+    resize(820, 640);
     showMembers();
     fillItems();
 }
