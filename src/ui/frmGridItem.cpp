@@ -486,7 +486,8 @@ void frmGridItem::showDetails(qint64 bookingNumber)
     }
     lblDetails->setText(lines.join(QStringLiteral("<br>")));
     lblGroup->setVisible(row->GroupNumber != 0);
-    lblGroup->setText(QStringLiteral("Part of Group # %1").arg(row->GroupNumber));
+    if (row->GroupNumber != 0)
+        lblGroup->setText(chartGroupMarker(m_context, row->GroupNumber));
     QStringList locks;
     if (row->GroupNumber != 0)
         locks << QStringLiteral("\U0001F512 Group");

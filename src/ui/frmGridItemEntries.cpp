@@ -7,10 +7,12 @@
 #include "frmAddContract.h"
 #include "frmChangeOver.h"
 #include "frmGridItem.h"
+#include "frmGroup.h"
 #include "frmRecordDamage.h"
 #include "frmRefundCharges.h"
 #include "frmReversePayment.h"
 #include "frmSubhire.h"
+#include "reservations/Group.h"
 #include "reservations/Reservation.h"
 #include "reservations/ReservationStatus.h"
 #include "reservations/Subhires.h"
@@ -18,6 +20,9 @@
 #include <QPainter>
 #include <QRect>
 #include <algorithm>
+#include <memory>
+#include <optional>
+#include <utility>
 
 namespace rvh {
 
@@ -77,6 +82,123 @@ std::vector<ChartMenuEntry> chartMenuEntries(const Context& context)
         e.run = [index](ChartCommand& c) { ChangeReservationStatus(c.context, c.reservation, int(index)); };
         entries.push_back(std::move(e));
     }
+
+    // The group of the reservation: its status commands move every member together.
+    const QString groupMenu = QStringLiteral("&Group");
+    const auto inGroup = [](ChartCommand& c) { return c.reservation.GroupNumber != 0; };
+    const auto loadGroup = [](ChartCommand& c) {
+        clsGroupReservation group(c.context);
+        if (!group.LoadFromId(c.reservation.GroupNumber))
+            throw Refusal(QStringLiteral("Group %1 no longer exists.").arg(c.reservation.GroupNumber));
+        return group;
+    };
+    // The group's offered statuses and its status, read once while the menu opens.
+    const auto state = std::make_shared<std::optional<std::pair<int, QString>>>();
+    const auto groupState = [state, inGroup, loadGroup](ChartCommand& c) -> const std::pair<int, QString>& {
+        if (!*state) {
+            if (!inGroup(c)) {
+                state->emplace(0, QString());
+            } else {
+                clsGroupReservation group = loadGroup(c);
+                state->emplace(group.GetAvailableStatuses(), group.Status);
+            }
+        }
+        return **state;
+    };
+    const struct {
+        const char* name;
+        const char* caption;
+        StatusIndex index;
+    } groupStatuses[] = {
+        {"Cancelled", "&Cancelled", StatusCancelled},
+        {"Provisional", "&Provisional", StatusProvisional},
+        {"Confirmed", "Con&firmed", StatusConfirmed},
+        {"Occupied", "&On Rent", StatusOnRent},
+        {"Vacant", "&Termed", StatusTermed},
+        {"NonRev", "&Non Rev", StatusNonRev},
+        {"NonRevReturn", "Non Rev&Return", StatusNonRevReturn},
+    };
+    for (const auto& g : groupStatuses) {
+        ChartMenuEntry e;
+        e.objectName = QStringLiteral("mnuButtonContextGroupStatus") + QLatin1String(g.name);
+        e.caption = QString::fromUtf8(g.caption);
+        e.submenu = groupMenu;
+        e.enabled = [groupState, index = g.index](ChartCommand& c) {
+            return (groupState(c).first & (1 << index)) != 0;
+        };
+        e.checked = [groupState, index = g.index](ChartCommand& c) {
+            return groupState(c).second == StatusCodeOf(index);
+        };
+        e.run = [loadGroup, index = g.index](ChartCommand& c) {
+            clsGroupReservation group = loadGroup(c);
+            ChangeGroupStatus(c.context, group, int(index));
+        };
+        entries.push_back(std::move(e));
+    }
+    ChartMenuEntry viewGroup;
+    viewGroup.objectName = QStringLiteral("mnuViewGroupDetails");
+    viewGroup.caption = QStringLiteral("&View Group Details");
+    viewGroup.submenu = groupMenu;
+    viewGroup.separatorBefore = true;
+    viewGroup.enabled = inGroup;
+    viewGroup.run = [](ChartCommand& c) { frmGroup(c.context, c.reservation.GroupNumber, &c.chart).exec(); };
+    entries.push_back(std::move(viewGroup));
+    // A new group of this reservation alone, for the customer and the reservation's days.
+    ChartMenuEntry newGroup;
+    newGroup.objectName = QStringLiteral("mnuNewGroup");
+    newGroup.caption = QStringLiteral("Ne&w Group");
+    newGroup.submenu = groupMenu;
+    newGroup.enabled = [inGroup](ChartCommand& c) { return !inGroup(c); };
+    newGroup.run = [](ChartCommand& c) {
+        clsGroupReservation group(c.context);
+        group.Description = c.reservation.ClientDescription;
+        group.ClientCode = c.reservation.ClientCode;
+        group.DateStart = c.reservation.ArrivalDate;
+        group.DateEnd = c.reservation.DepartureDate;
+        group.Status = c.reservation.Status();
+        group.Reservations().Add(c.reservation);
+        group.Save();
+        c.context.interaction().inform(QStringLiteral("Group %1 was created.").arg(group.Number), kAppTitle,
+                                       Interaction::Icon::Information);
+    };
+    entries.push_back(std::move(newGroup));
+    // Joins a group by its number; the reservation takes the group's status.
+    ChartMenuEntry addToGroup;
+    addToGroup.objectName = QStringLiteral("mnuAddToGroup");
+    addToGroup.caption = QStringLiteral("&Add To Group");
+    addToGroup.submenu = groupMenu;
+    addToGroup.enabled = [inGroup](ChartCommand& c) { return !inGroup(c); };
+    addToGroup.run = [](ChartCommand& c) {
+        const std::optional<QString> text =
+            c.context.interaction().askText(QStringLiteral("Group number ?"), kAppTitle);
+        if (!text || text->trimmed().isEmpty())
+            return;
+        bool ok = false;
+        const qint64 number = text->trimmed().toLongLong(&ok);
+        clsGroupReservation group(c.context);
+        if (!ok || number <= 0 || !group.LoadFromId(number))
+            throw Refusal(QStringLiteral("There is no group %1.").arg(text->trimmed()));
+        group.Reservations().Add(c.reservation);
+        group.Save();
+    };
+    entries.push_back(std::move(addToGroup));
+    // Cancels the reservation as it leaves its group.
+    ChartMenuEntry removeFromGroup;
+    removeFromGroup.objectName = QStringLiteral("mnuRemoveFromGroup");
+    removeFromGroup.caption = QStringLiteral("R&emove From Group");
+    removeFromGroup.submenu = groupMenu;
+    removeFromGroup.enabled = inGroup;
+    removeFromGroup.run = [loadGroup](ChartCommand& c) {
+        const QString question = QStringLiteral("Removing this ") +
+                                 c.context.gCaptions->ReservationCaption().toLower() +
+                                 QStringLiteral(" from its group cancels it. Do you wish to continue ?");
+        if (!c.context.interaction().askYesNo(question, kAppTitle, Interaction::Icon::Question))
+            return;
+        clsGroupReservation group = loadGroup(c);
+        group.RemoveReservation(c.reservation.BookingNumber);
+        group.Save();
+    };
+    entries.push_back(std::move(removeFromGroup));
 
     const QString documents = QStringLiteral("&Documents");
     struct Document {
@@ -220,6 +342,19 @@ std::vector<ChartMenuEntry> chartMenuEntries(const Context& context)
     entries.push_back(std::move(audit));
 
     return entries;
+}
+
+QString chartGroupMarker(Context& context, qint64 groupNumber)
+{
+    QString marker = QStringLiteral("Part of Group # %1").arg(groupNumber);
+    try {
+        clsGroupReservation group(context);
+        if (group.LoadFromId(groupNumber) && !group.Description.isEmpty())
+            marker += QStringLiteral(" - ") + group.Description;
+    } catch (const Error&) {
+        // The number alone still tells the clerk the reservation is grouped.
+    }
+    return marker;
 }
 
 }  // namespace rvh

@@ -49,4 +49,7 @@ struct ChartMenuEntry {
 // The reservation context menu, in order. Only entries whose subsystem exists are listed.
 std::vector<ChartMenuEntry> chartMenuEntries(const Context& context);
 
+// The current-details marker of a reservation of the group: its number and description.
+QString chartGroupMarker(Context& context, qint64 groupNumber);
+
 }  // namespace rvh

@@ -1,0 +1,55 @@
+#pragma once
+
+// A group's window: its description, customer, dates and notes, its members
+// (ticked when arrived), new members chosen from the items free over the
+// group's dates, and the group's additional costs.
+
+#include <QDialog>
+#include <memory>
+
+class QDateEdit;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace rvh {
+
+class Context;
+class clsGroupReservation;
+class collGroupArrivalsList;
+class ctlAddCosts;
+
+class frmGroup : public QDialog {
+    Q_OBJECT
+public:
+    // 0 opens a new group.
+    frmGroup(Context& context, qint64 groupNumber, QWidget* parent = nullptr);
+    ~frmGroup() override;
+
+    const clsGroupReservation& group() const { return *m_group; }
+
+    QLineEdit* txtDescription;
+    QLineEdit* txtClientCode;
+    QDateEdit* dpDateStart;
+    QDateEdit* dpDateEnd;
+    QPlainTextEdit* txtNotes;
+    QListWidget* lstMembers;
+    QListWidget* lstItems;
+    QPushButton* btnAddItem;
+    QPushButton* btnRemove;
+    ctlAddCosts* costs;
+
+private:
+    void showMembers();
+    void fillItems();
+    void addItem();
+    void removeMember();
+    void save();
+
+    Context& m_context;
+    std::unique_ptr<clsGroupReservation> m_group;
+    std::unique_ptr<collGroupArrivalsList> m_arrivals;
+};
+
+}  // namespace rvh

@@ -1,0 +1,355 @@
+#include "ColumnMapTesting.h"
+#include "ReservationTestSupport.h"
+#include "cashiering/Transactions.h"
+#include "reservations/Group.h"
+
+#include <gtest/gtest.h>
+
+namespace rvh {
+namespace {
+
+using Column = ColumnMap<clsGroupReservation>;
+
+int maskOf(const QString& codes)
+{
+    int mask = 0;
+    for (const QChar c : codes)
+        mask |= 1 << StatusIndexOf(QString(c));
+    return mask;
+}
+
+class Group : public ReservationTest {
+protected:
+    void SetUp() override
+    {
+        ReservationTest::SetUp();
+        if (IsSkipped() || HasFailure())
+            return;
+        addItem(QStringLiteral("CAR1"), 1000);
+        addItem(QStringLiteral("CAR2"), 2000);
+    }
+
+    // A stored group of a reservation of each car, both provisional.
+    clsGroupReservation storedGroup(const std::function<void(clsReservation&)>& adjust = {})
+    {
+        clsGroupReservation g(*context);
+        g.Description = QStringLiteral("Tour");
+        for (const QString& item : {QStringLiteral("CAR1"), QStringLiteral("CAR2")}) {
+            clsReservation r = reservation(item, QDate(2024, 3, 14), QDate(2024, 3, 18));
+            if (adjust)
+                adjust(r);
+            r.Save();
+            g.Reservations().Add(r);
+        }
+        g.Save();
+        return g;
+    }
+    QString stored(qint64 booking)
+    {
+        Recordset rs = db().OpenRecordset(
+            QStringLiteral("SELECT Status, GroupNumber FROM Bookings WHERE BookingNumber = ?"), {booking});
+        return QStringLiteral("%1/%2").arg(rs.field(0).toString()).arg(rs.field(1).toLong());
+    }
+    void openShift()
+    {
+        db().ExecuteSql(QStringLiteral("INSERT INTO TransactionShift (ShiftNumber, UserID, Status) VALUES "
+                                       "('SFT00001', ?, TRUE)"),
+                        {kUserId});
+    }
+    static void raiseDeposit(clsReservation& r, const char* paid)
+    {
+        clsDeposits& d = r.Deposit();
+        d.Raised = true;
+        d.Amount = *Money::parse(QStringLiteral("500"));
+        d.AmountPaid = *Money::parse(QString::fromLatin1(paid));
+    }
+};
+
+TEST_P(Group, EveryColumnIsStoredAndReadBack)
+{
+    expectMapFitsTable(db(), QStringLiteral("Groups"), clsGroupReservation::columns());
+    const auto setBySave = [](const Column& c) {
+        const QLatin1String name(c.column);
+        return name == QLatin1String("Number") || name == QLatin1String("LastModified") ||
+               name == QLatin1String("Status");
+    };
+    clsGroupReservation g(*context);
+    fillColumns(g, clsGroupReservation::columns(), 1, setBySave);
+    g.Status = QStringLiteral("D");
+    g.Save();
+    EXPECT_EQ(g.LastModified, kNow);
+
+    clsGroupReservation loaded(*context);
+    ASSERT_TRUE(loaded.LoadFromId(g.Number));
+    for (const Column& c : clsGroupReservation::columns())
+        EXPECT_EQ(columnText(loaded, c), columnText(g, c)) << c.column;
+    EXPECT_EQ(loaded.LoadedStatus(), QStringLiteral("D"));
+
+    fillColumns(loaded, clsGroupReservation::columns(), 2, setBySave);
+    loaded.Save();
+    clsGroupReservation again(*context);
+    ASSERT_TRUE(again.LoadFromId(g.Number));
+    for (const Column& c : clsGroupReservation::columns())
+        EXPECT_EQ(columnText(again, c), columnText(loaded, c)) << c.column;
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Groups")), 1);
+}
+
+TEST_P(Group, NumbersStartAtOneAndFollowTheHighest)
+{
+    clsGroupReservation first(*context);
+    first.Save();
+    EXPECT_EQ(first.Number, 1);
+    db().ExecuteSql(QStringLiteral("INSERT INTO Groups ([Number], Status) VALUES (41, 'P')"));
+    clsGroupReservation next(*context);
+    next.Save();
+    EXPECT_EQ(next.Number, 42);
+    // An existing group keeps its number.
+    first.Description = QStringLiteral("renamed");
+    first.Save();
+    EXPECT_EQ(first.Number, 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Groups")), 3);
+}
+
+TEST_P(Group, OnRentGivesEveryMemberTheStatusAndItsOwnAgreementNumber)
+{
+    clsGroupReservation g = storedGroup();
+    const qint64 a = g.Reservations().Item(0).BookingNumber;
+    const qint64 b = g.Reservations().Item(1).BookingNumber;
+    EXPECT_EQ(stored(a), QStringLiteral("P/1"));
+
+    g.Status = QStringLiteral("L");
+    g.Save();
+    EXPECT_EQ(g.LoadedStatus(), QStringLiteral("L"));
+    EXPECT_EQ(stored(a), QStringLiteral("L/1"));
+    EXPECT_EQ(stored(b), QStringLiteral("L/1"));
+    const qint64 raA = count(QStringLiteral("SELECT RANumber FROM Bookings WHERE BookingNumber = ?"), {a});
+    const qint64 raB = count(QStringLiteral("SELECT RANumber FROM Bookings WHERE BookingNumber = ?"), {b});
+    EXPECT_GT(raA, 0);
+    EXPECT_GT(raB, 0);
+    EXPECT_NE(raA, raB);
+    // Each member's own effects: the odometer reading of its own car.
+    EXPECT_EQ(g.Reservations().Item(0).KMOut, 1000);
+    EXPECT_EQ(g.Reservations().Item(1).KMOut, 2000);
+
+    clsGroupReservation loaded(*context);
+    ASSERT_TRUE(loaded.LoadFromId(g.Number));
+    ASSERT_EQ(loaded.Reservations().Count(), 2);
+    EXPECT_EQ(loaded.Reservations().Item(0).BookingNumber, a);
+}
+
+TEST_P(Group, ARemovedMemberIsCancelledAndLeavesTheGroup)
+{
+    clsGroupReservation g = storedGroup();
+    const qint64 kept = g.Reservations().Item(0).BookingNumber;
+    const qint64 removed = g.Reservations().Item(1).BookingNumber;
+    g.RemoveReservation(9999);  // not a member: nothing happens
+    g.RemoveReservation(removed);
+    EXPECT_EQ(g.Reservations().Count(), 1);
+    EXPECT_EQ(stored(removed), QStringLiteral("P/1"));  // nothing written before the save
+
+    g.Save();
+    EXPECT_EQ(stored(removed), QStringLiteral("C/0"));
+    EXPECT_EQ(stored(kept), QStringLiteral("P/1"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AuditLog WHERE BookingNumber = ? AND Notes = ?"),
+                    {removed, QStringLiteral("Removed from Group 1")}),
+              1);
+    EXPECT_EQ(g.RemovedReservations().Count(), 0);
+}
+
+TEST_P(Group, AFailedMemberSaveWritesNothing)
+{
+    clsGroupReservation g(*context);
+    for (const QString& item : {QStringLiteral("CAR1"), QStringLiteral("CAR2")}) {
+        clsReservation r = reservation(item, QDate(2024, 3, 14), QDate(2024, 3, 18));
+        r.Save();
+        g.Reservations().Add(r);
+    }
+    g.Status = QStringLiteral("D");
+    failInsertsInto(QStringLiteral("AuditLog"));
+    EXPECT_THROW(g.Save(), Error);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Groups")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Bookings WHERE GroupNumber <> 0 OR Status <> 'P'")), 0);
+    EXPECT_TRUE(g.IsNew());
+    EXPECT_EQ(g.Number, 0);
+
+    stopFailingInsertsInto(QStringLiteral("AuditLog"));
+    g.Save();
+    EXPECT_EQ(g.Number, 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Bookings WHERE GroupNumber = 1 AND Status = 'D'")), 2);
+}
+
+TEST_P(Group, TerminatingIsRefusedWithTheMemberWhoseReadingOutExceedsItsReadingIn)
+{
+    clsGroupReservation g = storedGroup();
+    const qint64 bad = g.Reservations().Item(1).BookingNumber;
+    db().ExecuteSql(QStringLiteral("UPDATE Bookings SET KMOut = 500, KMIn = 400 WHERE BookingNumber = ?"), {bad});
+    clsGroupReservation loaded(*context);
+    ASSERT_TRUE(loaded.LoadFromId(g.Number));
+
+    QString message;
+    EXPECT_FALSE(loaded.IsGroupValidForStatus(QStringLiteral("A"), message));
+    const QString expected = QStringLiteral(
+                                 "The status cannot be changed to Termed because the \nKMOut cannot be "
+                                 "greater than the KM In. (Reservation No %1)")
+                                 .arg(bad);
+    EXPECT_EQ(message, expected);
+    try {
+        ChangeGroupStatus(*context, loaded, StatusTermed);
+        ADD_FAILURE() << "terming was not refused";
+    } catch (const Refusal& e) {
+        EXPECT_EQ(e.message(), expected);
+    }
+    EXPECT_EQ(loaded.Status, QStringLiteral("P"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Bookings WHERE Status = 'A'")), 0);
+    EXPECT_TRUE(loaded.IsGroupValidForStatus(QStringLiteral("D"), message));
+}
+
+TEST_P(Group, OnRentAsksToApplyTheDepositsAndNoChangesNothing)
+{
+    openShift();
+    clsGroupReservation g = storedGroup([](clsReservation& r) { raiseDeposit(r, "500"); });
+    const qint64 a = g.Reservations().Item(0).BookingNumber;
+    const qint64 b = g.Reservations().Item(1).BookingNumber;
+
+    interaction.answer(false);
+    EXPECT_FALSE(ChangeGroupStatus(*context, g, StatusOnRent));
+    EXPECT_EQ(interaction.log().last().message,
+              QStringLiteral("In order to change the status to 'On Rent', the deposits must first be applied.\n"
+                             "Do you wish to apply the deposits ?"));
+    EXPECT_EQ(g.Status, QStringLiteral("P"));
+    EXPECT_EQ(stored(a), QStringLiteral("P/1"));
+    EXPECT_EQ(stored(b), QStringLiteral("P/1"));
+    EXPECT_FALSE(g.Reservations().Item(0).Deposit().Applied);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Deposits WHERE Applied = TRUE")), 0);
+
+    interaction.answer(true);
+    EXPECT_TRUE(ChangeGroupStatus(*context, g, StatusOnRent));
+    EXPECT_EQ(stored(a), QStringLiteral("L/1"));
+    EXPECT_EQ(stored(b), QStringLiteral("L/1"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Deposits WHERE Applied = TRUE")), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TransactionHeader WHERE TransactionType = 5")), 2);
+    EXPECT_TRUE(g.IsDepositApplied());
+}
+
+TEST_P(Group, CancellingRefundsPaidDepositsAfterTheQuestion)
+{
+    openShift();
+    clsGroupReservation g = storedGroup([](clsReservation& r) { raiseDeposit(r, r.ItemCode == "CAR1" ? "500" : "0"); });
+
+    interaction.answer(false);
+    EXPECT_FALSE(ChangeGroupStatus(*context, g, StatusCancelled));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Bookings WHERE Status = 'C'")), 0);
+
+    interaction.answer(true);
+    EXPECT_TRUE(ChangeGroupStatus(*context, g, StatusCancelled));
+    EXPECT_EQ(interaction.log().last().message,
+              QStringLiteral("Payments have been received for the deposits.\nIn order to change the status to "
+                             "'Cancelled', the deposits must first be refunded.\nAre you sure you want to refund the "
+                             "deposits ?"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Bookings WHERE Status = 'C' AND GroupNumber = 1")), 2);
+    // Only the deposit with a payment is refunded.
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Deposits WHERE Refunded = TRUE")), 1);
+}
+
+TEST_P(Group, TheStatusesOfferedFollowInvoicingDepositsAndShift)
+{
+    struct Case {
+        const char* name;
+        const char* firstPaid;  // null: no deposit on the first member
+        bool applied;
+        bool refunded;
+        bool invoiced;
+        bool shift;
+        const char* offered;
+    };
+    const Case cases[] = {
+        {"no deposit", nullptr, false, false, false, false, "CPDLANB"},
+        {"no deposit, invoiced", nullptr, false, false, true, false, "PA"},
+        {"raised, nothing paid", "0", false, false, false, true, "CP"},
+        {"part paid, shift open", "200", false, false, false, true, "PCD"},
+        {"paid, no shift", "500", false, false, false, false, "PD"},
+        {"paid, shift open", "500", false, false, false, true, "PCDL"},
+        {"applied", "500", true, false, false, true, "PLA"},
+        {"applied, invoiced", "500", true, false, true, true, "PA"},
+        {"refunded", "500", false, true, false, true, "PC"},
+    };
+    clsGroupReservation g = storedGroup();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db().ExecuteSql(QStringLiteral("DELETE FROM TransactionShift"));
+        if (c.shift)
+            openShift();
+        clsGroupReservation work = g;
+        work.InvoiceNum = c.invoiced ? QStringLiteral("INV1") : QString();
+        if (c.firstPaid) {
+            clsReservation& r = work.Reservations().Item(0);
+            raiseDeposit(r, c.firstPaid);
+            r.Deposit().Applied = c.applied;
+            r.Deposit().Refunded = c.refunded;
+        }
+        EXPECT_EQ(work.GetAvailableStatuses(), maskOf(QString::fromLatin1(c.offered)));
+    }
+}
+
+TEST_P(Group, ArrivalsListAndReceiptTotal)
+{
+    collGroupArrivalsList list(*context);
+    list.setGroupNum(3);
+    list.Add(12);
+    list.Add(11);
+    list.Add(12);
+    list.SaveList();
+    list.SaveList();  // saving again replaces, it does not add
+
+    collGroupArrivalsList loaded(*context);
+    loaded.LoadList(3);
+    ASSERT_EQ(loaded.Count(), 2);
+    EXPECT_EQ(loaded.ReservationNumber(0), 11);
+    EXPECT_TRUE(loaded.IsReservationOnList(12));
+    EXPECT_FALSE(loaded.IsReservationOnList(13));
+    EXPECT_THROW(loaded.ReservationNumber(2), Error);
+
+    clsGroupReservation g(*context);
+    g.Save();
+    for (const auto& [id, group, type, price] :
+         {std::tuple{1, 1, 1, 100}, std::tuple{2, 1, 1, 50}, std::tuple{3, 1, 2, 70}, std::tuple{4, 2, 1, 900}})
+        db().ExecuteSql(QStringLiteral("INSERT INTO TransactionHeader (Id, GroupNum, TransactionType, Price1) "
+                                       "VALUES (?, ?, ?, ?)"),
+                        {id, group, type, price});
+    db().ExecuteSql(QStringLiteral("INSERT INTO TransactionDeletedPayments (TransId) VALUES (2)"));
+    EXPECT_EQ(g.GetReceiptTotal({1, 2}), *Money::parse(QStringLiteral("170")));
+}
+
+// Lines of two groups, interleaved, are filed under their own group in the order the groups first appear.
+TEST(GroupTrnLines, LinesAreFiledByGroupWithTheirModifiers)
+{
+    const auto line = [](qint64 id, const char* amount) {
+        clsTransactionLine l;
+        l.setId(id);
+        l.setInclAmount(*Money::parse(QString::fromLatin1(amount)));
+        return l;
+    };
+    clsTransactionLine withModifier = line(3, "20");
+    withModifier.Lines.Add().setInclAmount(*Money::parse(QStringLiteral("5")));
+
+    collGroupTrnLines lines;
+    lines.AddTransactionLine(7, line(1, "100"));
+    lines.AddTransactionLine(4, line(2, "40"));
+    lines.AddTransactionLine(7, withModifier);
+    ASSERT_EQ(lines.Count(), 2);
+    EXPECT_EQ(lines.GetGroupIndex(7), 0);
+    EXPECT_EQ(lines.GetGroupIndex(4), 1);
+    EXPECT_EQ(lines.GetGroupIndex(9), -1);
+    EXPECT_EQ(lines.GetGroup(9), nullptr);
+    EXPECT_EQ(lines.GetGroup(7)->GroupTransactionLines.size(), 2u);
+    EXPECT_EQ(lines.GetInclTotal(7), *Money::parse(QStringLiteral("125")));
+    EXPECT_EQ(lines.GetInclTotal(9), Money());
+    EXPECT_FALSE(lines.IsGroupPrinted(4));
+    lines.GetGroup(4)->Printed = true;
+    EXPECT_TRUE(lines.IsGroupPrinted(4));
+}
+
+RVH_INSTANTIATE_DATABASE_TEST(Group);
+
+}  // namespace
+}  // namespace rvh

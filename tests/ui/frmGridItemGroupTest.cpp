@@ -1,0 +1,123 @@
+#include "ReservationTestSupport.h"
+#include "WindowTestSupport.h"
+#include "frmGridItem.h"
+#include "frmGroup.h"
+#include "reservations/Group.h"
+
+#include <QAction>
+#include <QDateEdit>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+
+namespace rvh {
+namespace {
+
+class BookingChartGroups : public ReservationTest {
+protected:
+    void SetUp() override
+    {
+        ReservationTest::SetUp();
+        if (IsSkipped() || HasFailure())
+            return;
+        addItem(QStringLiteral("CAR1"));
+        addItem(QStringLiteral("CAR2"));
+        clsGroupReservation group(*context);
+        group.Description = QStringLiteral("School tour");
+        for (const QString& item : {QStringLiteral("CAR1"), QStringLiteral("CAR2")}) {
+            clsReservation r = reservation(item, QDate(2024, 3, 18), QDate(2024, 3, 20));
+            r.Save();
+            members << r.BookingNumber;
+            group.Reservations().Add(r);
+        }
+        group.Save();
+        chart = std::make_unique<frmGridItem>(*context);
+        chart->tmrRefresh->stop();
+        chart->resize(1400, 700);
+        chart->show();
+    }
+    qint64 withStatus(const char* status)
+    {
+        return count(QStringLiteral("SELECT COUNT(*) FROM Bookings WHERE GroupNumber = 1 AND Status = ?"),
+                     {QString::fromLatin1(status)});
+    }
+    QAction* action(QMenu& menu, const char* name) { return menu.findChild<QAction*>(QLatin1String(name)); }
+
+    QList<qint64> members;
+    std::unique_ptr<frmGridItem> chart;
+};
+
+TEST_P(BookingChartGroups, TheGroupStatusCommandsMoveEveryMember)
+{
+    std::unique_ptr<QMenu> menu = chart->ContextMenu(members[0]);
+    ASSERT_TRUE(menu);
+    ASSERT_NE(action(*menu, "mnuButtonContextGroupStatusConfirmed"), nullptr);
+    EXPECT_TRUE(action(*menu, "mnuButtonContextGroupStatusProvisional")->isChecked());
+    EXPECT_TRUE(action(*menu, "mnuButtonContextGroupStatusConfirmed")->isEnabled());
+    EXPECT_EQ(action(*menu, "mnuButtonContextGroupStatusNonRevReturn")->text(), QStringLiteral("Non Rev&Return"));
+    EXPECT_FALSE(action(*menu, "mnuNewGroup")->isEnabled());
+
+    action(*menu, "mnuButtonContextGroupStatusConfirmed")->trigger();
+    EXPECT_EQ(withStatus("D"), 2);
+    EXPECT_EQ(chart->data().find(members[1])->Status, QStringLiteral("D"));
+
+    // A refused termination is shown and changes nothing.
+    db().ExecuteSql(QStringLiteral("UPDATE Bookings SET KMOut = 10, KMIn = 5 WHERE BookingNumber = ?"), {members[1]});
+    menu = chart->ContextMenu(members[0]);
+    action(*menu, "mnuButtonContextGroupStatusVacant")->trigger();
+    EXPECT_TRUE(interaction.log().last().message.endsWith(QStringLiteral("(Reservation No %1)").arg(members[1])));
+    EXPECT_EQ(interaction.log().last().icon, Interaction::Icon::Exclamation);
+    EXPECT_EQ(withStatus("D"), 2);
+}
+
+TEST_P(BookingChartGroups, TheDetailsPanelNamesTheGroupAndAReservationMayLeaveIt)
+{
+    chart->grdItems->select(members[0]);
+    EXPECT_EQ(chart->lblGroup->text(), QStringLiteral("Part of Group # 1 - School tour"));
+    EXPECT_TRUE(chart->lblGroup->isVisible());
+
+    interaction.answer(true);
+    std::unique_ptr<QMenu> menu = chart->ContextMenu(members[1]);
+    action(*menu, "mnuRemoveFromGroup")->trigger();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Bookings WHERE GroupNumber = 0 AND Status = 'C'")), 1);
+
+    // It may then start a group of its own.
+    menu = chart->ContextMenu(members[1]);
+    EXPECT_TRUE(action(*menu, "mnuNewGroup")->isEnabled());
+    action(*menu, "mnuNewGroup")->trigger();
+    EXPECT_EQ(count(QStringLiteral("SELECT GroupNumber FROM Bookings WHERE BookingNumber = ?"), {members[1]}), 2);
+}
+
+TEST_P(BookingChartGroups, TheGroupWindowAddsAFreeItemAndRecordsArrivals)
+{
+    addItem(QStringLiteral("CAR3"));
+    frmGroup window(*context, 1);
+    EXPECT_EQ(window.txtDescription->text(), QStringLiteral("School tour"));
+    ASSERT_EQ(window.lstMembers->count(), 2);
+    window.dpDateStart->setDate(QDate(2024, 3, 18));
+    window.dpDateEnd->setDate(QDate(2024, 3, 20));
+    // The members' own cars are held over those days; only CAR3 is free.
+    ASSERT_EQ(window.lstItems->count(), 1);
+    window.lstItems->setCurrentRow(0);
+    window.btnAddItem->click();
+    ASSERT_EQ(window.lstMembers->count(), 3);
+    window.lstMembers->item(0)->setCheckState(Qt::Checked);
+    window.txtDescription->setText(QStringLiteral("School tour, day 2"));
+    window.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+
+    EXPECT_EQ(window.result(), QDialog::Accepted);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Bookings WHERE GroupNumber = 1 AND ItemCode = 'CAR3'")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Groups WHERE Description = 'School tour, day 2'")), 1);
+    collGroupArrivalsList arrivals(*context);
+    arrivals.LoadList(1);
+    ASSERT_EQ(arrivals.Count(), 1);
+    EXPECT_EQ(arrivals.ReservationNumber(0), members[0]);
+}
+
+RVH_INSTANTIATE_DATABASE_TEST(BookingChartGroups);
+
+}  // namespace
+}  // namespace rvh
