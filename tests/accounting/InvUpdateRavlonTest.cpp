@@ -151,6 +151,36 @@ TEST_P(InHouseInvoices, FailedOrRefusedInvoiceWritesNothingAndKeepsTheNumber)
     EXPECT_EQ(parameter("NextCustInvNum"), QStringLiteral("INV00005"));
 }
 
+TEST_P(InHouseInvoices, CopiesReadBeforeTheInvoiceDoNotUnmarkItWhenSaved)
+{
+    addItem(QStringLiteral("SH1"));
+    clsReservation r = hire(QStringLiteral("SH1"));
+    clsSubhire s(*context);
+    s.DateStart = kStart;
+    s.DateEnd = kEnd;
+    s.Price = money("50");
+    SaveSubhireForReservation(*context, s, r.BookingNumber);
+    // Another workstation's windows hold these copies while this one invoices.
+    clsReservation staleReservation = r;
+    clsSubhire staleSubhire = s;
+    clsInvUpdate update(*context);
+    update.UpdateReservation(r);
+    update.UpdateSubhire(s);
+
+    staleReservation.Remarks = QStringLiteral("edited elsewhere");
+    staleReservation.Save();
+    staleSubhire.Remarks = QStringLiteral("edited elsewhere");
+    staleSubhire.Save();
+
+    EXPECT_EQ(marks(r.BookingNumber), QStringLiteral("INV00001|invoiced"));
+    EXPECT_EQ(staleReservation.InvoiceNum, QStringLiteral("INV00001"));
+    clsSubhire stored(*context);
+    ASSERT_TRUE(stored.LoadFromId(s.Number));
+    EXPECT_TRUE(stored.Invoiced);
+    EXPECT_EQ(stored.InvoiceNum, QStringLiteral("SIN00001"));
+    EXPECT_EQ(stored.Remarks, QStringLiteral("edited elsewhere"));
+}
+
 TEST_P(InHouseInvoices, SubhireInvoiceGoesToSupplierHistoryAndRefusesNoTotal)
 {
     addItem(QStringLiteral("SH1"));
