@@ -412,6 +412,24 @@ void clsReservation::deriveForSave(const QDateTime& now, const clsItem& item)
     CVVNum.clear();
 }
 
+namespace {
+
+// Invoicing marks the row directly: a copy read before it must not unmark it.
+void keepStoredInvoice(Connection& connection, clsReservation& reservation, bool inserting)
+{
+    if (inserting)
+        return;
+    Recordset rs =
+        connection.OpenRecordset(QStringLiteral("SELECT Invoiced, InvoiceNum FROM Bookings WHERE BookingNumber = ?"),
+                                 {reservation.BookingNumber});
+    if (!rs.eof() && rs.field(0).toBool()) {
+        reservation.Invoiced = true;
+        reservation.InvoiceNum = rs.field(1).toString();
+    }
+}
+
+}  // namespace
+
 void clsReservation::write(qint64 newBookingNumber)
 {
     Connection& connection = m_context->connection();
@@ -421,6 +439,7 @@ void clsReservation::write(qint64 newBookingNumber)
     const bool statusChanged = m_Status != LoadedStatus;
 
     refuseLockedInvoice(connection);
+    keepStoredInvoice(connection, *this, inserting);
     deriveForSave(m_context->clock().now(), Item());
     refuseOverlongText(QStringLiteral("Bookings"), *this, columns());
     if (!Item().DailyHireItem && !KMCalculated && m_Status != kStatusCancelled && !Invoiced)

@@ -174,6 +174,15 @@ void clsSubhire::write(qint64 number)
     else if (number != 0)
         Number = number;
     refuseLockedInvoice(connection);
+    // Invoicing marks the row directly: a copy read before it must not unmark it.
+    if (!m_isNew) {
+        Recordset rs = connection.OpenRecordset(
+            QStringLiteral("SELECT Invoiced, InvoiceNum FROM Subhires WHERE [Number] = ?"), {Number});
+        if (!rs.eof() && rs.field(0).toBool()) {
+            Invoiced = true;
+            InvoiceNum = rs.field(1).toString();
+        }
+    }
     // A row removed meanwhile (or a number given for a new sub-hire) is inserted, not lost.
     saveRow(connection, QStringLiteral("Subhires"), *this, columns(), m_isNew,
             [](clsSubhire& s) { s.OldTaxSystem = false; });

@@ -8,6 +8,7 @@
 #include "SerialDevices.h"
 #include "Users.h"
 #include "accounting/FilePackageConnector.h"
+#include "accounting/InvUpdate.h"
 #include "accounting/PackageConnector.h"
 #include "frmAuth.h"
 #include "frmBackUp.h"
@@ -128,6 +129,8 @@ void AppController::selectLedgers()
     // With a package linked, customers and suppliers live in its ledgers.
     SelectLedgers(m_context, m_context.gAccountingInterface,
                   std::make_shared<FilePackageConnector>(m_settings.PastelPath()));
+    // Without a package the system numbers the invoices the status changes post.
+    SelectReservationAccounting(m_context);
 }
 
 void AppController::openItemSetup()

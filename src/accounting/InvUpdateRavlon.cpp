@@ -1,0 +1,212 @@
+#include "accounting/InvUpdateRavlon.h"
+
+#include "Codes.h"
+#include "Context.h"
+#include "DataAccess.h"
+#include "Errors.h"
+#include "reservations/Reservation.h"
+#include "reservations/Subhire.h"
+
+#include <optional>
+
+namespace rvh {
+
+namespace {
+
+const QString kCustomerSeriesTurn = QStringLiteral("Customer invoice numbers");
+const QString kSupplierSeriesTurn = QStringLiteral("Supplier invoice numbers");
+
+bool holds(Connection& connection, const QString& sql, const QString& number)
+{
+    Recordset rs = connection.OpenRecordset(sql, {number});
+    return !rs.eof() && rs.field(0).toLong() > 0;
+}
+
+// Numbers are compared trimmed and without regard to case (IncrementCode upper-cases).
+QString nextFree(Connection& connection, const QString& candidate, const QString& sourceSql, const QString& historySql)
+{
+    QString number = candidate.trimmed().toUpper();
+    const QString start = number;
+    while (holds(connection, sourceSql, number) || holds(connection, historySql, number)) {
+        number = IncrementCode(number);
+        // A number without letters or digits never moves; digits alone wrap round.
+        if (number == start || number.isEmpty())
+            throw Refusal(QStringLiteral("No free invoice number follows ") + candidate +
+                          QStringLiteral(". Please set the next invoice number in the company settings."));
+    }
+    return number;
+}
+
+QDate chosenDate(int setting, const QDate& start, const QDate& end, const QDate& today)
+{
+    switch (setting) {
+    case 1:
+        return start;
+    case 2:
+        return today;
+    default:
+        return end;
+    }
+}
+
+}  // namespace
+
+clsInvUpdateRavlon::clsInvUpdateRavlon(Context& context) : m_context(context) {}
+
+Turns clsInvUpdateRavlon::CustomerInvoiceTurns()
+{
+    return Turns{{kCustomerSeriesTurn}, {}};
+}
+
+Turns clsInvUpdateRavlon::SupplierInvoiceTurns()
+{
+    return Turns{{kSupplierSeriesTurn}, {}};
+}
+
+QString clsInvUpdateRavlon::NextFreeReservationInvoice(const QString& candidate)
+{
+    return nextFree(m_context.connection(), candidate,
+                    QStringLiteral("SELECT COUNT(*) FROM Bookings WHERE UCase(Trim(InvoiceNum)) = ?"),
+                    QStringLiteral("SELECT COUNT(*) FROM History WHERE UCase(Trim(Inv_Id)) = ?"));
+}
+
+QString clsInvUpdateRavlon::NextFreeGroupInvoice(const QString& candidate)
+{
+    return nextFree(m_context.connection(), candidate,
+                    QStringLiteral("SELECT COUNT(*) FROM Groups WHERE UCase(Trim(InvoiceNum)) = ?"),
+                    QStringLiteral("SELECT COUNT(*) FROM History WHERE UCase(Trim(Inv_Id)) = ?"));
+}
+
+QString clsInvUpdateRavlon::NextFreeSubhireInvoice(const QString& candidate)
+{
+    return nextFree(m_context.connection(), candidate,
+                    QStringLiteral("SELECT COUNT(*) FROM Subhires WHERE UCase(Trim(InvoiceNum)) = ?"),
+                    QStringLiteral("SELECT COUNT(*) FROM SupplierHistory WHERE UCase(Trim(Inv_Id)) = ?"));
+}
+
+QDate clsInvUpdateRavlon::InvoiceDate(const clsReservation& reservation) const
+{
+    return chosenDate(m_context.parameters().CustInvDate, reservation.ArrivalDate, reservation.DepartureDate,
+                      m_context.clock().today());
+}
+
+QDate clsInvUpdateRavlon::InvoiceDate(const clsSubhire& subhire) const
+{
+    return chosenDate(m_context.parameters().SuppInvDate, subhire.DateStart, subhire.DateEnd,
+                      m_context.clock().today());
+}
+
+void clsInvUpdateRavlon::RecordReservation(clsReservation& reservation, const QString& invoiceNumber)
+{
+    Connection& connection = m_context.connection();
+    connection.ExecuteSql(
+        QStringLiteral("INSERT INTO History (Inv_Id, Inv_Date, Region, Client_Code, Tax_Total, Inv_Total) "
+                       "VALUES (?, ?, ?, ?, ?, ?)"),
+        {invoiceNumber, InvoiceDate(reservation), kRegionReservation, reservation.ClientCode,
+         QVariant::fromValue(reservation.GetInvoiceTaxTotal()),
+         QVariant::fromValue(reservation.GetInvoiceInclTotal())});
+    connection.ExecuteSql(QStringLiteral("UPDATE Bookings SET Invoiced = True, InvoiceNum = ? WHERE BookingNumber = ?"),
+                          {invoiceNumber, reservation.BookingNumber});
+    LogReservationUpdate(connection, reservation.BookingNumber, 0);
+    reservation.Invoiced = true;
+    reservation.InvoiceNum = invoiceNumber;
+}
+
+void clsInvUpdateRavlon::RecordSubhire(clsSubhire& subhire, const QString& invoiceNumber)
+{
+    Connection& connection = m_context.connection();
+    connection.ExecuteSql(
+        QStringLiteral("INSERT INTO SupplierHistory (Inv_Id, Inv_Date, Region, Client_Code, Tax_Total, Inv_Total, "
+                       "DocType) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+        {invoiceNumber, InvoiceDate(subhire), kRegionReservation, subhire.SupplierCode,
+         QVariant::fromValue(subhire.GetInvoiceTaxTotal()), QVariant::fromValue(subhire.GetInvoiceInclTotal()),
+         m_context.parameters().SuppDocType ? 1 : 0});
+    connection.ExecuteSql(QStringLiteral("UPDATE Subhires SET Invoiced = True, InvoiceNum = ? WHERE [Number] = ?"),
+                          {invoiceNumber, subhire.Number});
+    subhire.Invoiced = true;
+    subhire.InvoiceNum = invoiceNumber;
+}
+
+template <typename NextFree>
+QString clsInvUpdateRavlon::draw(const char* parameterColumn, const QString& first, NextFree&& nextFreeOf)
+{
+    Connection& connection = m_context.connection();
+    const QString column = QLatin1String(parameterColumn);
+    QString candidate;
+    {
+        Recordset rs = connection.OpenRecordset(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM Parameter"));
+        if (!rs.eof())
+            candidate = rs.field(0).toString().trimmed();
+    }
+    QString number = nextFreeOf(candidate.isEmpty() ? first : candidate);
+    connection.ExecuteSql(QStringLiteral("UPDATE Parameter SET ") + column + QStringLiteral(" = ?"),
+                          {IncrementCode(number)});
+    return number;
+}
+
+template <typename F>
+void clsInvUpdateRavlon::run(const Turns& turns, F&& operation)
+{
+    DocumentNumber.clear();
+    ErrorDescription.clear();
+    try {
+        DocumentNumber = runInTransaction(m_context.connection(), turns, operation);
+    } catch (const Error& e) {
+        ErrorDescription = e.message();
+        throw;
+    }
+}
+
+void clsInvUpdateRavlon::UpdateReservation(clsReservation& reservation)
+{
+    const QString word = m_context.captions().ReservationCaption().toLower();
+    std::optional<clsReservation> work;
+    run(CustomerInvoiceTurns(), [&] {
+        // Each attempt starts again from the caller's values and reads the stored marks afresh.
+        work.emplace(reservation);
+        Recordset rs = m_context.connection().OpenRecordset(
+            QStringLiteral("SELECT Invoiced, InvoiceNum FROM Bookings WHERE BookingNumber = ?"),
+            {reservation.BookingNumber});
+        if (rs.eof())
+            throw Refusal(QStringLiteral("This ") + word +
+                          QStringLiteral(" has not been saved and cannot be invoiced."));
+        if (rs.field(0).toBool())
+            throw Refusal(QStringLiteral("This ") + word + QStringLiteral(" has already been invoiced (invoice ") +
+                          rs.field(1).toString().trimmed() + QStringLiteral(")."));
+        QString number = draw("NextCustInvNum", kFirstCustomerInvoice,
+                              [this](const QString& c) { return NextFreeReservationInvoice(c); });
+        RecordReservation(*work, number);
+        return number;
+    });
+    reservation = std::move(*work);
+    m_context.gParameters->NextCustInvNum = IncrementCode(DocumentNumber);
+}
+
+void clsInvUpdateRavlon::UpdateSubhire(clsSubhire& subhire)
+{
+    const QString word = m_context.captions().SubhireCaption();
+    std::optional<clsSubhire> work;
+    run(SupplierInvoiceTurns(), [&] {
+        work.emplace(subhire);
+        Recordset rs = m_context.connection().OpenRecordset(
+            QStringLiteral("SELECT Invoiced, InvoiceNum FROM Subhires WHERE [Number] = ?"), {subhire.Number});
+        if (rs.eof())
+            throw Refusal(QStringLiteral("This ") + word.toLower() +
+                          QStringLiteral(" has not been saved and cannot be invoiced."));
+        if (rs.field(0).toBool())
+            throw Refusal(QStringLiteral("This ") + word.toLower() +
+                          QStringLiteral(" has already been invoiced (invoice ") + rs.field(1).toString().trimmed() +
+                          QStringLiteral(")."));
+        if (work->GetInvoiceInclTotal() <= Money())
+            throw Refusal(QStringLiteral("A ") + word +
+                          QStringLiteral(" Invoice with a total of 0 or less cannot be updated."));
+        QString number = draw("NextSuppInvNum", kFirstSupplierInvoice,
+                              [this](const QString& c) { return NextFreeSubhireInvoice(c); });
+        RecordSubhire(*work, number);
+        return number;
+    });
+    subhire = std::move(*work);
+    m_context.gParameters->NextSuppInvNum = IncrementCode(DocumentNumber);
+}
+
+}  // namespace rvh

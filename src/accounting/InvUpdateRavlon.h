@@ -1,0 +1,70 @@
+#pragma once
+
+// Invoices numbered by the system itself, when no accounting package is linked.
+
+#include "Transaction.h"
+
+#include <QDate>
+#include <QString>
+
+namespace rvh {
+
+class Connection;
+class Context;
+class clsReservation;
+class clsSubhire;
+
+// Where History rows of customer invoices say they came from.
+inline const QString kRegionReservation = QStringLiteral("ItemGrid");
+
+// The first number of a series whose next number was never set.
+inline const QString kFirstCustomerInvoice = QStringLiteral("INV00001");
+inline const QString kFirstSupplierInvoice = QStringLiteral("SIN00001");
+
+class clsInvUpdateRavlon {
+public:
+    explicit clsInvUpdateRavlon(Context& context);
+
+    // Numbers the reservation's invoice, writes its History row and marks the
+    // reservation invoiced, all in one transaction; the number is kept in
+    // DocumentNumber. Refuses (Refusal) a reservation already invoiced or gone;
+    // on failure nothing is written and ErrorDescription holds the reason.
+    void UpdateReservation(clsReservation& reservation);
+    // The same for a sub-hire's supplier invoice (SupplierHistory); a total of 0
+    // or less is refused.
+    void UpdateSubhire(clsSubhire& subhire);
+
+    // The candidate, or the first number after it that no reservation (group,
+    // sub-hire) and no History (SupplierHistory) row holds.
+    QString NextFreeReservationInvoice(const QString& candidate);
+    QString NextFreeGroupInvoice(const QString& candidate);
+    QString NextFreeSubhireInvoice(const QString& candidate);
+
+    // By the company's CustInvDate (SuppInvDate): 0 the end date, 1 the start
+    // date, 2 the day of invoicing.
+    QDate InvoiceDate(const clsReservation& reservation) const;
+    QDate InvoiceDate(const clsSubhire& subhire) const;
+
+    // Inside the caller's transaction: the History row and the marks on the source.
+    void RecordReservation(clsReservation& reservation, const QString& invoiceNumber);
+    void RecordSubhire(clsSubhire& subhire, const QString& invoiceNumber);
+
+    // What an invoicing waits its turn on: the customer or the supplier series.
+    static Turns CustomerInvoiceTurns();
+    static Turns SupplierInvoiceTurns();
+
+    QString DocumentNumber;
+    QString ErrorDescription;
+
+private:
+    // Draws the next free number of the series kept in the Parameter column and
+    // moves the column past it; inside the caller's transaction.
+    template <typename IsFree>
+    QString draw(const char* parameterColumn, const QString& first, IsFree&& nextFree);
+    template <typename F>
+    void run(const Turns& turns, F&& operation);
+
+    Context& m_context;
+};
+
+}  // namespace rvh
