@@ -86,8 +86,9 @@ public:
     void RemoveContractAddCost(int index);
 
     // Cancels the contract and its uninvoiced reservations after the user confirms.
-    // Refused when a reservation is invoiced or a paid deposit is still held; false when
-    // the user declines.
+    // Refused when a reservation is invoiced. A paid deposit still held is refunded in
+    // full with the cancellation when the user agrees, else refused; false when the user
+    // declines.
     bool Cancel();
 
     collContractItems& ContractItems() { return m_items; }

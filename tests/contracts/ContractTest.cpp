@@ -1,5 +1,7 @@
+#include "AccessItems.h"
 #include "ReservationTestSupport.h"
 #include "contracts/Contract.h"
+#include "contracts/ContractDeposit.h"
 
 #include <gtest/gtest.h>
 
@@ -62,6 +64,34 @@ protected:
     {
         db().ExecuteSql(QStringLiteral("UPDATE Bookings SET Invoiced = ?, InvoiceNum = ? WHERE BookingNumber = ?"),
                         {true, QStringLiteral("INV1"), bookingNumber});
+    }
+
+    // A deposit payment taken at the cash desk.
+    void payDeposit(qint64 contract, const char* amount)
+    {
+        db().ExecuteSql(QStringLiteral("INSERT INTO TransactionHeader (ContractNum, TransactionType, Price1, "
+                                       "PaymentDate, CustCode) VALUES (?, 3, ?, ?, 'CUST')"),
+                        {contract, QVariant::fromValue(m(amount)), QDateTime(today(), QTime(9, 0))});
+    }
+
+    // The workstation's user with an open supervisor shift, as at the cash desk.
+    void cashierWithShift()
+    {
+        for (const char* name : {"anna", "super"})
+            db().ExecuteSql(QStringLiteral("INSERT INTO Users (UserName, Profile, Permission) VALUES (?, ?, ?)"),
+                            {QString::fromLatin1(name), int(kProfileCustom), ToBin(kItemGrid | kSupervisorCashup)});
+        Recordset rs = db().OpenRecordset(QStringLiteral("SELECT UserId FROM Users ORDER BY UserName"));
+        const qint64 anna = rs.field(0).toLong();
+        rs.moveNext();
+        const qint64 super = rs.field(0).toLong();
+        rs.close();
+        db().ExecuteSql(QStringLiteral("INSERT INTO TransactionSupervisorChild (SupervisorId, UserId) VALUES (?, ?)"),
+                        {super, anna});
+        db().ExecuteSql(QStringLiteral("INSERT INTO TransactionSupervisorShift ([Number], UserId, Status) "
+                                       "VALUES ('SUP1', ?, FALSE)"),
+                        {super});
+        ASSERT_TRUE(context->gUser->LoadFromId(anna));
+        context->gUser->ActiveSession = true;
     }
 
     clsContract loaded(qint64 id)
@@ -226,9 +256,21 @@ TEST_P(ContractTest, CancellingIsRefusedOverInvoicesAndHeldDepositsAndAsksOverRa
               QStringLiteral("A Deposit has been raised on this contract. Do you want to continue the cancellation "
                              "of this contract?"));
 
-    db().ExecuteSql(QStringLiteral("UPDATE ContractDeposits SET AmountPaid = ?"), {QVariant::fromValue(m("2000"))});
+    // Declining the refund of a paid deposit leaves the contract as it was.
+    payDeposit(1, "2000");
     interaction.answer(true);
-    EXPECT_THROW(c.Cancel(), Refusal);
+    interaction.answer(false);
+    try {
+        c.Cancel();
+        FAIL();
+    } catch (const Refusal& e) {
+        EXPECT_EQ(
+            interaction.log().last().message,
+            QStringLiteral("A Deposit payment has been made on this contract. Do you want to refund the deposit?"));
+        EXPECT_EQ(e.message(), QStringLiteral("This contract cannot be cancelled until the deposit paid on it\n"
+                                              "has been refunded or marked as forfeited."));
+    }
+    EXPECT_FALSE(c.IsCancelled());
 
     markInvoiced(c.ContractItems().Find(QStringLiteral("V2"))->Periods().Item(0).Reservation->BookingNumber);
     clsContract again = loaded(1);
@@ -241,6 +283,50 @@ TEST_P(ContractTest, CancellingIsRefusedOverInvoicesAndHeldDepositsAndAsksOverRa
                                               "Subhires that form part of the contract has already been updated."));
     }
     EXPECT_FALSE(loaded(1).IsCancelled());
+}
+
+TEST_P(ContractTest, CancellingRefundsAPaidDepositInTheSameTransaction)
+{
+    clsContract c = sample();
+    c.Save();
+    payDeposit(1, "1500");
+    const auto refunds = [&] {
+        return count(
+            QStringLiteral("SELECT COUNT(*) FROM TransactionHeader WHERE ContractNum = 1 AND "
+                           "TransactionType = 6"));
+    };
+
+    // Without a shift the refund cannot be posted, so the contract stays open too.
+    interaction.answer(true);
+    interaction.answer(true);
+    EXPECT_THROW(c.Cancel(), Refusal);
+    EXPECT_FALSE(c.IsCancelled());
+    EXPECT_FALSE(loaded(1).IsCancelled());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Bookings WHERE Status = 'C'")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ContractDeposits")), 0);
+    EXPECT_EQ(refunds(), 0);
+
+    cashierWithShift();
+    interaction.answer(true);
+    interaction.answer(true);
+    EXPECT_TRUE(c.Cancel());
+    EXPECT_TRUE(loaded(1).IsCancelled());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Bookings WHERE Status <> 'C'")), 0);
+    clsContractDeposit deposit(*context);
+    ASSERT_TRUE(deposit.LoadFromContractID(1));
+    EXPECT_TRUE(deposit.Refunded);
+    EXPECT_EQ(deposit.AmountPaid, m("1500"));
+    EXPECT_EQ(deposit.DateCompleted, today());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TransactionHeader WHERE ContractNum = 1 AND "
+                                   "TransactionType = 6 AND Price1 = 1500")),
+              1);
+
+    // Once refunded the deposit no longer holds up a cancellation.
+    db().ExecuteSql(QStringLiteral("UPDATE Contracts SET Cancelled = ?"), {false});
+    clsContract again = loaded(1);
+    interaction.answer(true);
+    EXPECT_TRUE(again.Cancel());
+    EXPECT_EQ(refunds(), 1);
 }
 
 TEST_P(ContractTest, RemovingACostOrAReservationLeavesTheContractsOtherReservations)
