@@ -5,6 +5,7 @@
 #include "ContractDeposit.h"
 #include "Escalation.h"
 #include "cashiering/DepositTransactions.h"
+#include "reservations/Deposits.h"
 
 #include <algorithm>
 #include <utility>
@@ -447,6 +448,31 @@ void clsContract::Save()
         work->write(connection);
     });
     *this = std::move(*work);
+}
+
+void clsContract::Save(clsContractDeposit& deposit)
+{
+    const bool store = deposit.Raised || deposit.Id != 0;
+    std::optional<clsContract> work;
+    std::optional<clsContractDeposit> stored;
+    runInTransaction(m_context->connection(), SaveTurns(), [&] {
+        work.emplace(*this);
+        work->Save();
+        stored.emplace(deposit);
+        stored->ContractId = work->Id;
+        if (store)
+            stored->Save();
+    });
+    *this = std::move(*work);
+    deposit = std::move(*stored);
+}
+
+Money clsContract::DefaultDepositAmount() const
+{
+    Money monthly;
+    for (const clsContractItem& item : m_items)
+        monthly += item.InitialAmount;
+    return (monthly * (DepositDefaultPerc(*m_context) / 100.0)).rounded(2);
 }
 
 void clsContract::refuseUnavailable()

@@ -1,4 +1,3 @@
-#include "AccessItems.h"
 #include "ReservationTestSupport.h"
 #include "contracts/Contract.h"
 #include "contracts/ContractDeposit.h"
@@ -72,26 +71,6 @@ protected:
         db().ExecuteSql(QStringLiteral("INSERT INTO TransactionHeader (ContractNum, TransactionType, Price1, "
                                        "PaymentDate, CustCode) VALUES (?, 3, ?, ?, 'CUST')"),
                         {contract, QVariant::fromValue(m(amount)), QDateTime(today(), QTime(9, 0))});
-    }
-
-    // The workstation's user with an open supervisor shift, as at the cash desk.
-    void cashierWithShift()
-    {
-        for (const char* name : {"anna", "super"})
-            db().ExecuteSql(QStringLiteral("INSERT INTO Users (UserName, Profile, Permission) VALUES (?, ?, ?)"),
-                            {QString::fromLatin1(name), int(kProfileCustom), ToBin(kItemGrid | kSupervisorCashup)});
-        Recordset rs = db().OpenRecordset(QStringLiteral("SELECT UserId FROM Users ORDER BY UserName"));
-        const qint64 anna = rs.field(0).toLong();
-        rs.moveNext();
-        const qint64 super = rs.field(0).toLong();
-        rs.close();
-        db().ExecuteSql(QStringLiteral("INSERT INTO TransactionSupervisorChild (SupervisorId, UserId) VALUES (?, ?)"),
-                        {super, anna});
-        db().ExecuteSql(QStringLiteral("INSERT INTO TransactionSupervisorShift ([Number], UserId, Status) "
-                                       "VALUES ('SUP1', ?, FALSE)"),
-                        {super});
-        ASSERT_TRUE(context->gUser->LoadFromId(anna));
-        context->gUser->ActiveSession = true;
     }
 
     clsContract loaded(qint64 id)
@@ -327,6 +306,47 @@ TEST_P(ContractTest, CancellingRefundsAPaidDepositInTheSameTransaction)
     interaction.answer(true);
     EXPECT_TRUE(again.Cancel());
     EXPECT_EQ(refunds(), 1);
+}
+
+TEST_P(ContractTest, ADepositIsProposedFromTheItemsAndSavedWithTheContract)
+{
+    db().ExecuteSql(QStringLiteral("INSERT INTO DepositParameter (DepositDefaultPerc) VALUES (12.5)"));
+    clsContract c = sample();
+    EXPECT_EQ(c.DefaultDepositAmount(), m("187.50"));  // 12.5 % of 1000.00 + 500.00
+
+    // Nothing raised: no deposit row.
+    clsContractDeposit none(*context);
+    c.Save(none);
+    EXPECT_EQ(c.Id, 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ContractDeposits")), 0);
+
+    // The raise is posted in the user's shift; without one the contract is not stored either.
+    clsContract second = sample();
+    second.setDateStart(QDate(2024, 9, 1));
+    second.setDateEnd(QDate(2024, 12, 31));
+    clsContractDeposit deposit(*context);
+    ASSERT_TRUE(deposit.Raise(m("187.50"), today(), today().addDays(7)));
+    try {
+        second.Save(deposit);
+        FAIL();
+    } catch (const Refusal& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("shift"), Qt::CaseInsensitive)) << e.message().toStdString();
+    }
+    EXPECT_TRUE(second.IsNew());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Contracts")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ContractDeposits")), 0);
+
+    cashierWithShift();
+    second.Save(deposit);
+    EXPECT_EQ(second.Id, 2);
+    EXPECT_EQ(deposit.ContractId, 2);
+    clsContractDeposit stored(*context);
+    ASSERT_TRUE(stored.LoadFromContractID(2));
+    EXPECT_EQ(stored.Amount, m("187.50"));
+    EXPECT_EQ(stored.DateDue, today().addDays(7));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TransactionHeader WHERE ContractNum = 2 AND "
+                                   "TransactionType = 4")),
+              1);
 }
 
 TEST_P(ContractTest, RemovingACostOrAReservationLeavesTheContractsOtherReservations)
