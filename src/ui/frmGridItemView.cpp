@@ -406,13 +406,13 @@ void ctlGridView::paintItems(QPainter& p, int firstRow, int lastRow) const
             marks << QStringLiteral("2");
         int right = r.right() - 3;
         p.setFont(small);
-        for (auto m = marks.crbegin(); m != marks.crend(); ++m) {
+        for (qsizetype i = marks.size() - 1; i >= 0; --i) {
             const QRect badge(right - 14, r.top() + 5, 14, 14);
             p.setPen(Qt::NoPen);
             p.setBrush(QColor(210, 90, 40));
             p.drawEllipse(badge);
             p.setPen(Qt::white);
-            p.drawText(badge, Qt::AlignCenter, *m);
+            p.drawText(badge, Qt::AlignCenter, marks[i]);
             right -= 16;
         }
         p.setBrush(Qt::NoBrush);
