@@ -2,7 +2,10 @@
 
 #include "Captions.h"
 #include "Context.h"
+#include "ContractDeposit.h"
 #include "Escalation.h"
+#include "cashiering/DepositTransactions.h"
+#include "reservations/Deposits.h"
 
 #include <algorithm>
 #include <utility>
@@ -447,6 +450,31 @@ void clsContract::Save()
     *this = std::move(*work);
 }
 
+void clsContract::Save(clsContractDeposit& deposit)
+{
+    const bool store = deposit.Raised || deposit.Id != 0;
+    std::optional<clsContract> work;
+    std::optional<clsContractDeposit> stored;
+    runInTransaction(m_context->connection(), SaveTurns(), [&] {
+        work.emplace(*this);
+        work->Save();
+        stored.emplace(deposit);
+        stored->ContractId = work->Id;
+        if (store)
+            stored->Save();
+    });
+    *this = std::move(*work);
+    deposit = std::move(*stored);
+}
+
+Money clsContract::DefaultDepositAmount() const
+{
+    Money monthly;
+    for (const clsContractItem& item : m_items)
+        monthly += item.InitialAmount;
+    return (monthly * (DepositDefaultPerc(*m_context) / 100.0)).rounded(2);
+}
+
 void clsContract::refuseUnavailable()
 {
     QStringList taken;
@@ -546,27 +574,45 @@ bool clsContract::Cancel()
         throw Refusal(QStringLiteral("This contract cannot be cancelled. One or more of the ") +
                       captions.ReservationCaptionPlural() + QStringLiteral(" or ") + captions.SubhireCaptionPlural() +
                       QStringLiteral(" that form part of the contract has already been updated."));
+    std::optional<clsContractDeposit> refund;
     if (!m_isNew) {
-        Recordset rs = m_context->connection().OpenRecordset(
-            QStringLiteral("SELECT Raised, AmountPaid, Refunded, ForfeitAmount FROM ContractDeposits "
-                           "WHERE ContractId = ?"),
-            {Id});
-        if (!rs.eof() && rs.field(0).toBool()) {
-            const bool paid = rs.field(1).toMoney() > Money();
-            const bool settled = rs.field(2).toBool() || rs.field(3).toMoney() > Money();
-            if (paid && !settled)
+        clsContractDeposit deposit(*m_context);
+        deposit.LoadFromContractID(Id);
+        // What the cash desk took, also before the deposit row exists.
+        deposit.AmountPaid = DepositPaid(m_context->connection(), {Id, 0});
+        // A deposit applied, refunded or forfeited is no longer held.
+        const bool settled = deposit.Applied || deposit.Refunded || deposit.ForfeitAmount > Money();
+        if (deposit.AmountPaid > Money() && !settled) {
+            if (!ui.askYesNo(QStringLiteral("A Deposit payment has been made on this contract. Do you want to refund "
+                                            "the deposit?")))
                 throw Refusal(
                     QStringLiteral("This contract cannot be cancelled until the deposit paid on it\n"
                                    "has been refunded or marked as forfeited."));
-            if (!paid && !ui.askYesNo(QStringLiteral("A Deposit has been raised on this contract. Do you want to "
-                                                     "continue the cancellation of this contract?")))
-                return false;
+            deposit.Refund(m_context->clock().today(), 0.0);
+            refund = std::move(deposit);
+        } else if (deposit.Raised && !settled &&
+                   !ui.askYesNo(QStringLiteral("A Deposit has been raised on this contract. Do you want to "
+                                               "continue the cancellation of this contract?"))) {
+            return false;
         }
     }
     clsContract work(*this);
     work.Cancelled = true;
-    if (!m_isNew)
-        work.Save();
+    if (m_isNew) {
+        *this = std::move(work);
+        return true;
+    }
+    // The refund and the cancellation are stored together or not at all.
+    std::optional<clsContractDeposit> refunded;
+    runInTransaction(m_context->connection(), SaveTurns(), [&] {
+        clsContract attempt(work);
+        if (refund) {
+            refunded = refund;
+            refunded->Save();
+        }
+        attempt.Save();
+        work = std::move(attempt);
+    });
     *this = std::move(work);
     return true;
 }

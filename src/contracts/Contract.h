@@ -18,6 +18,7 @@
 namespace rvh {
 
 class Context;
+class clsContractDeposit;
 
 class clsContract {
 public:
@@ -38,6 +39,12 @@ public:
     // longer free; on any failure the object keeps the values it had before.
     void Save();
     Turns SaveTurns() const;
+    // Save() and then the deposit's steps, in one transaction: the deposit is stored only
+    // once something was raised on it or when it has a row already.
+    void Save(clsContractDeposit& deposit);
+    // The deposit proposed for the contract: the default percentage of the deposit settings
+    // of one month of its items' initial amounts, in cents.
+    Money DefaultDepositAmount() const;
 
     const QDate& DateStart() const { return m_DateStart; }
     const QDate& DateEnd() const { return m_DateEnd; }
@@ -86,8 +93,9 @@ public:
     void RemoveContractAddCost(int index);
 
     // Cancels the contract and its uninvoiced reservations after the user confirms.
-    // Refused when a reservation is invoiced or a paid deposit is still held; false when
-    // the user declines.
+    // Refused when a reservation is invoiced. A paid deposit still held is refunded in
+    // full with the cancellation when the user agrees, else refused; false when the user
+    // declines.
     bool Cancel();
 
     collContractItems& ContractItems() { return m_items; }

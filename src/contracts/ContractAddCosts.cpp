@@ -83,6 +83,13 @@ std::span<const ColumnMap<clsContractAddCost>> collContractSHAddCosts::columns()
     return std::span<const ColumnMap<C>>(kCostColumns).first(std::size(kCostColumns) - kEscalationColumns);
 }
 
+collContractDepForfAC::collContractDepForfAC() : ContractCostList("ContractDepositForfeitAddCosts", columns()) {}
+
+std::span<const ColumnMap<clsContractAddCost>> collContractDepForfAC::columns()
+{
+    return collContractSHAddCosts::columns();
+}
+
 const clsAddCostEscalation* collAddCostEscalations::Find(const QString& rateCode) const
 {
     for (const clsAddCostEscalation& e : m_items)

@@ -71,6 +71,13 @@ public:
     static std::span<const ColumnMap<clsContractAddCost>> columns();
 };
 
+// Table ContractDepositForfeitAddCosts: costs charged against a forfeited deposit.
+class collContractDepForfAC : public ContractCostList {
+public:
+    collContractDepForfAC();
+    static std::span<const ColumnMap<clsContractAddCost>> columns();
+};
+
 struct clsAddCostEscalation {
     QString RateCode;
     Money EscalationPercentage;

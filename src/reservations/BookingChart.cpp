@@ -101,12 +101,15 @@ std::vector<ChartItem> LoadChartItems(Context& context, qint64 userId, ChartItem
         Recordset rs = connection.OpenRecordset(
             QStringLiteral(
                 "SELECT I.Code, I.Description, I.Registration, I.Branch, I.Disposed, I.PricePerQty, "
-                "I.UDFReminder1, I.UDFReminder2, V.CurrentKM, V.NextServiceKM, V.License, BR.Colour, BR.City "
+                "I.UDFReminder1, I.UDFReminder2, V.CurrentKM, V.NextServiceKM, V.License, BR.Colour, BR.City, "
+                "(SELECT MIN(C.DateEnd) FROM Contracts C INNER JOIN ContractItems CI ON CI.ContractID = C.Id "
+                "WHERE CI.ItemCode = I.Code AND C.Cancelled = FALSE AND C.Completed = FALSE "
+                "AND C.DateEnd >= ? AND C.DateEnd <= ?) "
                 "FROM (Item I LEFT JOIN ItemDetailsVehicle V ON V.Code = I.Code) "
                 "LEFT JOIN Branch BR ON BR.Colour = I.Branch "
                 "WHERE I.ShowOnGrid = TRUE AND NOT EXISTS (SELECT H.VehicleCode FROM ItemsHiddenForUser H "
                 "WHERE H.VehicleCode = I.Code AND H.UserID = ?) ORDER BY I.Code"),
-            {userId});
+            {today, today.addMonths(1), userId});
         for (; !rs.eof(); rs.moveNext()) {
             ChartItem item;
             item.Code = rs.field(0).toString();
@@ -125,6 +128,8 @@ std::vector<ChartItem> LoadChartItems(Context& context, qint64 userId, ChartItem
             const int nextService = rs.field(9).toInt();
             item.ServiceDue = nextService > 0 && rs.field(8).toInt() >= nextService;
             item.LicenceExpired = !rs.field(10).isNull() && rs.field(10).toDate() < today;
+            if (!rs.field(13).isNull())
+                item.ContractEnds = rs.field(13).toDate();
             items.push_back(std::move(item));
         }
     }

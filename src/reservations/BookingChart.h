@@ -53,6 +53,8 @@ struct ChartItem {
     bool LicenceExpired = false;
     bool Reminder1Due = false;
     bool Reminder2Due = false;
+    // The end of a running contract of the item within the next month (null when none).
+    QDate ContractEnds;
     // Today's state, for the "In Shop" and "Available" orders.
     bool OnRentToday = false;
     bool BookedToday = false;

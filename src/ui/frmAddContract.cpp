@@ -10,6 +10,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -22,6 +23,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <initializer_list>
 #include <utility>
 
 namespace rvh {
@@ -59,11 +61,13 @@ QString text(const QTableWidget* t, int row, int column)
 }  // namespace
 
 frmAddContract::frmAddContract(Context& context, qint64 contractId, QWidget* parent)
-    : QDialog(parent), m_context(context), m_contract(context)
+    : QDialog(parent), m_context(context), m_contract(context), m_deposit(context)
 {
     const clsCaptions& captions = context.captions();
     if (contractId != 0 && !m_contract.LoadFromId(contractId))
         throw Error(QStringLiteral("The contract no longer exists."));
+    if (contractId != 0)
+        m_deposit.LoadFromContractID(contractId);
     setWindowTitle(contractId == 0 ? QStringLiteral("Add Contract")
                                    : QStringLiteral("Edit Contract %1").arg(contractId));
     resize(900, 640);
@@ -207,12 +211,63 @@ frmAddContract::frmAddContract(Context& context, qint64 contractId, QWidget* par
     auto* checkLayout = new QVBoxLayout(checkPage);
     checkLayout->addWidget(lstCheckList);
 
+    // The deposit: raised here, paid at the cash desk, applied or refunded here; every
+    // step is stored with the contract.
+    auto* depositPage = new QWidget(this);
+    txtDepositAmount = new QLineEdit(depositPage);
+    txtDepositAmount->setObjectName(QStringLiteral("txtDepositAmount"));
+    txtDepositAmount->setAlignment(Qt::AlignRight);
+    dtpDepositDue = new QDateEdit(depositPage);
+    dtpDepositDue->setObjectName(QStringLiteral("dtpDepositDue"));
+    dtpDepositDue->setCalendarPopup(true);
+    dtpDepositDue->setDisplayFormat(kDateFormat);
+    lblDepositState = new QLabel(depositPage);
+    lblDepositState->setObjectName(QStringLiteral("lblDepositState"));
+    lblDepositPaid = new QLabel(depositPage);
+    lblDepositPaid->setObjectName(QStringLiteral("lblDepositPaid"));
+    lblDepositInterest = new QLabel(depositPage);
+    lblDepositInterest->setObjectName(QStringLiteral("lblDepositInterest"));
+    txtForfeitPerc = new QDoubleSpinBox(depositPage);
+    txtForfeitPerc->setObjectName(QStringLiteral("txtForfeitPerc"));
+    txtForfeitPerc->setRange(0, 100);
+    txtForfeitPerc->setDecimals(2);
+    txtForfeitPerc->setSuffix(QStringLiteral(" %"));
+    cmdRaiseDeposit = button(depositPage, "cmdRaiseDeposit", QStringLiteral("&Raise Deposit"));
+    cmdApplyDeposit = button(depositPage, "cmdApplyDeposit", QStringLiteral("App&ly Deposit"));
+    cmdRefundDeposit = button(depositPage, "cmdRefundDeposit", QStringLiteral("Re&fund Deposit"));
+    txtDepositAmount->setMaximumWidth(140);
+    dtpDepositDue->setMaximumWidth(140);
+    txtForfeitPerc->setMaximumWidth(140);
+    auto* depositForm = new QFormLayout;
+    const auto depositRow = [&](const QString& caption, QWidget* field, std::initializer_list<QWidget*> beside) {
+        auto* label = new QLabel(caption, depositPage);
+        label->setBuddy(field);
+        auto* row = new QHBoxLayout;
+        row->addWidget(field);
+        for (QWidget* w : beside)
+            row->addWidget(w);
+        row->addStretch();
+        depositForm->addRow(label, row);
+    };
+    depositRow(QStringLiteral("Deposit &Amount"), txtDepositAmount, {cmdRaiseDeposit});
+    depositRow(QStringLiteral("Pa&yment Due"), dtpDepositDue, {});
+    depositForm->addRow(QStringLiteral("Status"), lblDepositState);
+    depositForm->addRow(QStringLiteral("Amount Paid"), lblDepositPaid);
+    depositForm->addRow(QStringLiteral("Interest Accrued"), lblDepositInterest);
+    depositRow(QStringLiteral("Forfe&it on Refund"), txtForfeitPerc, {cmdRefundDeposit, cmdApplyDeposit});
+    auto* depositLayout = new QVBoxLayout(depositPage);
+    depositLayout->addLayout(depositForm);
+    depositLayout->addWidget(
+        new QLabel(QStringLiteral("Deposit changes are stored when the contract is saved."), depositPage));
+    depositLayout->addStretch();
+
     auto* tabs = new QTabWidget(this);
     tabs->setObjectName(QStringLiteral("tabContract"));
     tabs->addTab(itemsPage, captions.ItemCaptionPlural());
     tabs->addTab(costs, QStringLiteral("Additional Costs"));
     tabs->addTab(subhireCosts, captions.SubhireCaption() + QStringLiteral(" Costs"));
     tabs->addTab(checkPage, QStringLiteral("Checklist"));
+    tabs->addTab(depositPage, QStringLiteral("Deposit"));
 
     QPushButton* cmdSave = button(this, "cmdSave", QStringLiteral("&Save"));
     cmdSave->setDefault(true);
@@ -241,6 +296,9 @@ frmAddContract::frmAddContract(Context& context, qint64 contractId, QWidget* par
     connect(cmdSave, &QPushButton::clicked, this, &frmAddContract::save);
     connect(cmdCancelContract, &QPushButton::clicked, this, &frmAddContract::cancelContract);
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cmdRaiseDeposit, &QPushButton::clicked, this, &frmAddContract::raiseDeposit);
+    connect(cmdApplyDeposit, &QPushButton::clicked, this, &frmAddContract::applyDeposit);
+    connect(cmdRefundDeposit, &QPushButton::clicked, this, &frmAddContract::refundDeposit);
 
     if (contractId == 0) {
         // A new contract runs a year from today, billed by the month.
@@ -349,7 +407,107 @@ void frmAddContract::showContract()
         if (w->objectName() != QLatin1String("cmdClose"))
             w->setEnabled(open);
     findChild<QPushButton*>(QStringLiteral("cmdCancelContract"))->setEnabled(open && !m_contract.IsNew());
+    showDeposit();
     m_showing = false;
+}
+
+void frmAddContract::showDeposit()
+{
+    const clsContractDeposit& d = m_deposit;
+    const bool open = !m_contract.IsCancelled() && !m_contract.IsCompleted();
+    const bool settled = d.Applied || d.Refunded;
+    // A raise once stored is posted; its amount is not raised again.
+    const bool raiseStored = d.Raised && d.Id != 0;
+    if (!d.Raised) {
+        QString proposed;
+        try {
+            proposed = m_contract.DefaultDepositAmount().format();
+        } catch (const Error& e) {
+            showError(m_context.interaction(), e);
+        }
+        const QString typed = txtDepositAmount->text().trimmed();
+        if (typed.isEmpty() || typed == m_proposedDeposit)
+            txtDepositAmount->setText(proposed);
+        m_proposedDeposit = proposed;
+        if (dtpDepositDue->date() < m_contract.DateStart())
+            dtpDepositDue->setDate(m_contract.DateStart());
+    } else {
+        txtDepositAmount->setText(d.Amount.format());
+        if (d.DateDue.isValid())
+            dtpDepositDue->setDate(d.DateDue);
+    }
+    QString state = QStringLiteral("Not raised");
+    if (d.Applied)
+        state = QStringLiteral("Applied on ") + d.DateCompleted.toString(kDateFormat);
+    else if (d.Refunded)
+        state = QStringLiteral("Refunded on ") + d.DateCompleted.toString(kDateFormat) +
+                (d.ForfeitPerc > Money() ? QStringLiteral(", %1 % forfeited").arg(d.ForfeitPerc.format()) : QString());
+    else if (d.Raised)
+        state = QStringLiteral("Raised on ") + d.DateRaised.toString(kDateFormat);
+    if (m_depositPending)
+        state += QStringLiteral(" (not yet saved)");
+    lblDepositState->setText(state);
+    lblDepositPaid->setText(d.AmountPaid.format());
+    Money interest;
+    try {
+        interest = d.GetTotalInterestAccrued();
+    } catch (const Error& e) {
+        showError(m_context.interaction(), e);
+    }
+    lblDepositInterest->setText(interest.format());
+    txtDepositAmount->setReadOnly(!open || raiseStored || settled);
+    dtpDepositDue->setEnabled(open && !raiseStored && !settled);
+    cmdRaiseDeposit->setEnabled(open && !raiseStored && !settled);
+    const bool held = open && d.AmountPaid > Money() && !settled;
+    cmdApplyDeposit->setEnabled(held);
+    cmdRefundDeposit->setEnabled(held);
+    txtForfeitPerc->setEnabled(held);
+}
+
+void frmAddContract::raiseDeposit()
+{
+    Interaction& ui = m_context.interaction();
+    const std::optional<Money> amount = Money::parse(txtDepositAmount->text().trimmed());
+    if (!amount) {
+        ui.inform(QStringLiteral("Please enter the deposit amount as a number."), QStringLiteral("Invalid Amount"),
+                  Interaction::Icon::Exclamation);
+        txtDepositAmount->setFocus();
+        return;
+    }
+    try {
+        if (!m_deposit.Raise(amount->rounded(2), m_context.clock().today(), dtpDepositDue->date()))
+            return;
+        m_depositPending = true;
+    } catch (const Error& e) {
+        showError(ui, e);
+        txtDepositAmount->setFocus();
+        return;
+    }
+    showDeposit();
+}
+
+void frmAddContract::applyDeposit()
+{
+    if (!m_context.interaction().askYesNo(QStringLiteral("Do you wish to apply the deposit ?")))
+        return;
+    m_deposit.Apply(m_context.clock().today());
+    m_depositPending = true;
+    showDeposit();
+}
+
+void frmAddContract::refundDeposit()
+{
+    Interaction& ui = m_context.interaction();
+    if (!ui.askYesNo(QStringLiteral("Do you want to refund the deposit?")))
+        return;
+    try {
+        m_deposit.Refund(m_context.clock().today(), txtForfeitPerc->value());
+        m_depositPending = true;
+    } catch (const Error& e) {
+        showError(ui, e);
+        return;
+    }
+    showDeposit();
 }
 
 void frmAddContract::showItems()
@@ -380,9 +538,11 @@ void frmAddContract::showItems()
 
 void frmAddContract::itemEdited()
 {
-    // The periods show the amounts as they are typed.
-    if (!m_showing && collect())
+    // The periods and the proposed deposit follow the amounts as they are typed.
+    if (!m_showing && collect()) {
         showPeriods();
+        showDeposit();
+    }
 }
 
 void frmAddContract::showCosts(QTableWidget* grid, const ContractCostList& costs, bool withEscalation)
@@ -678,7 +838,8 @@ void frmAddContract::save()
     if (!collect())
         return;
     try {
-        m_contract.Save();
+        m_contract.Save(m_deposit);
+        m_depositPending = false;
     } catch (const Error& e) {
         showError(m_context.interaction(), e);
         return;
@@ -696,6 +857,9 @@ void frmAddContract::cancelContract()
     try {
         if (!m_contract.Cancel())
             return;
+        // A paid deposit may have been refunded with the cancellation.
+        m_deposit.LoadFromContractID(m_contract.Id);
+        m_depositPending = false;
     } catch (const Error& e) {
         showError(m_context.interaction(), e);
         return;

@@ -1,14 +1,17 @@
 #pragma once
 
 #include "contracts/Contract.h"
+#include "contracts/ContractDeposit.h"
 
 #include <QDialog>
 
 class QComboBox;
 class QDateEdit;
+class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QPushButton;
 class QSpinBox;
 class QTableWidget;
 
@@ -18,7 +21,7 @@ class Context;
 
 // Adding or editing a contract: the customer and dates, the items with their monthly
 // amounts and escalations, the costs, the sub-hire side, the checklist, and the periods
-// with their reservations. The core refuses invoiced dates, taken items and an
+// with their reservations, and the deposit. The core refuses invoiced dates, taken items and an
 // incomplete checklist; the window shows its words.
 class frmAddContract : public QDialog {
     Q_OBJECT
@@ -27,6 +30,7 @@ public:
     frmAddContract(Context& context, qint64 contractId = 0, QWidget* parent = nullptr);
 
     const clsContract& Contract() const { return m_contract; }
+    const clsContractDeposit& Deposit() const { return m_deposit; }
 
     // The window on a new contract, or on a stored one whose number the user gives.
     static void NewContract(Context& context, QWidget* parent);
@@ -55,10 +59,19 @@ private:
     bool collect();
     void save();
     void cancelContract();
+    void showDeposit();
+    void raiseDeposit();
+    void applyDeposit();
+    void refundDeposit();
 
     Context& m_context;
     clsContract m_contract;
+    clsContractDeposit m_deposit;
+    // A step taken in the window and stored only when the contract is saved.
+    bool m_depositPending = false;
     bool m_showing = false;
+    // The proposed amount last shown, replaced while the user has not typed another.
+    QString m_proposedDeposit;
 
     QLineEdit* txtNumber;
     QLineEdit* txtCustomer;
@@ -75,6 +88,15 @@ private:
     QTableWidget* grdSubhireCosts;
     QListWidget* lstCheckList;
     QTableWidget* grdPeriods;
+    QLineEdit* txtDepositAmount;
+    QDateEdit* dtpDepositDue;
+    QLabel* lblDepositState;
+    QLabel* lblDepositPaid;
+    QLabel* lblDepositInterest;
+    QDoubleSpinBox* txtForfeitPerc;
+    QPushButton* cmdRaiseDeposit;
+    QPushButton* cmdApplyDeposit;
+    QPushButton* cmdRefundDeposit;
 };
 
 }  // namespace rvh

@@ -414,8 +414,10 @@ void ctlGridView::paintItems(QPainter& p, int firstRow, int lastRow) const
         p.setPen(kGridLine);
         p.drawLine(r.bottomLeft(), r.bottomRight());
         p.drawLine(r.topRight(), r.bottomRight());
-        // Indicators at the right: reminders, service and licence.
+        // Indicators at the right: contract end, reminders, service and licence.
         QStringList marks;
+        if (item.ContractEnds.isValid())
+            marks << QStringLiteral("C");
         if (item.ServiceDue)
             marks << QStringLiteral("S");
         if (item.LicenceExpired)
@@ -569,6 +571,9 @@ bool ctlGridView::viewportEvent(QEvent* event)
                 lines << QStringLiteral("Registration : ") + item.Registration;
             if (!item.BranchName.isEmpty())
                 lines << QStringLiteral("Branch : ") + item.BranchName;
+            if (item.ContractEnds.isValid())
+                lines << QStringLiteral("C : contract ends ") +
+                             item.ContractEnds.toString(QStringLiteral("dd/MM/yyyy"));
             if (item.ServiceDue)
                 lines << QStringLiteral("S : service due");
             if (item.LicenceExpired)

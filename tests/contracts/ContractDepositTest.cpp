@@ -1,6 +1,7 @@
 #include "CashieringTestSupport.h"
 #include "cashiering/Payments.h"
 #include "cashiering/TransactionTypes.h"
+#include "contracts/ContractAddCosts.h"
 #include "contracts/ContractDeposit.h"
 #include "contracts/DepositParameter.h"
 #include "reservations/Deposits.h"
@@ -156,6 +157,35 @@ TEST_P(ContractDeposits, TheDepositSettingsAreKeptPerAccountingPackage)
     EXPECT_THROW(again.Save(), Refusal);
     context->gUser->Permission = kDefaultUserMask & ~qint64(kThirdPartyInterface);
     EXPECT_THROW(settings.Save(), Refusal);
+}
+
+TEST_P(ContractDeposits, ForfeitCostsAreKeptInTheirOwnTableUnderTheContract)
+{
+    collContractDepForfAC costs;
+    for (const char* rate : {"CLEAN", "REPAIR"}) {
+        clsContractAddCost line;
+        line.Rate = QString::fromLatin1(rate);
+        line.Qty = money("1");
+        line.Amount = money("150");
+        costs.Add(line);
+    }
+    costs.Save(connection(), 7);
+    ASSERT_NE(costs.Item(0).Id, 0);
+
+    collContractDepForfAC stored;
+    stored.Load(connection(), 7);
+    ASSERT_EQ(stored.Count(), 2);
+    EXPECT_EQ(stored.Item(1).Rate, QStringLiteral("REPAIR"));
+    stored.Item(1).Amount = money("275.50");
+    stored.Remove(0);
+    stored.Save(connection(), 7);
+
+    collContractDepForfAC again;
+    again.Load(connection(), 7);
+    ASSERT_EQ(again.Count(), 1);
+    EXPECT_EQ(again.Item(0).Amount, money("275.50"));
+    EXPECT_EQ(again.Item(0).ContractNum, 7);
+    EXPECT_EQ(count(QStringLiteral("ContractAdditionalCosts")), 0);
 }
 
 RVH_INSTANTIATE_DATABASE_TEST(ContractDeposits);

@@ -1,5 +1,6 @@
 #include "ReservationTestSupport.h"
 #include "contracts/Contract.h"
+#include "contracts/ContractDeposit.h"
 
 #include <gtest/gtest.h>
 
@@ -62,6 +63,14 @@ protected:
     {
         db().ExecuteSql(QStringLiteral("UPDATE Bookings SET Invoiced = ?, InvoiceNum = ? WHERE BookingNumber = ?"),
                         {true, QStringLiteral("INV1"), bookingNumber});
+    }
+
+    // A deposit payment taken at the cash desk.
+    void payDeposit(qint64 contract, const char* amount)
+    {
+        db().ExecuteSql(QStringLiteral("INSERT INTO TransactionHeader (ContractNum, TransactionType, Price1, "
+                                       "PaymentDate, CustCode) VALUES (?, 3, ?, ?, 'CUST')"),
+                        {contract, QVariant::fromValue(m(amount)), QDateTime(today(), QTime(9, 0))});
     }
 
     clsContract loaded(qint64 id)
@@ -226,9 +235,21 @@ TEST_P(ContractTest, CancellingIsRefusedOverInvoicesAndHeldDepositsAndAsksOverRa
               QStringLiteral("A Deposit has been raised on this contract. Do you want to continue the cancellation "
                              "of this contract?"));
 
-    db().ExecuteSql(QStringLiteral("UPDATE ContractDeposits SET AmountPaid = ?"), {QVariant::fromValue(m("2000"))});
+    // Declining the refund of a paid deposit leaves the contract as it was.
+    payDeposit(1, "2000");
     interaction.answer(true);
-    EXPECT_THROW(c.Cancel(), Refusal);
+    interaction.answer(false);
+    try {
+        c.Cancel();
+        FAIL();
+    } catch (const Refusal& e) {
+        EXPECT_EQ(
+            interaction.log().last().message,
+            QStringLiteral("A Deposit payment has been made on this contract. Do you want to refund the deposit?"));
+        EXPECT_EQ(e.message(), QStringLiteral("This contract cannot be cancelled until the deposit paid on it\n"
+                                              "has been refunded or marked as forfeited."));
+    }
+    EXPECT_FALSE(c.IsCancelled());
 
     markInvoiced(c.ContractItems().Find(QStringLiteral("V2"))->Periods().Item(0).Reservation->BookingNumber);
     clsContract again = loaded(1);
@@ -241,6 +262,91 @@ TEST_P(ContractTest, CancellingIsRefusedOverInvoicesAndHeldDepositsAndAsksOverRa
                                               "Subhires that form part of the contract has already been updated."));
     }
     EXPECT_FALSE(loaded(1).IsCancelled());
+}
+
+TEST_P(ContractTest, CancellingRefundsAPaidDepositInTheSameTransaction)
+{
+    clsContract c = sample();
+    c.Save();
+    payDeposit(1, "1500");
+    const auto refunds = [&] {
+        return count(
+            QStringLiteral("SELECT COUNT(*) FROM TransactionHeader WHERE ContractNum = 1 AND "
+                           "TransactionType = 6"));
+    };
+
+    // Without a shift the refund cannot be posted, so the contract stays open too.
+    interaction.answer(true);
+    interaction.answer(true);
+    EXPECT_THROW(c.Cancel(), Refusal);
+    EXPECT_FALSE(c.IsCancelled());
+    EXPECT_FALSE(loaded(1).IsCancelled());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Bookings WHERE Status = 'C'")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ContractDeposits")), 0);
+    EXPECT_EQ(refunds(), 0);
+
+    cashierWithShift();
+    interaction.answer(true);
+    interaction.answer(true);
+    EXPECT_TRUE(c.Cancel());
+    EXPECT_TRUE(loaded(1).IsCancelled());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Bookings WHERE Status <> 'C'")), 0);
+    clsContractDeposit deposit(*context);
+    ASSERT_TRUE(deposit.LoadFromContractID(1));
+    EXPECT_TRUE(deposit.Refunded);
+    EXPECT_EQ(deposit.AmountPaid, m("1500"));
+    EXPECT_EQ(deposit.DateCompleted, today());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TransactionHeader WHERE ContractNum = 1 AND "
+                                   "TransactionType = 6 AND Price1 = 1500")),
+              1);
+
+    // Once refunded the deposit no longer holds up a cancellation.
+    db().ExecuteSql(QStringLiteral("UPDATE Contracts SET Cancelled = ?"), {false});
+    clsContract again = loaded(1);
+    interaction.answer(true);
+    EXPECT_TRUE(again.Cancel());
+    EXPECT_EQ(refunds(), 1);
+}
+
+TEST_P(ContractTest, ADepositIsProposedFromTheItemsAndSavedWithTheContract)
+{
+    db().ExecuteSql(QStringLiteral("INSERT INTO DepositParameter (DepositDefaultPerc) VALUES (12.5)"));
+    clsContract c = sample();
+    EXPECT_EQ(c.DefaultDepositAmount(), m("187.50"));  // 12.5 % of 1000.00 + 500.00
+
+    // Nothing raised: no deposit row.
+    clsContractDeposit none(*context);
+    c.Save(none);
+    EXPECT_EQ(c.Id, 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ContractDeposits")), 0);
+
+    // The raise is posted in the user's shift; without one the contract is not stored either.
+    clsContract second = sample();
+    second.setDateStart(QDate(2024, 9, 1));
+    second.setDateEnd(QDate(2024, 12, 31));
+    clsContractDeposit deposit(*context);
+    ASSERT_TRUE(deposit.Raise(m("187.50"), today(), today().addDays(7)));
+    try {
+        second.Save(deposit);
+        FAIL();
+    } catch (const Refusal& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("shift"), Qt::CaseInsensitive)) << e.message().toStdString();
+    }
+    EXPECT_TRUE(second.IsNew());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Contracts")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ContractDeposits")), 0);
+
+    cashierWithShift();
+    second.Save(deposit);
+    EXPECT_EQ(second.Id, 2);
+    EXPECT_EQ(deposit.ContractId, 2);
+    clsContractDeposit stored(*context);
+    ASSERT_TRUE(stored.LoadFromContractID(2));
+    EXPECT_EQ(stored.Amount, m("187.50"));
+    EXPECT_EQ(stored.DateDue, today().addDays(7));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TransactionHeader WHERE ContractNum = 2 AND "
+                                   "TransactionType = 4")),
+              1);
 }
 
 TEST_P(ContractTest, RemovingACostOrAReservationLeavesTheContractsOtherReservations)

@@ -2,6 +2,7 @@
 #include "reservations/BookingChart.h"
 
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace rvh {
 namespace {
@@ -134,6 +135,16 @@ TEST_P(BookingChart, ItemsShownAreThoseOnTheGridNotHiddenFromTheUser)
                     {QStringLiteral("HID1"), kUserId});
     saved(QStringLiteral("BUS1"), today(), today().addDays(2), QStringLiteral("L"));
     saved(QStringLiteral("CAR1"), today(), today().addDays(2), QStringLiteral("D"));
+    // Only a running contract ending within a month marks its item's row.
+    for (const auto& [id, item, end, cancelled] :
+         {std::tuple{1, "VAN1", today().addDays(10), false}, std::tuple{2, "CAR1", today().addDays(1), true},
+          std::tuple{3, "BUS1", today().addMonths(2), false}}) {
+        db().ExecuteSql(QStringLiteral("INSERT INTO Contracts (Id, CustomerCode, DateStart, DateEnd, Cancelled, "
+                                       "Completed) VALUES (?, 'CUST', ?, ?, ?, ?)"),
+                        {id, today().addMonths(-6), end, cancelled, false});
+        db().ExecuteSql(QStringLiteral("INSERT INTO ContractItems (ContractID, ItemCode) VALUES (?, ?)"),
+                        {id, QString::fromLatin1(item)});
+    }
 
     const auto codes = [&](ChartItemOrder order, qint64 user = kUserId) {
         QStringList c;
@@ -152,6 +163,9 @@ TEST_P(BookingChart, ItemsShownAreThoseOnTheGridNotHiddenFromTheUser)
     EXPECT_EQ(items[1].Branch, 0);
     EXPECT_EQ(items[2].Branch, 0x80FF80);
     EXPECT_EQ(items[2].BranchName, QStringLiteral("Durban"));
+    EXPECT_EQ(items[2].ContractEnds, today().addDays(10));
+    EXPECT_TRUE(items[0].ContractEnds.isNull());
+    EXPECT_TRUE(items[1].ContractEnds.isNull());
     EXPECT_EQ(chartItemOrderFromName(chartItemOrderName(ChartItemOrder::RatePerPerson)), ChartItemOrder::RatePerPerson);
     EXPECT_EQ(chartItemOrderFromName(QStringLiteral("nonsense")), ChartItemOrder::Code);
 }

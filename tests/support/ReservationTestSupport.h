@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AccessItems.h"
 #include "Users.h"
 #include "WorkstationTest.h"
 #include "fleet/Item.h"
@@ -123,6 +124,26 @@ protected:
     {
         db().executeNative(engine() == Engine::SQLite ? QStringLiteral("DROP TRIGGER fail_%1").arg(table)
                                                       : QStringLiteral("DROP TRIGGER fail_%1 ON %1").arg(table));
+    }
+
+    // The workstation's user, an administrator, with an open supervisor shift as at the cash desk.
+    void cashierWithShift()
+    {
+        const auto addUser = [&](const QString& name) {
+            db().ExecuteSql(QStringLiteral("INSERT INTO Users (UserName, Profile, Permission) VALUES (?, ?, ?)"),
+                            {name, int(kProfileCustom), ToBin(kItemGrid | kSupervisorCashup)});
+            return count(QStringLiteral("SELECT UserId FROM Users WHERE UserName = ?"), {name});
+        };
+        const qint64 anna = addUser(QStringLiteral("anna"));
+        const qint64 super = addUser(QStringLiteral("super"));
+        db().ExecuteSql(QStringLiteral("INSERT INTO TransactionSupervisorChild (SupervisorId, UserId) VALUES (?, ?)"),
+                        {super, anna});
+        db().ExecuteSql(QStringLiteral("INSERT INTO TransactionSupervisorShift ([Number], UserId, Status) "
+                                       "VALUES ('SUP1', ?, FALSE)"),
+                        {super});
+        ASSERT_TRUE(context->gUser->LoadFromId(anna));
+        context->gUser->Permission = kAdministratorMask;
+        context->gUser->ActiveSession = true;
     }
 
     QTemporaryDir keyDir;

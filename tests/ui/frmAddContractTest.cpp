@@ -4,6 +4,8 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -99,6 +101,55 @@ TEST_P(ContractWindow, GiveNoticeEndsTheContractWithTheChosenPeriod)
     ASSERT_TRUE(again.LoadFromId(1));
     EXPECT_EQ(again.DateEnd(), QDate(2024, 6, 30));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Bookings WHERE ContractID = 1 AND Status = 'C'")), 3);
+}
+
+TEST_P(ContractWindow, RaisesADepositWithTheContractAndRefundsItOncePaid)
+{
+    addItem(QStringLiteral("V1"));
+    cashierWithShift();
+    db().ExecuteSql(QStringLiteral("INSERT INTO DepositParameter (DepositDefaultPerc) VALUES (10)"));
+    {
+        frmAddContract form(*context);
+        form.show();
+        fillIn(form);
+        EXPECT_EQ(child<QLineEdit>(form, "txtDepositAmount")->text(), QStringLiteral("100.00"));
+        EXPECT_FALSE(child<QPushButton>(form, "cmdRefundDeposit")->isEnabled());
+        QTest::mouseClick(child<QPushButton>(form, "cmdRaiseDeposit"), Qt::LeftButton);
+        EXPECT_EQ(child<QLabel>(form, "lblDepositState")->text(),
+                  QStringLiteral("Raised on 15/03/2024 (not yet saved)"));
+        QTest::mouseClick(child<QPushButton>(form, "cmdSave"), Qt::LeftButton);
+        ASSERT_EQ(form.result(), QDialog::Accepted) << interaction.messages().join(QLatin1Char('\n')).toStdString();
+    }
+    const auto posted = [&](int type, const char* price1, const char* price2) {
+        return count(QStringLiteral("SELECT COUNT(*) FROM TransactionHeader WHERE ContractNum = 1 AND "
+                                    "TransactionType = ? AND Price1 = ? AND Price2 = ?"),
+                     {type, QVariant::fromValue(*Money::parse(QLatin1String(price1))),
+                      QVariant::fromValue(*Money::parse(QLatin1String(price2)))});
+    };
+    EXPECT_EQ(posted(4, "100", "0"), 1);
+
+    // Paid at the cash desk.
+    db().ExecuteSql(QStringLiteral("INSERT INTO TransactionHeader (ContractNum, TransactionType, Price1, PaymentDate) "
+                                   "VALUES (1, 3, 100, ?)"),
+                    {QDateTime(today(), QTime(10, 0))});
+    db().ExecuteSql(QStringLiteral("UPDATE ContractDeposits SET AmountPaid = 100"));
+
+    frmAddContract form(*context, 1);
+    form.show();
+    EXPECT_TRUE(child<QLineEdit>(form, "txtDepositAmount")->isReadOnly());
+    EXPECT_FALSE(child<QPushButton>(form, "cmdRaiseDeposit")->isEnabled());
+    EXPECT_EQ(child<QLabel>(form, "lblDepositPaid")->text(), QStringLiteral("100.00"));
+    child<QDoubleSpinBox>(form, "txtForfeitPerc")->setValue(10);
+    interaction.answer(true);
+    QTest::mouseClick(child<QPushButton>(form, "cmdRefundDeposit"), Qt::LeftButton);
+    EXPECT_EQ(interaction.log().last().message, QStringLiteral("Do you want to refund the deposit?"));
+    EXPECT_FALSE(child<QPushButton>(form, "cmdApplyDeposit")->isEnabled());
+    EXPECT_EQ(child<QLabel>(form, "lblDepositState")->text(),
+              QStringLiteral("Refunded on 15/03/2024, 10.00 % forfeited (not yet saved)"));
+    QTest::mouseClick(child<QPushButton>(form, "cmdSave"), Qt::LeftButton);
+    ASSERT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(posted(6, "90", "10"), 1);
+    EXPECT_EQ(posted(4, "100", "0"), 1);
 }
 
 RVH_INSTANTIATE_DATABASE_TEST(ContractWindow);
