@@ -247,32 +247,38 @@ TEST_P(InHouseInvoices, ReservationInvoicesTheReservationsItReplacedBackAlongThe
 
 TEST_P(InHouseInvoices, StatusChangePostsTheInvoiceOnlyWhenNumberedInHouse)
 {
-    addItem(QStringLiteral("V1"));
+    addItem(QStringLiteral("V1"), 4250);
     clsReservation onRent = hire(QStringLiteral("V1"));
     clsReservation confirmed = hire(QStringLiteral("V1"), 1);
     clsReservation packaged = hire(QStringLiteral("V1"), 2);
 
     context->gAccountingInterface = AccountingInterface::None;
     SelectReservationAccounting(*context);
+    // Every hire starts after today: each On Rent is confirmed when asked.
+    interaction.answer(true);
     ASSERT_TRUE(ChangeReservationStatus(*context, onRent, StatusOnRent));
     ASSERT_TRUE(ChangeReservationStatus(*context, confirmed, StatusConfirmed));
     EXPECT_EQ(onRent.InvoiceNum, QStringLiteral("INV00001"));
     EXPECT_EQ(marks(onRent.BookingNumber), QStringLiteral("INV00001|invoiced"));
     EXPECT_EQ(marks(confirmed.BookingNumber), QStringLiteral("INV00002|invoiced"));
     // Moving an invoiced reservation on posts nothing more.
+    interaction.answer(true);
     ASSERT_TRUE(ChangeReservationStatus(*context, confirmed, StatusOnRent));
     EXPECT_EQ(history().size(), 2);
 
     // A linked package takes the invoices; until it is connected nothing is numbered here.
     context->gAccountingInterface = AccountingInterface::Xero;
     SelectReservationAccounting(*context);
+    interaction.answer(true);
     ASSERT_TRUE(ChangeReservationStatus(*context, packaged, StatusOnRent));
     EXPECT_EQ(marks(packaged.BookingNumber), QStringLiteral("|open"));
     clsInvUpdate update(*context);
     EXPECT_THROW(update.UpdateReservation(packaged), Refusal);
     EXPECT_FALSE(update.ErrorDescription.isEmpty());
     EXPECT_EQ(history().size(), 2);
-    EXPECT_TRUE(interaction.messages().isEmpty()) << interaction.messages().join(QStringLiteral(" / ")).toStdString();
+    // No failed posting was reported: the only words were the three start questions.
+    for (const auto& entry : interaction.log())
+        EXPECT_EQ(entry.kind, QStringLiteral("yesno")) << entry.message.toStdString();
 }
 
 // Several workstations (processes) invoicing the same reservations at the same moment.
