@@ -127,8 +127,6 @@ void clsItem::ClearItem()
     const QDate today = m_context->clock().today();
     fresh.DateOfPurchase = today;
     fresh.DateDisposed = today;
-    fresh.UDFReminder1 = today;
-    fresh.UDFReminder2 = today;
     fresh.DateCreated = toTheSecond(m_context->clock().now());
     fresh.DateModified = fresh.DateCreated;
     *this = std::move(fresh);
@@ -148,6 +146,10 @@ void clsItem::LoadFromRs(const Recordset& rs)
     // Details read for another item must not be saved under this one.
     m_details.reset();
     loadColumns(*this, rs, columns());
+    // A reminder not set stays empty: read as today, every vehicle would be due at once.
+    for (auto [name, date] : {std::pair{"UDFReminder1", &UDFReminder1}, std::pair{"UDFReminder2", &UDFReminder2}})
+        if (rs.hasField(QString::fromLatin1(name)) && rs.field(QString::fromLatin1(name)).isNull())
+            *date = QDate();
 }
 
 bool clsItem::ItemExist(const QString& code) const

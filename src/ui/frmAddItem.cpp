@@ -343,8 +343,8 @@ QWidget* frmAddItem::buildOther()
         txtUserDefined[i] = textField(page, 255);
         fields->addRow(parameters.ItemUDFDesc(i) + QStringLiteral(":"), txtUserDefined[i]);
     }
-    dtpUDFReminder1 = dateField(page);
-    dtpUDFReminder2 = dateField(page);
+    dtpUDFReminder1 = optionalDateField(page);
+    dtpUDFReminder2 = optionalDateField(page);
     fields->addRow(parameters.ItemUDFReminderDesc(0) + QStringLiteral(":"), dtpUDFReminder1);
     fields->addRow(parameters.ItemUDFReminderDesc(1) + QStringLiteral(":"), dtpUDFReminder2);
     txtUnitDepth = amountField();
@@ -526,8 +526,11 @@ void frmAddItem::bindFields()
         m_fields.bind(
             txtUserDefined[u], [u](const I& i) { return i.UserDefined(u); },
             [u](I& i, const QString& text) { i.setUserDefined(u, text); });
-    m_fields.bind(dtpUDFReminder1, &I::UDFReminder1)
-        .bind(dtpUDFReminder2, &I::UDFReminder2)
+    m_fields
+        .add([this](const I& i) { showOptionalDate(dtpUDFReminder1, i.UDFReminder1); },
+             [this](I& i) { i.UDFReminder1 = optionalDateOf(dtpUDFReminder1); })
+        .add([this](const I& i) { showOptionalDate(dtpUDFReminder2, i.UDFReminder2); },
+             [this](I& i) { i.UDFReminder2 = optionalDateOf(dtpUDFReminder2); })
         .bind(txtUnitDepth, &I::UnitDepth)
         .bind(txtUnitHeight, &I::UnitHeight)
         .bind(txtUnitWidth, &I::UnitWidth)

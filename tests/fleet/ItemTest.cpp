@@ -35,7 +35,7 @@ struct OfflineContext {
     Context context{std::make_unique<FixedClock>(QDateTime(QDate(2024, 3, 15), QTime(10, 0)))};
 };
 
-TEST(ItemDefaults, ANewItemHasEmptyTextsTaxAndGridOnOtherFlagsOffAndDatesToday)
+TEST(ItemDefaults, ANewItemHasEmptyTextsTaxAndGridOnOtherFlagsOffAndDatesTodayButReminders)
 {
     OfflineContext offline;
     clsItem item(offline.context);
@@ -53,9 +53,11 @@ TEST(ItemDefaults, ANewItemHasEmptyTextsTaxAndGridOnOtherFlagsOffAndDatesToday)
                 using V = std::remove_cvref_t<decltype(item.*member)>;
                 if constexpr (std::is_same_v<V, QString>)
                     EXPECT_EQ(text, QString()) << c.column;
-                else if constexpr (std::is_same_v<V, QDate>)
-                    EXPECT_EQ(item.*member, today) << c.column;
-                else if constexpr (std::is_same_v<V, bool>) {
+                else if constexpr (std::is_same_v<V, QDate>) {
+                    // Reminders start empty; the other dates are today.
+                    const bool reminder = QLatin1String(c.column).startsWith(QLatin1String("UDFReminder"));
+                    EXPECT_EQ(item.*member, reminder ? QDate() : today) << c.column;
+                } else if constexpr (std::is_same_v<V, bool>) {
                     const QLatin1String name(c.column);
                     const bool on = name == QLatin1String("AllowTax") || name == QLatin1String("SeasonQtyPerson") ||
                                     name == QLatin1String("ShowOnGrid");

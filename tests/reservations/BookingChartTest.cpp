@@ -17,6 +17,7 @@ protected:
     static std::vector<qint64> numbers(const std::vector<ChartReservation>& rows)
     {
         std::vector<qint64> n;
+        n.reserve(rows.size());
         for (const ChartReservation& r : rows)
             n.push_back(r.BookingNumber);
         return n;
@@ -160,6 +161,7 @@ TEST_P(BookingChart, ItemsShownAreThoseOnTheGridNotHiddenFromTheUser)
     const std::vector<ChartItem> items = LoadChartItems(*context, kUserId, ChartItemOrder::Code);
     EXPECT_TRUE(items[0].Reminder1Due);
     EXPECT_FALSE(items[1].Reminder1Due);
+    EXPECT_FALSE(items[2].Reminder1Due || items[2].Reminder2Due) << "a reminder never set is not due";
     EXPECT_EQ(items[1].Branch, 0);
     EXPECT_EQ(items[2].Branch, 0x80FF80);
     EXPECT_EQ(items[2].BranchName, QStringLiteral("Durban"));
