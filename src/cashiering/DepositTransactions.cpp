@@ -34,26 +34,43 @@ bool DepositStepPosted(Connection& connection, const DepositOwner& owner, int tr
     return !rs.eof();
 }
 
-qint64 PostDepositStep(Context& context, const DepositOwner& owner, int transactionType, const QString& customerCode,
-                       Money price1, Money price2)
+void PostDepositSteps(Context& context, const DepositOwner& owner, const DepositSteps& steps)
 {
-    if (DepositStepPosted(context.connection(), owner, transactionType))
-        return 0;
-    clsTransaction t(context);
-    if (owner.ContractNum > 0)
-        t.setContractNum(owner.ContractNum);
-    else
-        t.setBookingNum(owner.BookingNum);
-    t.setShiftNumber(RequireShift(context));
-    t.setStatus(false);
-    t.setPrice1(price1);
-    t.setPrice2(price2);
-    t.setPaymentType(kPaymentTendered);
-    t.setCustCode(customerCode);
-    t.setTransactionType(transactionType);
-    AssignDocumentNumber(t);
-    SaveTransaction(context, t);
-    return t.Id();
+    const bool raise = steps.Raised && steps.Amount > Money();
+    if (!raise && !steps.Applied && !steps.Refunded)
+        return;
+    Connection& c = context.connection();
+    Recordset customer =
+        owner.ContractNum > 0
+            ? c.OpenRecordset(QStringLiteral("SELECT CustomerCode FROM Contracts WHERE Id = ?"), {owner.ContractNum})
+            : c.OpenRecordset(QStringLiteral("SELECT ClientCode FROM Bookings WHERE BookingNumber = ?"),
+                              {owner.BookingNum});
+    const QString customerCode = customer.eof() ? QString() : customer.field(0).toString();
+    customer.close();
+    const auto post = [&](int transactionType, Money price1, Money price2) {
+        if (DepositStepPosted(c, owner, transactionType))
+            return;
+        clsTransaction t(context);
+        if (owner.ContractNum > 0)
+            t.setContractNum(owner.ContractNum);
+        else
+            t.setBookingNum(owner.BookingNum);
+        t.setShiftNumber(RequireShift(context));
+        t.setStatus(false);
+        t.setPrice1(price1);
+        t.setPrice2(price2);
+        t.setPaymentType(kPaymentTendered);
+        t.setCustCode(customerCode);
+        t.setTransactionType(transactionType);
+        AssignDocumentNumber(t);
+        SaveTransaction(context, t);
+    };
+    if (raise)
+        post(kTransDepositsRaised, steps.Amount, Money());
+    if (steps.Applied)
+        post(kTransDepositsApplied, steps.Held, Money());
+    if (steps.Refunded)
+        post(kTransDepositsRefunded, steps.Held - steps.ForfeitAmount, steps.ForfeitAmount);
 }
 
 Money DepositPaid(Connection& connection, const DepositOwner& owner)

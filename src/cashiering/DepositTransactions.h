@@ -22,11 +22,20 @@ struct DepositOwner {
 // True when the step's transaction was posted and not voided.
 bool DepositStepPosted(Connection& connection, const DepositOwner& owner, int transactionType);
 
-// Posts the step's transaction in the user's shift, numbered, unless it was posted
-// already; returns its Id (0 when it was posted before). Call it inside the database
-// transaction that saves the deposit, after LockDocumentNumbers.
-qint64 PostDepositStep(Context& context, const DepositOwner& owner, int transactionType, const QString& customerCode,
-                       Money price1, Money price2 = Money());
+// The steps a deposit has taken and what each posts.
+struct DepositSteps {
+    bool Raised = false;
+    Money Amount;  // raised
+    bool Applied = false;
+    bool Refunded = false;
+    Money Held;           // what was paid, with any interest earned: applied, or refunded less the forfeit
+    Money ForfeitAmount;  // kept back at a refund
+};
+
+// Posts the transactions of the steps taken that are not posted yet (a raise of
+// nothing posts nothing), for the owner's customer, in the user's shift, numbered.
+// Call it inside the database transaction that saves the deposit, after LockDocumentNumbers.
+void PostDepositSteps(Context& context, const DepositOwner& owner, const DepositSteps& steps);
 
 // The deposit payments (type 3, not voided) of the owner, as the deposit's AmountPaid.
 Money DepositPaid(Connection& connection, const DepositOwner& owner);

@@ -142,27 +142,11 @@ void clsContractDeposit::Save()
             work.Id = insertRow(c, QStringLiteral("ContractDeposits"), work, columns());
         else
             updateRow(c, QStringLiteral("ContractDeposits"), work, columns());
-        work.postDepositTransactions();
+        PostDepositSteps(*m_context, {ContractId, 0},
+                         {work.Raised, work.Amount, work.Applied, work.Refunded,
+                          work.AmountPaid + work.GetTotalInterestAccrued(), work.ForfeitAmount});
     });
     *this = std::move(work);
-}
-
-void clsContractDeposit::postDepositTransactions()
-{
-    Connection& c = m_context->connection();
-    Recordset customer =
-        c.OpenRecordset(QStringLiteral("SELECT CustomerCode FROM Contracts WHERE Id = ?"), {ContractId});
-    const QString customerCode = customer.eof() ? QString() : customer.field(0).toString();
-    customer.close();
-    const DepositOwner owner{ContractId, 0};
-    const Money held = AmountPaid + GetTotalInterestAccrued();
-    // A step of nothing posts nothing (a 0.00 raise the user agreed to).
-    if (Raised && Amount > Money())
-        PostDepositStep(*m_context, owner, kTransDepositsRaised, customerCode, Amount);
-    if (Applied)
-        PostDepositStep(*m_context, owner, kTransDepositsApplied, customerCode, held);
-    if (Refunded)
-        PostDepositStep(*m_context, owner, kTransDepositsRefunded, customerCode, held - ForfeitAmount, ForfeitAmount);
 }
 
 }  // namespace rvh

@@ -69,8 +69,6 @@ public:
     Money TakeOnAmount;
 
 private:
-    void postDepositTransactions();
-
     Context* m_context;
 };
 

@@ -3,7 +3,6 @@
 #include "Context.h"
 #include "DataAccess.h"
 #include "cashiering/DepositTransactions.h"
-#include "cashiering/TransactionTypes.h"
 
 namespace rvh {
 
@@ -69,29 +68,8 @@ void clsDeposits::Save()
     Connection& c = m_context->connection();
     saveRow(c, QStringLiteral("Deposits"), *this, columns(), !m_stored);
     m_stored = true;
-    postDepositTransactions();
-}
-
-// Each step taken is posted once, as for a contract's deposit but on the
-// reservation (BookingNum) and without interest.
-void clsDeposits::postDepositTransactions()
-{
-    const bool toPost = (Raised && Amount > Money()) || Applied || Refunded;
-    if (!toPost)
-        return;
-    Connection& c = m_context->connection();
-    Recordset booking =
-        c.OpenRecordset(QStringLiteral("SELECT ClientCode FROM Bookings WHERE BookingNumber = ?"), {ResNum});
-    const QString customerCode = booking.eof() ? QString() : booking.field(0).toString();
-    booking.close();
-    const DepositOwner owner{0, ResNum};
-    if (Raised && Amount > Money())
-        PostDepositStep(*m_context, owner, kTransDepositsRaised, customerCode, Amount);
-    if (Applied)
-        PostDepositStep(*m_context, owner, kTransDepositsApplied, customerCode, AmountPaid);
-    if (Refunded)
-        PostDepositStep(*m_context, owner, kTransDepositsRefunded, customerCode, AmountPaid - ForfeitAmount,
-                        ForfeitAmount);
+    // Posted as a contract's deposit is, but on the reservation and without interest.
+    PostDepositSteps(*m_context, {0, ResNum}, {Raised, Amount, Applied, Refunded, AmountPaid, ForfeitAmount});
 }
 
 void clsDeposits::Apply(const QDate& date)

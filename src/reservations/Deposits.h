@@ -47,8 +47,6 @@ public:
     QDate DateDue;
 
 private:
-    void postDepositTransactions();
-
     Context* m_context;
     bool m_stored = false;
 };
