@@ -414,7 +414,8 @@ void clsReservation::deriveForSave(const QDateTime& now, const clsItem& item)
 
 namespace {
 
-// Invoicing marks the row directly: a copy read before it must not unmark it.
+// Invoicing and its reversal mark the row directly: a copy read before either must
+// neither unmark the invoice nor bring a reversed one back.
 void keepStoredInvoice(Connection& connection, clsReservation& reservation, bool inserting)
 {
     if (inserting)
@@ -422,8 +423,8 @@ void keepStoredInvoice(Connection& connection, clsReservation& reservation, bool
     Recordset rs =
         connection.OpenRecordset(QStringLiteral("SELECT Invoiced, InvoiceNum FROM Bookings WHERE BookingNumber = ?"),
                                  {reservation.BookingNumber});
-    if (!rs.eof() && rs.field(0).toBool()) {
-        reservation.Invoiced = true;
+    if (!rs.eof()) {
+        reservation.Invoiced = rs.field(0).toBool();
         reservation.InvoiceNum = rs.field(1).toString();
     }
 }

@@ -174,12 +174,13 @@ void clsSubhire::write(qint64 number)
     else if (number != 0)
         Number = number;
     refuseLockedInvoice(connection);
-    // Invoicing marks the row directly: a copy read before it must not unmark it.
+    // Invoicing and its reversal mark the row directly: a copy read before either must
+    // neither unmark the invoice nor bring a reversed one back.
     if (!m_isNew) {
         Recordset rs = connection.OpenRecordset(
             QStringLiteral("SELECT Invoiced, InvoiceNum FROM Subhires WHERE [Number] = ?"), {Number});
-        if (!rs.eof() && rs.field(0).toBool()) {
-            Invoiced = true;
+        if (!rs.eof()) {
+            Invoiced = rs.field(0).toBool();
             InvoiceNum = rs.field(1).toString();
         }
     }

@@ -257,9 +257,11 @@ TEST_P(ChangeOvers, APriceInvoicedOrNotMadeOfADailyFeeIsChargedOnce)
         context->gGracePeriod = 5;
         const qint64 original = hire();
         clsReservation r = load(original);
-        r.Invoiced = c.invoiced;
         r.ARRental = money(c.dailyFee);
         r.Save();
+        // Invoicing marks the row itself; a save keeps the stored mark.
+        db().ExecuteSql(QStringLiteral("UPDATE Bookings SET Invoiced = ? WHERE BookingNumber = ?"),
+                        {c.invoiced, original});
         const qint64 number = changeOver(original, 4650);
         EXPECT_EQ(load(original).DurationCharged, c.daysBefore);
         EXPECT_EQ(load(number).DurationCharged, c.daysAfter);
