@@ -3,6 +3,7 @@
 #include "Captions.h"
 #include "Context.h"
 #include "ReservationAuditLog.h"
+#include "accounting/InvoiceCommands.h"
 #include "cashiering/Refunds.h"
 #include "frmAddContract.h"
 #include "frmChangeOver.h"
@@ -54,10 +55,15 @@ const std::vector<ChartCellKind>& chartCellKinds()
          [](QPainter& p, const QRect& cell, const ChartReservation&) {
              p.fillRect(QRect(cell.left() + 2, cell.top() + 1, cell.width() - 4, 2), QColor(20, 20, 20));
          }},
-        // Invoiced: a solid bar along the bottom.
+        // Invoiced: a padlock at the bottom right, as it can no longer be changed.
         {QStringLiteral("Invoiced"), [](const ChartReservation& r) { return r.BookingInvoiced; },
          [](QPainter& p, const QRect& cell, const ChartReservation&) {
-             p.fillRect(QRect(cell.left() + 2, cell.bottom() - 2, cell.width() - 4, 2), QColor(20, 20, 20));
+             const QRect body(cell.right() - 10, cell.bottom() - 7, 8, 6);
+             p.setPen(QPen(QColor(20, 20, 20), 1.5));
+             p.setBrush(Qt::NoBrush);
+             p.drawArc(QRect(body.left() + 1, body.top() - 5, body.width() - 2, 9), 0, 180 * 16);
+             p.fillRect(body, QColor(20, 20, 20));
+             p.fillRect(QRect(body.center().x(), body.top() + 2, 1, 2), QColor(230, 190, 40));
          }},
     };
     return kinds;
@@ -308,6 +314,37 @@ std::vector<ChartMenuEntry> chartMenuEntries(const Context& context)
             DeleteSubhire(c.context, c.reservation.SubhireNum);
     };
     entries.push_back(std::move(deleteSubhire));
+
+    // Posting the reservation's invoices to the accounting package, and reversing them.
+    const struct {
+        const char* name;
+        const char* caption;
+        InvoiceSides sides;
+    } invoiceSides[] = {
+        {"CustomerAndSupplier", "Customer &And Supplier", InvoiceSides::CustomerAndSupplier},
+        {"Customer", "&Customer", InvoiceSides::Customer},
+        {"Supplier", "&Supplier", InvoiceSides::Supplier},
+    };
+    for (const bool unupdate : {false, true}) {
+        for (const auto& side : invoiceSides) {
+            ChartMenuEntry e;
+            e.objectName =
+                (unupdate ? QStringLiteral("mnuUnupdate") : QStringLiteral("mnuUpdate")) + QLatin1String(side.name);
+            e.caption = QString::fromUtf8(side.caption);
+            e.submenu = unupdate ? QStringLiteral("U&nupdate") : QStringLiteral("&Update");
+            e.enabled = [unupdate, sides = side.sides](ChartCommand& c) {
+                return unupdate ? CanUnupdateInvoices(c.context, c.reservation, sides)
+                                : CanUpdateInvoices(c.context, c.reservation, sides);
+            };
+            e.run = [unupdate, sides = side.sides](ChartCommand& c) {
+                if (unupdate)
+                    UnupdateInvoices(c.context, c.reservation, sides);
+                else
+                    UpdateInvoices(c.context, c.reservation, sides);
+            };
+            entries.push_back(std::move(e));
+        }
+    }
 
     ChartMenuEntry damages;
     damages.objectName = QStringLiteral("mnuRecordDamages");
