@@ -242,6 +242,15 @@ void clsGroupReservation::write()
     if (m_isNew && Number == 0)
         Number = GetLastGroupNumber(connection) + 1;
     LastModified = toTheSecond(m_context->clock().now());
+    // Invoicing and its reversal mark the row directly: a copy read before either keeps the stored marks.
+    if (!m_isNew) {
+        Recordset rs = connection.OpenRecordset(
+            QStringLiteral("SELECT InvoiceNum, XeroInvoiced FROM Groups WHERE [Number] = ?"), {Number});
+        if (!rs.eof()) {
+            InvoiceNum = rs.field(0).toString();
+            XeroInvoiced = rs.field(1).toBool();
+        }
+    }
     // A row removed meanwhile is inserted again rather than lost.
     saveRow(connection, QStringLiteral("Groups"), *this, columns(), m_isNew);
     m_isNew = false;

@@ -361,6 +361,8 @@ TEST_P(Unupdating, GroupInvoiceIsReversedForTheGroupAndItsMembersOnly)
     context->gAccountingInterface = AccountingInterface::Xero;
     clsGroupReservation g(*context);
     ASSERT_TRUE(g.LoadFromId(group));
+    clsGroupReservation stale(*context);  // another window's copy, read while invoiced
+    ASSERT_TRUE(stale.LoadFromId(group));
     unupdater.UnupdateGroup(g);
     EXPECT_FALSE(g.IsGroupLocked());
     ASSERT_EQ(package->notes.size(), 1u);
@@ -373,6 +375,13 @@ TEST_P(Unupdating, GroupInvoiceIsReversedForTheGroupAndItsMembersOnly)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM UnupdateGroupLog WHERE GroupNum = 5 AND InvoiceNum = 'G900'")),
               1);
     EXPECT_THROW(unupdater.UnupdateGroup(g), Refusal) << "not invoiced any more";
+
+    // The copy read before the reversal does not bring the invoice back when saved.
+    context->gAccountingInterface = AccountingInterface::None;
+    stale.Description = QStringLiteral("Renamed elsewhere");
+    stale.Save();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Groups WHERE InvoiceNum <> '' OR XeroInvoiced = True")), 0);
+    EXPECT_EQ(marks(member.BookingNumber), QStringLiteral("|open"));
 }
 
 RVH_INSTANTIATE_DATABASE_TEST(Unupdating);
