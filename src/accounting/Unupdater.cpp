@@ -68,6 +68,8 @@ QStringList noteRemarks(bool debit, const QString& sourceLine)
 // The history row of the invoice: its client and totals; the fallbacks when none was written.
 void fillFromHistory(Connection& connection, const QString& table, CreditNote& note)
 {
+    if (key(note.invoiceNumber).isEmpty())
+        return;
     Recordset rs = connection.OpenRecordset(QStringLiteral("SELECT Client_Code, Tax_Total, Inv_Total FROM ") + table +
                                                 QStringLiteral(" WHERE UCase(Trim(Inv_Id)) = ?"),
                                             {key(note.invoiceNumber)});
@@ -81,6 +83,9 @@ void fillFromHistory(Connection& connection, const QString& table, CreditNote& n
 
 void deleteHistory(Connection& connection, const QString& table, const QString& invoiceNumber)
 {
+    // A source locked in Xero without a number of its own has no row of its own either.
+    if (key(invoiceNumber).isEmpty())
+        return;
     connection.ExecuteSql(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE UCase(Trim(Inv_Id)) = ?"),
                           {key(invoiceNumber)});
 }

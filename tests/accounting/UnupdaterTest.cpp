@@ -305,6 +305,16 @@ TEST_P(Unupdating, PackageTargetSendsTheCreditNoteLastAndWritesNothingWhenRefuse
     // The reservation, no longer locked in Xero, can be saved again.
     r.Remarks = QStringLiteral("changed after the credit note");
     EXPECT_NO_THROW(r.Save());
+
+    // Locked in Xero without a number: the lock is released and no other history row is touched.
+    clsReservation locked = hire(1);
+    db().ExecuteSql(QStringLiteral("UPDATE Bookings SET XeroInvoiceLocked = True WHERE BookingNumber = ?"),
+                    {locked.BookingNumber});
+    db().ExecuteSql(QStringLiteral("INSERT INTO History (Inv_Id, Region) VALUES ('', 'Group')"));
+    unupdater.UnupdateReservation(locked);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Bookings WHERE XeroInvoiceLocked = True")), 0);
+    EXPECT_EQ(rows(QStringLiteral("History")), 1);
+    EXPECT_EQ(package->notes.back().remarks.last(), QStringLiteral("Booking NR %1").arg(locked.BookingNumber));
 }
 
 TEST_P(Unupdating, SubhireRoundTripSendsADebitNoteToThePackage)
