@@ -143,6 +143,28 @@ TEST_P(ChartInvoiceCommands, EachCommandNeedsItsRight)
     EXPECT_EQ(stored(), QStringLiteral("INV00001|"));
 }
 
+TEST_P(ChartInvoiceCommands, AMemberInvoicedWithItsGroupUnupdatesTheGroup)
+{
+    db().ExecuteSql(
+        QStringLiteral("INSERT INTO Groups ([Number], Description, Status, ClientCode, InvoiceNum) "
+                       "VALUES (4, 'Tour', 'D', 'C1', 'G77')"));
+    db().ExecuteSql(QStringLiteral("UPDATE Bookings SET GroupNumber = 4, Invoiced = True, InvoiceNum = 'G77' "
+                                   "WHERE BookingNumber = ?"),
+                    {hire->BookingNumber});
+    db().ExecuteSql(
+        QStringLiteral("INSERT INTO History (Inv_Id, Region, Client_Code) VALUES ('G77', 'pobjGroup', 'C1')"));
+    reload();
+    ASSERT_TRUE(CanUnupdateInvoices(*context, *hire, InvoiceSides::Customer));
+    interaction.answer(true);
+    EXPECT_TRUE(UnupdateInvoices(*context, *hire, InvoiceSides::Customer));
+    EXPECT_EQ(interaction.log().last().message,
+              QStringLiteral("Are you sure you want to unupdate customer invoice G77 of group 4 ?"));
+    EXPECT_EQ(stored(), QStringLiteral("|"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Groups WHERE InvoiceNum <> ''")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM UnupdateGroupLog WHERE GroupNum = 4")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM History")), 0);
+}
+
 RVH_INSTANTIATE_DATABASE_TEST(ChartInvoiceCommands);
 
 }  // namespace
