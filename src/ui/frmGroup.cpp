@@ -20,6 +20,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 namespace rvh {
 
@@ -85,6 +86,13 @@ frmGroup::frmGroup(Context& context, qint64 groupNumber, QWidget* parent)
         l->setBuddy(txtClientCode);
         form->addRow(l, customerRow);
     }
+    {
+        // The status is changed from the booking chart's group commands, which move every member.
+        const int index = StatusIndexOf(m_group->Status);
+        auto* status = new QLabel(index < 0 ? m_group->Status : context.captions().status(index).Caption, this);
+        status->setObjectName(QStringLiteral("lblStatus"));
+        form->addRow(QStringLiteral("Status"), status);
+    }
     row(QStringLiteral("&Start"), dpDateStart);
     row(QStringLiteral("E&nd"), dpDateEnd);
     row(QStringLiteral("No&tes"), txtNotes);
@@ -131,6 +139,7 @@ frmGroup::frmGroup(Context& context, qint64 groupNumber, QWidget* parent)
     connect(dpDateEnd, &QDateEdit::dateChanged, this, [this] { fillItems(); });
     connect(btnAddItem, &QPushButton::clicked, this, [this] { addItem(); });
     connect(lstItems, &QListWidget::itemDoubleClicked, this, [this] { addItem(); });
+    lstItems->installEventFilter(this);
     connect(btnRemove, &QPushButton::clicked, this, [this] { removeMember(); });
     connect(buttons, &QDialogButtonBox::accepted, this, [this] { save(); });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -157,6 +166,14 @@ bool frmGroup::eventFilter(QObject* watched, QEvent* event)
         }
         if (key == Qt::Key_F4) {
             searchCustomer(txtClientCode->text());
+            return true;
+        }
+    }
+    // Enter on a free item adds it rather than saving the group.
+    if (watched == lstItems && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            addItem();
             return true;
         }
     }
@@ -188,6 +205,8 @@ void frmGroup::customerTyped()
 
 void frmGroup::searchCustomer(const QString& typed)
 {
+    // The code field loses its focus to the search window: that is no new code typed.
+    const QSignalBlocker quiet(txtClientCode);
     frmSearchCustomer search(m_context, this);
     search.setSelectMode(true);
     search.txtSearch->setText(typed.trimmed());

@@ -5,6 +5,7 @@
 #include "Parameters.h"
 #include "cashiering/Reports.h"
 #include "cashiering/TransactionTypes.h"
+#include "customers/Customer.h"
 #include "reservations/Group.h"
 
 #include <QLocale>
@@ -140,7 +141,13 @@ GroupDocumentText GroupDocumentOf(Context& context, clsGroupReservation& group, 
     html += row(QStringLiteral("Group Number"), QString::number(group.Number));
     if (!group.Description.isEmpty())
         html += row(QStringLiteral("Description"), group.Description);
-    html += row(captions.CustomerCaption(), group.ClientCode);
+    QString customerName;
+    if (!group.ClientCode.isEmpty()) {
+        clsCustomer customer(context);
+        if (customer.LoadFromId(group.ClientCode))
+            customerName = customer.Description;
+    }
+    html += row(captions.CustomerCaption(), (group.ClientCode + QStringLiteral("  ") + customerName).trimmed());
     html += row(QStringLiteral("Dates"), day(group.DateStart) + QStringLiteral(" to ") + day(group.DateEnd));
     if (kind == GroupDocument::Statement || kind == GroupDocument::ProForma) {
         if (!group.InvoiceNum.isEmpty())

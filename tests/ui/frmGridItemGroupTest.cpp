@@ -182,6 +182,7 @@ TEST_P(BookingChartGroups, TheGroupWindowLooksTheCustomerUp)
         customer.Description = QString::fromLatin1(name);
         ASSERT_EQ(customer.Save(QString::fromLatin1(code)), QString());
     }
+    addItem(QStringLiteral("CAR3"));
     frmGroup window(*context, 1);
     window.show();
     // A known code is taken as typed.
@@ -204,8 +205,16 @@ TEST_P(BookingChartGroups, TheGroupWindowLooksTheCustomerUp)
     EXPECT_EQ(window.txtClientCode->text(), QStringLiteral("BETA"));
     EXPECT_EQ(window.lblClientName->text(), QStringLiteral("Beta Travel"));
 
+    // Enter on a free item adds it; it does not save the group.
+    ASSERT_EQ(window.lstItems->count(), 1);
+    window.lstItems->setCurrentRow(0);
+    QTest::keyClick(window.lstItems, Qt::Key_Return);
+    EXPECT_EQ(window.lstMembers->count(), 3);
+    EXPECT_TRUE(window.isVisible());
+
     window.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Groups WHERE ClientCode = 'BETA'")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Bookings WHERE GroupNumber = 1 AND ClientCode = 'BETA'")), 1);
 }
 
 RVH_INSTANTIATE_DATABASE_TEST(BookingChartGroups);
