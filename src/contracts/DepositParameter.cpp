@@ -70,6 +70,11 @@ void clsDepositParameter::Save()
             throw Refusal(QStringLiteral("Please enter the ") + m_context->captions().RateCaption().toLower() +
                               QStringLiteral(" of each forfeit cost."),
                           kAppTitle, Interaction::Icon::Exclamation, QStringLiteral("ForfeitCosts"));
+        if (m_context->connection()
+                .OpenRecordset(QStringLiteral("SELECT Code FROM Rates WHERE Code LIKE ?"), {cost.Rate.trimmed()})
+                .eof())
+            throw Refusal(QStringLiteral("There is no rate with the code '%1'.").arg(cost.Rate.trimmed()), kAppTitle,
+                          Interaction::Icon::Exclamation, QStringLiteral("ForfeitCosts"));
         if (cost.Qty < Money() || cost.Amount < Money())
             throw Refusal(QStringLiteral("The quantity and amount of a forfeit cost cannot be less than 0.00."),
                           QStringLiteral("Invalid Amount"), Interaction::Icon::Exclamation,

@@ -23,7 +23,7 @@ public:
     void Load();
     // Stores the row (the only one) and the forfeit costs in one transaction. Refuses
     // (Refusal) without the Third Party Interface right, a default percentage outside 0 to
-    // 100, or a forfeit cost without a rate code or with a quantity or amount below zero.
+    // 100, or a forfeit cost without a known rate code or with a quantity or amount below zero.
     void Save();
 
     static std::span<const ColumnMap<clsDepositParameter>> columns();

@@ -73,7 +73,7 @@ frmDepositParameter::frmDepositParameter(Context& context, QWidget* parent)
     grdForfeitCosts->setMinimumHeight(120);
     auto* costsLabel = new QLabel(QStringLiteral("Forfeit C&osts :"), this);
     costsLabel->setBuddy(grdForfeitCosts);
-    QPushButton* addCost = button(this, "cmdAddForfeitCost", QStringLiteral("A&dd Cost"));
+    QPushButton* addCost = button(this, "cmdAddForfeitCost", QStringLiteral("Ne&w Cost"));
     QPushButton* removeCost = button(this, "cmdRemoveForfeitCost", QStringLiteral("Remo&ve Cost"));
     connect(addCost, &QPushButton::clicked, this, &frmDepositParameter::addForfeitCost);
     connect(removeCost, &QPushButton::clicked, this, &frmDepositParameter::removeForfeitCost);

@@ -198,6 +198,8 @@ TEST_P(ContractDeposits, TheStandardForfeitCostsAreSavedWithTheDepositSettings)
         line.Remarks = QStringLiteral("on forfeit");
         return line;
     };
+    for (const char* rate : {"CLEAN", "ADMIN", "FUEL", "REPAIR"})
+        addRate(QString::fromLatin1(rate), QStringLiteral("10"));
     clsDepositParameter settings(*context);
     settings.Load();
     EXPECT_EQ(settings.ForfeitCosts.Count(), 0);
@@ -224,8 +226,8 @@ TEST_P(ContractDeposits, TheStandardForfeitCostsAreSavedWithTheDepositSettings)
     EXPECT_EQ(count(QStringLiteral("ContractDepositForfeitAddCosts")), 2);
 
     // Refused lines write nothing, neither the settings nor the costs.
-    for (const auto& [rate, qty, amount] :
-         {std::tuple{"", "1", "10"}, std::tuple{"FUEL", "-1", "10"}, std::tuple{"FUEL", "1", "-10"}}) {
+    for (const auto& [rate, qty, amount] : {std::tuple{"", "1", "10"}, std::tuple{"NOSUCH", "1", "10"},
+                                            std::tuple{"FUEL", "-1", "10"}, std::tuple{"FUEL", "1", "-10"}}) {
         clsDepositParameter bad = loaded;
         bad.ControlAcc = QStringLiteral("changed");
         clsContractAddCost line = cost(rate, amount);
@@ -233,6 +235,7 @@ TEST_P(ContractDeposits, TheStandardForfeitCostsAreSavedWithTheDepositSettings)
         bad.ForfeitCosts.Add(line);
         EXPECT_THROW(bad.Save(), Refusal) << rate << qty << amount;
     }
+    EXPECT_EQ(count(QStringLiteral("ContractDepositForfeitAddCosts")), 2);
 
     // The costs are the same whichever accounting package's settings are read.
     context->gAccountingInterface = AccountingInterface::Xero;

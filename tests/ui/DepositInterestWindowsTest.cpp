@@ -94,6 +94,8 @@ TEST_P(DepositInterestWindows, TheDepositSettingsWindowShowsAndSavesEveryField)
 
 TEST_P(DepositInterestWindows, TheForfeitCostsAreEditedWithTheDepositSettings)
 {
+    addRate(QStringLiteral("CLEAN"), QStringLiteral("150"));
+    addRate(QStringLiteral("ADMIN"), QStringLiteral("20"));
     {
         frmDepositParameter form(*context);
         EXPECT_EQ(form.grdForfeitCosts->rowCount(), 0);
