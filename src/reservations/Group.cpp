@@ -40,26 +40,30 @@ QString dayText(const QDate& date)
     return date.toString(QStringLiteral("d MMM yyyy"));
 }
 
-// The members whose status the save is about to change.
-QList<qint64> membersLeaving(clsGroupReservation& group, const QString& status)
+// The positions of the members whose status the save is about to change; a save keeps
+// the members in their order, new ones included.
+QList<int> membersLeaving(clsGroupReservation& group, const QString& status)
 {
-    QList<qint64> numbers;
-    for (const clsReservation& r : group.Reservations())
-        if (r.Status() != status)
-            numbers << r.BookingNumber;
-    return numbers;
+    QList<int> positions;
+    collReservations& members = group.Reservations();
+    for (int i = 0; i < members.Count(); ++i)
+        if (members.Item(i).Status() != status)
+            positions << i;
+    return positions;
 }
 
 // After the group's save: each changed member's invoice is posted as its own status change
 // posts it. The change stands; the failures are told in one message.
-void postMemberInvoices(Context& context, clsGroupReservation& group, const QList<qint64>& changed)
+void postMemberInvoices(Context& context, clsGroupReservation& group, const QList<int>& changed)
 {
     if (!StatusPostsInvoice(group.Status))
         return;
     QStringList failures;
-    for (clsReservation& r : group.Reservations()) {
-        if (!changed.contains(r.BookingNumber))
+    collReservations& members = group.Reservations();
+    for (int i : changed) {
+        if (i >= members.Count())
             continue;
+        clsReservation& r = members.Item(i);
         try {
             PostStatusInvoice(context, r, group.Status);
         } catch (const Error& e) {
@@ -582,10 +586,8 @@ bool ChangeGroupStatus(Context& context, clsGroupReservation& group, int statusI
         }
     }
     work.Status = target;
-    const QList<qint64> changed = membersLeaving(work, target);
-    work.Save();
+    SaveGroup(context, work);
     group = std::move(work);
-    postMemberInvoices(context, group, changed);
     return true;
 }
 
@@ -593,11 +595,15 @@ void AddReservationToGroup(Context& context, clsGroupReservation& group, const c
 {
     clsGroupReservation work = group;
     work.AddReservation(reservation);
-    const bool changed = reservation.Status() != work.Status;
-    work.Save();
+    SaveGroup(context, work);
     group = std::move(work);
-    if (changed)
-        postMemberInvoices(context, group, {reservation.BookingNumber});
+}
+
+void SaveGroup(Context& context, clsGroupReservation& group)
+{
+    const QList<int> changed = membersLeaving(group, group.Status);
+    group.Save();
+    postMemberInvoices(context, group, changed);
 }
 
 qint64 GetLastGroupNumber(Connection& connection)

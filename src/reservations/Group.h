@@ -192,6 +192,11 @@ bool ChangeGroupStatus(Context& context, clsGroupReservation& group, int statusI
 // effects of a status change (the invoice of On Rent and Confirmed posted after the save).
 void AddReservationToGroup(Context& context, clsGroupReservation& group, const clsReservation& reservation);
 
+// Saves the group (Save), then posts the invoice of every member whose status the save
+// changed, new members among them, when the status posts one, as a status change posts
+// it; failures are told, the save stands. The group window and the commands above save so.
+void SaveGroup(Context& context, clsGroupReservation& group);
+
 // 0 when there are none.
 qint64 GetLastGroupNumber(Connection& connection);
 

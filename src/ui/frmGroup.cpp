@@ -314,7 +314,7 @@ void frmGroup::save()
         work.DateStart = dpDateStart->date();
         work.DateEnd = dpDateEnd->date();
         work.Notes = txtNotes->toPlainText();
-        work.Save();
+        SaveGroup(m_context, work);
         // Members saved with the group now have numbers; the ticks are matched by position.
         m_arrivals->setGroupNum(work.Number);
         collGroupArrivalsList arrivals(m_context);

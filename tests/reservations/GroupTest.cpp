@@ -320,6 +320,17 @@ TEST_P(Group, EachMemberGetsTheDepositDatesAndInvoiceOfItsOwnStatusChange)
                              "Reservation %2: The accounting package is not available.")
                   .arg(a)
                   .arg(b));
+
+    // A member new to the group is posted when the save gives it the group's status; the
+    // others, already on rent, are not posted again.
+    accounting->fail = false;
+    accounting->posted.clear();
+    addItem(QStringLiteral("CAR3"), 3000);
+    g.Reservations().Add(reservation(QStringLiteral("CAR3"), QDate(2024, 3, 14), QDate(2024, 3, 18)));
+    SaveGroup(*context, g);
+    const qint64 c = g.Reservations().Item(2).BookingNumber;
+    EXPECT_EQ(stored(c), QStringLiteral("L/1"));
+    EXPECT_EQ(accounting->posted, QList<qint64>{c});
 }
 
 TEST_P(Group, ACancelledMemberFreesTheReservationItReplaced)
@@ -437,7 +448,8 @@ TEST_P(Group, AReservationJoinsOnlyWhenItFitsTheGroup)
             EXPECT_EQ(work.Reservations().Count(), 2);
             if (QLatin1String(c.groupStatus) == QLatin1String("D")) {
                 EXPECT_EQ(column("DDatePaid", candidate.BookingNumber), QStringLiteral("2024/03/15"));
-                EXPECT_EQ(accounting->posted, QList<qint64>{candidate.BookingNumber});
+                // The group moved to Confirmed with it: its first member is posted too.
+                EXPECT_EQ(accounting->posted, (QList<qint64>{member, candidate.BookingNumber}));
             }
             // Out again, so that the next case starts from the group of one.
             work.RemoveReservation(candidate.BookingNumber);
