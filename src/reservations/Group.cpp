@@ -5,6 +5,7 @@
 #include "Context.h"
 #include "DataAccess.h"
 #include "Errors.h"
+#include "ReservationStatus.h"
 #include "Users.h"
 #include "cashiering/Transactions.h"
 
@@ -32,6 +33,51 @@ QString marks(qsizetype count)
     for (qsizetype i = 0; i < count; ++i)
         list << QStringLiteral("?");
     return list.join(QLatin1Char(','));
+}
+
+QString dayText(const QDate& date)
+{
+    return date.toString(QStringLiteral("d MMM yyyy"));
+}
+
+// The positions of the members whose status the save is about to change; a save keeps
+// the members in their order, new ones included.
+QList<int> membersLeaving(clsGroupReservation& group, const QString& status)
+{
+    QList<int> positions;
+    collReservations& members = group.Reservations();
+    for (int i = 0; i < members.Count(); ++i)
+        if (members.Item(i).Status() != status)
+            positions << i;
+    return positions;
+}
+
+// After the group's save: each changed member's invoice is posted as its own status change
+// posts it. The change stands; the failures are told in one message.
+void postMemberInvoices(Context& context, clsGroupReservation& group, const QList<int>& changed)
+{
+    if (!StatusPostsInvoice(group.Status))
+        return;
+    QStringList failures;
+    collReservations& members = group.Reservations();
+    for (int i : changed) {
+        if (i >= members.Count())
+            continue;
+        clsReservation& r = members.Item(i);
+        try {
+            PostStatusInvoice(context, r, group.Status);
+        } catch (const Error& e) {
+            failures << QStringLiteral("%1 %2: %3")
+                            .arg(context.captions().ReservationCaption())
+                            .arg(r.BookingNumber)
+                            .arg(e.message());
+        }
+    }
+    if (!failures.isEmpty())
+        context.interaction().inform(
+            QStringLiteral("The status was changed, but these invoices could not be posted:\n\n") +
+                failures.join(QLatin1Char('\n')),
+            kAppTitle, Icon::Exclamation);
 }
 
 }  // namespace
@@ -201,6 +247,70 @@ void clsGroupReservation::RemoveReservation(qint64 bookingNumber)
     }
 }
 
+void clsGroupReservation::CheckMayJoin(clsReservation& reservation)
+{
+    const clsCaptions& captions = m_context->captions();
+    const QString noun = captions.ReservationCaption();
+    const QString number =
+        reservation.BookingNumber == 0 ? QStringLiteral("new") : QString::number(reservation.BookingNumber);
+    const QString subject = noun + QLatin1Char(' ') + number;
+    const QString groupName = Number == 0 ? QStringLiteral("the new group") : QStringLiteral("group %1").arg(Number);
+    const auto refuse = [](const QString& text) {
+        throw Refusal(text, QStringLiteral("Add To Group"), Icon::Exclamation);
+    };
+    const auto caption = [&](const QString& code) {
+        const int index = StatusIndexOf(code);
+        const QString text = index < 0 ? QString() : captions.status(StatusIndex(index)).Caption;
+        return text.isEmpty() ? code : text;
+    };
+
+    if (reservation.GroupNumber != 0 && reservation.GroupNumber != Number)
+        refuse(subject + QStringLiteral(" is already part of group %1. Remove it from that group first.")
+                             .arg(reservation.GroupNumber));
+    for (const clsReservation& r : Reservations())
+        if (reservation.BookingNumber != 0 && r.BookingNumber == reservation.BookingNumber)
+            refuse(subject + QStringLiteral(" is already part of ") + groupName + QLatin1Char('.'));
+    if (Status == kStatusCancelled || Status == kStatusTermed)
+        refuse(QStringLiteral("A group that is ") + caption(Status).toLower() +
+               QStringLiteral(" takes no new members."));
+    if (IsGroupLocked())
+        refuse(QStringLiteral("The group has been invoiced and takes no new members."));
+    const QString own = reservation.Status();
+    if (own == kStatusCancelled || own == kStatusTermed || own == kStatusPaid)
+        refuse(subject + QStringLiteral(" is ") + caption(own).toLower() +
+               QStringLiteral(" and cannot be added to a group."));
+    if (reservation.Invoiced || !reservation.InvoiceNum.trimmed().isEmpty())
+        refuse(subject + QStringLiteral(" has been invoiced on its own and cannot be added to a group."));
+    if (!ClientCode.trimmed().isEmpty() &&
+        reservation.ClientCode.trimmed().compare(ClientCode.trimmed(), Qt::CaseInsensitive) != 0)
+        refuse(subject + QStringLiteral(" is for ") + captions.CustomerCaption().toLower() + QStringLiteral(" '") +
+               reservation.ClientCode.trimmed() + QStringLiteral("', but the group is for ") +
+               captions.CustomerCaption().toLower() + QStringLiteral(" '") + ClientCode.trimmed() +
+               QStringLiteral("'."));
+    if (reservation.ArrivalDate < DateStart || reservation.DepartureDate > DateEnd)
+        refuse(subject + QStringLiteral(" runs from ") + dayText(reservation.ArrivalDate) + QStringLiteral(" to ") +
+               dayText(reservation.DepartureDate) + QStringLiteral(", outside the group's dates (") +
+               dayText(DateStart) + QStringLiteral(" to ") + dayText(DateEnd) + QStringLiteral(")."));
+    if (own != Status) {
+        const int target = StatusIndexOf(Status);
+        const clsDeposits& deposit = reservation.Deposit();
+        if (target < 0 || (reservation.GetAvailableStatuses() & (1 << target)) == 0)
+            refuse(subject + QStringLiteral(" cannot be moved from '") + caption(own) + QStringLiteral("' to '") +
+                   caption(Status) + QStringLiteral("', the status of the group."));
+        if (Status == kStatusOnRent && deposit.Raised && !deposit.Applied)
+            refuse(QStringLiteral("The deposit of ") + noun.toLower() + QLatin1Char(' ') + number +
+                   QStringLiteral(" must first be applied before it joins a group that is ") + caption(Status) +
+                   QLatin1Char('.'));
+    }
+}
+
+void clsGroupReservation::AddReservation(const clsReservation& reservation)
+{
+    clsReservation copy = reservation;
+    CheckMayJoin(copy);
+    Reservations().Add(reservation);
+}
+
 collGroupAddCosts& clsGroupReservation::AddCosts()
 {
     if (!m_addCosts) {
@@ -257,19 +367,29 @@ void clsGroupReservation::write()
     if (m_addCosts)
         m_addCosts->Save(Number);
 
+    // Each member's status change has the effects of a single reservation's.
+    const QDate today = m_context->clock().today();
     const QString removedNote = QStringLiteral("Removed from Group %1").arg(Number);
     for (clsReservation& r : m_removed) {
+        const bool cancelled = r.Status() != kStatusCancelled;
         r.setStatus(kStatusCancelled);
         r.StatusNotes = removedNote;
         r.GroupNumber = 0;
         r.Save(-1);
+        if (cancelled)
+            UndoChangeOver(*m_context, r.BookingNumber);
     }
     m_removed.Clear();
     for (clsReservation& r : *m_members) {
-        if (r.Status() != Status)
+        const bool changed = r.Status() != Status;
+        if (changed) {
+            SetStatusChangeDates(r, Status, today);
             r.setStatus(Status);
+        }
         r.GroupNumber = Number;
         r.Save(-1);
+        if (changed && Status == kStatusCancelled)
+            UndoChangeOver(*m_context, r.BookingNumber);
     }
     LogReservationUpdate(connection, 0, Number);
     m_loadedStatus = Status;
@@ -475,9 +595,24 @@ bool ChangeGroupStatus(Context& context, clsGroupReservation& group, int statusI
         }
     }
     work.Status = target;
-    work.Save();
+    SaveGroup(context, work);
     group = std::move(work);
     return true;
+}
+
+void AddReservationToGroup(Context& context, clsGroupReservation& group, const clsReservation& reservation)
+{
+    clsGroupReservation work = group;
+    work.AddReservation(reservation);
+    SaveGroup(context, work);
+    group = std::move(work);
+}
+
+void SaveGroup(Context& context, clsGroupReservation& group)
+{
+    const QList<int> changed = membersLeaving(group, group.Status);
+    group.Save();
+    postMemberInvoices(context, group, changed);
 }
 
 qint64 GetLastGroupNumber(Connection& connection)

@@ -114,6 +114,16 @@ public:
     void RemoveReservation(qint64 bookingNumber);
     const collReservations& RemovedReservations() const { return m_removed; }
 
+    // The checks before a reservation joins the group, in order; the first that fails throws
+    // Refusal with its reason: the reservation is in another group or already a member; the
+    // group is cancelled, termed or invoiced; the reservation is cancelled, termed, paid or
+    // invoiced on its own; it is for another customer; its days fall outside the group's; it
+    // cannot be moved to the group's status (the reservation's own status rules, and an
+    // unapplied deposit before On Rent).
+    void CheckMayJoin(clsReservation& reservation);
+    // Adds the reservation to the members after CheckMayJoin; written on the next save.
+    void AddReservation(const clsReservation& reservation);
+
     collGroupAddCosts& AddCosts();
 
     // Invoiced: by its own invoice number or by the Xero export.
@@ -176,6 +186,16 @@ private:
 // the Termed checks) or a refused save throws Refusal and nothing changes. The
 // group takes the saved values only when the change is saved.
 bool ChangeGroupStatus(Context& context, clsGroupReservation& group, int statusIndex);
+
+// The chart's "Add To Group": the reservation joins the group, refused as CheckMayJoin
+// refuses, and the group is saved, so the reservation takes the group's status with the
+// effects of a status change (the invoice of On Rent and Confirmed posted after the save).
+void AddReservationToGroup(Context& context, clsGroupReservation& group, const clsReservation& reservation);
+
+// Saves the group (Save), then posts the invoice of every member whose status the save
+// changed, new members among them, when the status posts one, as a status change posts
+// it; failures are told, the save stands. The group window and the commands above save so.
+void SaveGroup(Context& context, clsGroupReservation& group);
 
 // 0 when there are none.
 qint64 GetLastGroupNumber(Connection& connection);

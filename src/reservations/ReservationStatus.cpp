@@ -92,9 +92,34 @@ bool askReadingOut(Context& context, clsReservation& reservation, std::optional<
     }
 }
 
-// The replacement of a change-over is cancelled: the replaced reservation is free again.
-void undoChangeOver(Context& context, Connection& connection, qint64 replacementNumber)
+}  // namespace
+
+bool SupervisorConfirms(Context& context)
 {
+    Interaction& ui = context.interaction();
+    for (;;) {
+        const std::optional<QString> password =
+            ui.askPassword(QStringLiteral("Supervisor Password :"), QStringLiteral("Supervisor Confirmation"));
+        if (!password)
+            return false;
+        const SupervisorConfirmation result = ConfirmSupervisor(context, *password);
+        if (result.ValidSupervisor)
+            return true;
+        ui.inform(result.message, kAppTitle, result.icon);
+    }
+}
+
+void SetStatusChangeDates(clsReservation& reservation, const QString& target, const QDate& today)
+{
+    if (target == kStatusOnRent && reservation.DDateApplied.isEmpty())
+        reservation.DDateApplied = dateText(today);
+    if (target == kStatusConfirmed && reservation.DDatePaid.isEmpty())
+        reservation.DDatePaid = dateText(today);
+}
+
+void UndoChangeOver(Context& context, qint64 replacementNumber)
+{
+    Connection& connection = context.connection();
     std::vector<qint64> replaced;
     {
         Recordset rs = connection.OpenRecordset(
@@ -114,21 +139,16 @@ void undoChangeOver(Context& context, Connection& connection, qint64 replacement
                               {replacementNumber});
 }
 
-}  // namespace
-
-bool SupervisorConfirms(Context& context)
+bool StatusPostsInvoice(const QString& target)
 {
-    Interaction& ui = context.interaction();
-    for (;;) {
-        const std::optional<QString> password =
-            ui.askPassword(QStringLiteral("Supervisor Password :"), QStringLiteral("Supervisor Confirmation"));
-        if (!password)
-            return false;
-        const SupervisorConfirmation result = ConfirmSupervisor(context, *password);
-        if (result.ValidSupervisor)
-            return true;
-        ui.inform(result.message, kAppTitle, result.icon);
-    }
+    return target == kStatusOnRent || target == kStatusConfirmed;
+}
+
+void PostStatusInvoice(Context& context, clsReservation& reservation, const QString& target)
+{
+    const std::shared_ptr<ReservationAccounting> accounting = context.service<ReservationAccounting>();
+    if (accounting && StatusPostsInvoice(target))
+        accounting->PostCustomerInvoice(reservation);
 }
 
 bool ChangeReservationStatus(Context& context, clsReservation& reservation, int statusIndex, const QString& notes)
@@ -194,10 +214,7 @@ bool ChangeReservationStatus(Context& context, clsReservation& reservation, int 
             return false;
         statusNotes = *reason;
     }
-    if (target == kStatusOnRent && work.DDateApplied.isEmpty())
-        work.DDateApplied = dateText(today);
-    if (target == kStatusConfirmed && work.DDatePaid.isEmpty())
-        work.DDatePaid = dateText(today);
+    SetStatusChangeDates(work, target, today);
     work.setStatus(target);
     if (readingOut)
         work.KMOut = *readingOut;
@@ -209,18 +226,15 @@ bool ChangeReservationStatus(Context& context, clsReservation& reservation, int 
         saved.emplace(work);
         saved->Save(-1);
         if (target == kStatusCancelled)
-            undoChangeOver(context, connection, saved->BookingNumber);
+            UndoChangeOver(context, saved->BookingNumber);
     });
     reservation = std::move(*saved);
 
-    const std::shared_ptr<ReservationAccounting> accounting = context.service<ReservationAccounting>();
-    if ((target == kStatusOnRent || target == kStatusConfirmed) && accounting) {
-        // The change stands; a failed posting is reported for the user to post again.
-        try {
-            accounting->PostCustomerInvoice(reservation);
-        } catch (const Error& e) {
-            showError(ui, e);
-        }
+    // The change stands; a failed posting is reported for the user to post again.
+    try {
+        PostStatusInvoice(context, reservation, target);
+    } catch (const Error& e) {
+        showError(ui, e);
     }
     return true;
 }

@@ -8,6 +8,8 @@
 #include "frmChangeOver.h"
 #include "frmDetailsVehicle.h"
 #include "frmFindReservation.h"
+#include "frmGroup.h"
+#include "reservations/Group.h"
 #include "reservations/Reservation.h"
 
 #include <QMenu>
@@ -37,6 +39,9 @@ ReservationsMenu::ReservationsMenu(Context& context, QMenuBar* menuBar, QWidget*
     m_menu->addSeparator();
     add("mnuAvailability", QStringLiteral("List Of &Availability..."), &ReservationsMenu::ListOfAvailability);
     add("mnuChangeOver", QStringLiteral("Record &Change-Over..."), &ReservationsMenu::RecordChangeOver);
+    m_menu->addSeparator();
+    add("mnuNewGroup", QStringLiteral("New &Group..."), &ReservationsMenu::NewGroup);
+    add("mnuOpenGroup", QStringLiteral("Open Gro&up..."), &ReservationsMenu::OpenGroup);
     m_menu->addSeparator();
     connect(m_menu, &QMenu::aboutToShow, this, [this] {
         for (QAction* action : m_menu->actions())
@@ -76,6 +81,36 @@ void ReservationsMenu::RecordChangeOver()
         return;
     try {
         frmChangeOver(m_context, number, m_window).exec();
+    } catch (const Error& e) {
+        showError(m_context.interaction(), e);
+    }
+}
+
+void ReservationsMenu::NewGroup()
+{
+    if (!chartRightOrTell())
+        return;
+    try {
+        frmGroup(m_context, 0, m_window).exec();
+    } catch (const Error& e) {
+        showError(m_context.interaction(), e);
+    }
+}
+
+void ReservationsMenu::OpenGroup()
+{
+    if (!chartRightOrTell())
+        return;
+    const std::optional<QString> text = m_context.interaction().askText(QStringLiteral("Group number ?"), kAppTitle);
+    if (!text || text->trimmed().isEmpty())
+        return;
+    bool ok = false;
+    const qint64 number = text->trimmed().toLongLong(&ok);
+    try {
+        clsGroupReservation group(m_context);
+        if (!ok || number <= 0 || !group.LoadFromId(number))
+            throw Refusal(QStringLiteral("There is no group %1.").arg(text->trimmed()));
+        frmGroup(m_context, number, m_window).exec();
     } catch (const Error& e) {
         showError(m_context.interaction(), e);
     }

@@ -12,7 +12,7 @@ class Context;
 
 // The Reservations menu of the main window: a new or stored reservation in its
 // window, the search for reservations, the list of free items for a period, and the change-over of a running
-// hire to another item.
+// hire to another item, and the group window.
 class ReservationsMenu : public QObject {
     Q_OBJECT
 public:
@@ -25,6 +25,9 @@ public:
     void FindReservation();
     void ListOfAvailability();
     void RecordChangeOver();
+    void NewGroup();
+    // Asks for the group's number and opens it.
+    void OpenGroup();
 
 private:
     // Asks for the number of a stored reservation; 0 when there is none (the user is told).

@@ -5,6 +5,8 @@
 
 #include <QDialog>
 
+class QTableWidget;
+
 namespace rvh {
 
 class Context;
@@ -18,7 +20,16 @@ public:
     // Saves the settings and closes; false (after telling the user) when refused.
     bool save();
 
+    // The standard forfeit costs: rate, quantity, amount and remarks per line.
+    QTableWidget* grdForfeitCosts;
+
 private:
+    void showForfeitCosts();
+    void addForfeitCost();
+    void removeForfeitCost();
+    // The grid's lines into the settings; false (the user told which cell) when one is no number.
+    bool readForfeitCosts(clsDepositParameter& settings);
+
     Context& m_context;
     clsDepositParameter m_settings;
     FieldBindings<clsDepositParameter> m_fields;

@@ -9,6 +9,7 @@
 #include "frmChangeOver.h"
 #include "frmGridItem.h"
 #include "frmGroup.h"
+#include "frmGroupDocuments.h"
 #include "frmRecordDamage.h"
 #include "frmRefundCharges.h"
 #include "frmReversePayment.h"
@@ -20,6 +21,7 @@
 
 #include <QPainter>
 #include <QRect>
+#include <QTextDocument>
 #include <algorithm>
 #include <memory>
 #include <optional>
@@ -149,6 +151,32 @@ std::vector<ChartMenuEntry> chartMenuEntries(const Context& context)
     viewGroup.enabled = inGroup;
     viewGroup.run = [](ChartCommand& c) { frmGroup(c.context, c.reservation.GroupNumber, &c.chart).exec(); };
     entries.push_back(std::move(viewGroup));
+    // The group's documents, shown for printing as the reservation's are.
+    const struct {
+        const char* name;
+        const char* caption;
+        GroupDocument kind;
+    } groupDocuments[] = {
+        {"mnuViewGroupStatement", "View Group &Statement", GroupDocument::Statement},
+        {"mnuViewGroupQuote", "View Group &Quote", GroupDocument::Quote},
+        {"mnuViewGroupProForma", "View Group Pro-Forma &Invoice", GroupDocument::ProForma},
+        {"mnuGroupArrivalsList", "Group Arrivals &List", GroupDocument::ArrivalsList},
+    };
+    for (const auto& d : groupDocuments) {
+        ChartMenuEntry e;
+        e.objectName = QLatin1String(d.name);
+        e.caption = QString::fromUtf8(d.caption);
+        e.submenu = groupMenu;
+        e.enabled = inGroup;
+        e.run = [loadGroup, kind = d.kind](ChartCommand& c) {
+            clsGroupReservation group = loadGroup(c);
+            const GroupDocumentText text = GroupDocumentOf(c.context, group, kind);
+            QTextDocument document;
+            document.setHtml(text.html);
+            c.chart.showDocument(text.title, document);
+        };
+        entries.push_back(std::move(e));
+    }
     // A new group of this reservation alone, for the customer and the reservation's days.
     ChartMenuEntry newGroup;
     newGroup.objectName = QStringLiteral("mnuNewGroup");
@@ -184,8 +212,7 @@ std::vector<ChartMenuEntry> chartMenuEntries(const Context& context)
         clsGroupReservation group(c.context);
         if (!ok || number <= 0 || !group.LoadFromId(number))
             throw Refusal(QStringLiteral("There is no group %1.").arg(text->trimmed()));
-        group.Reservations().Add(c.reservation);
-        group.Save();
+        AddReservationToGroup(c.context, group, c.reservation);
     };
     entries.push_back(std::move(addToGroup));
     // Cancels the reservation as it leaves its group.

@@ -4,6 +4,8 @@
 #include "Context.h"
 #include "Errors.h"
 #include "ctlAddCosts.h"
+#include "customers/Customer.h"
+#include "frmSearchCustomer.h"
 #include "reservations/Group.h"
 #include "reservations/Overlap.h"
 
@@ -11,11 +13,14 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 namespace rvh {
 
@@ -47,6 +52,16 @@ frmGroup::frmGroup(Context& context, qint64 groupNumber, QWidget* parent)
     txtDescription->setObjectName(QStringLiteral("txtDescription"));
     txtClientCode = new QLineEdit(m_group->ClientCode, this);
     txtClientCode->setObjectName(QStringLiteral("txtClientCode"));
+    txtClientCode->setToolTip(QStringLiteral("Enter looks the code up; F4 searches"));
+    txtClientCode->installEventFilter(this);
+    cmdSearchCustomer = new QPushButton(QStringLiteral("..."), this);
+    cmdSearchCustomer->setObjectName(QStringLiteral("cmdSearchCustomer"));
+    cmdSearchCustomer->setToolTip(QStringLiteral("Search for the customer (F4)"));
+    cmdSearchCustomer->setAutoDefault(false);
+    cmdSearchCustomer->setFixedWidth(32);
+    lblClientName = new QLabel(this);
+    lblClientName->setObjectName(QStringLiteral("lblClientName"));
+    m_clientCode = m_group->ClientCode;
     dpDateStart = dateEdit(this, "dpDateStart");
     dpDateStart->setDate(m_group->DateStart);
     dpDateEnd = dateEdit(this, "dpDateEnd");
@@ -62,7 +77,22 @@ frmGroup::frmGroup(Context& context, qint64 groupNumber, QWidget* parent)
         form->addRow(l, field);
     };
     row(QStringLiteral("&Description"), txtDescription);
-    row(QStringLiteral("C&ustomer"), txtClientCode);
+    auto* customerRow = new QHBoxLayout;
+    customerRow->addWidget(txtClientCode);
+    customerRow->addWidget(cmdSearchCustomer);
+    customerRow->addWidget(lblClientName, 1);
+    {
+        auto* l = new QLabel(QStringLiteral("C&ustomer"), this);
+        l->setBuddy(txtClientCode);
+        form->addRow(l, customerRow);
+    }
+    {
+        // The status is changed from the booking chart's group commands, which move every member.
+        const int index = StatusIndexOf(m_group->Status);
+        auto* status = new QLabel(index < 0 ? m_group->Status : context.captions().status(index).Caption, this);
+        status->setObjectName(QStringLiteral("lblStatus"));
+        form->addRow(QStringLiteral("Status"), status);
+    }
     row(QStringLiteral("&Start"), dpDateStart);
     row(QStringLiteral("E&nd"), dpDateEnd);
     row(QStringLiteral("No&tes"), txtNotes);
@@ -103,21 +133,104 @@ frmGroup::frmGroup(Context& context, qint64 groupNumber, QWidget* parent)
     setTabOrder(btnRemove, lstItems);
     setTabOrder(lstItems, btnAddItem);
 
+    connect(cmdSearchCustomer, &QPushButton::clicked, this, [this] { searchCustomer(txtClientCode->text()); });
+    connect(txtClientCode, &QLineEdit::editingFinished, this, &frmGroup::customerTyped);
     connect(dpDateStart, &QDateEdit::dateChanged, this, [this] { fillItems(); });
     connect(dpDateEnd, &QDateEdit::dateChanged, this, [this] { fillItems(); });
     connect(btnAddItem, &QPushButton::clicked, this, [this] { addItem(); });
     connect(lstItems, &QListWidget::itemDoubleClicked, this, [this] { addItem(); });
+    lstItems->installEventFilter(this);
     connect(btnRemove, &QPushButton::clicked, this, [this] { removeMember(); });
     connect(buttons, &QDialogButtonBox::accepted, this, [this] { save(); });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     grid->setColumnStretch(0, 3);
     grid->setColumnStretch(1, 2);
     resize(820, 640);
+    setTabOrder(txtClientCode, cmdSearchCustomer);
+    setTabOrder(cmdSearchCustomer, dpDateStart);
     showMembers();
     fillItems();
+    chooseCustomer(m_group->ClientCode);
 }
 
 frmGroup::~frmGroup() = default;
+
+bool frmGroup::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == txtClientCode && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        // Enter looks the code up here instead of saving the group.
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            customerTyped();
+            return true;
+        }
+        if (key == Qt::Key_F4) {
+            searchCustomer(txtClientCode->text());
+            return true;
+        }
+    }
+    // Enter on a free item adds it rather than saving the group.
+    if (watched == lstItems && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            addItem();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmGroup::customerTyped()
+{
+    const QString code = txtClientCode->text().trimmed();
+    if (code.compare(m_clientCode, Qt::CaseInsensitive) == 0)
+        return;
+    if (code.isEmpty()) {
+        chooseCustomer(QString());
+        return;
+    }
+    try {
+        clsCustomer customer(m_context);
+        if (customer.LoadFromId(code)) {
+            chooseCustomer(customer.Number.isEmpty() ? code : customer.Number);
+            return;
+        }
+    } catch (const Error& e) {
+        showError(m_context.interaction(), e);
+        txtClientCode->setText(m_clientCode);
+        return;
+    }
+    searchCustomer(code);
+}
+
+void frmGroup::searchCustomer(const QString& typed)
+{
+    // The code field loses its focus to the search window: that is no new code typed.
+    const QSignalBlocker quiet(txtClientCode);
+    frmSearchCustomer search(m_context, this);
+    search.setSelectMode(true);
+    search.txtSearch->setText(typed.trimmed());
+    if (search.exec() == QDialog::Accepted && !search.SelectedCode.isEmpty())
+        chooseCustomer(search.SelectedCode);
+    else
+        txtClientCode->setText(m_clientCode);
+}
+
+void frmGroup::chooseCustomer(const QString& code)
+{
+    QString name;
+    try {
+        clsCustomer customer(m_context);
+        if (!code.isEmpty() && customer.LoadFromId(code))
+            name = customer.Description;
+    } catch (const Error& e) {
+        showError(m_context.interaction(), e);
+    }
+    m_clientCode = code;
+    txtClientCode->setText(code);
+    lblClientName->setText(name);
+    costs->setCustomer(code);
+}
 
 void frmGroup::showMembers()
 {
@@ -162,7 +275,8 @@ void frmGroup::addItem()
         return;
     clsReservation r(m_context);
     r.ItemCode = chosen->data(Qt::UserRole).toString();
-    r.ClientCode = txtClientCode->text().trimmed();
+    r.ClientCode = m_clientCode;
+    r.ClientDescription = lblClientName->text();
     r.ArrivalDate = dpDateStart->date();
     r.DepartureDate = dpDateEnd->date();
     m_group->Reservations().Add(r);
@@ -196,11 +310,11 @@ void frmGroup::save()
     try {
         clsGroupReservation work = *m_group;
         work.Description = txtDescription->text().trimmed();
-        work.ClientCode = txtClientCode->text().trimmed();
+        work.ClientCode = m_clientCode;
         work.DateStart = dpDateStart->date();
         work.DateEnd = dpDateEnd->date();
         work.Notes = txtNotes->toPlainText();
-        work.Save();
+        SaveGroup(m_context, work);
         // Members saved with the group now have numbers; the ticks are matched by position.
         m_arrivals->setGroupNum(work.Number);
         collGroupArrivalsList arrivals(m_context);

@@ -8,6 +8,7 @@
 #include <memory>
 
 class QDateEdit;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
@@ -30,7 +31,10 @@ public:
     const clsGroupReservation& group() const { return *m_group; }
 
     QLineEdit* txtDescription;
+    // Enter looks the code up, F4 or the button opens the customer search.
     QLineEdit* txtClientCode;
+    QPushButton* cmdSearchCustomer;
+    QLabel* lblClientName;
     QDateEdit* dpDateStart;
     QDateEdit* dpDateEnd;
     QPlainTextEdit* txtNotes;
@@ -40,7 +44,13 @@ public:
     QPushButton* btnRemove;
     ctlAddCosts* costs;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void customerTyped();
+    void searchCustomer(const QString& typed);
+    void chooseCustomer(const QString& code);
     void showMembers();
     void fillItems();
     void addItem();
@@ -50,6 +60,7 @@ private:
     Context& m_context;
     std::unique_ptr<clsGroupReservation> m_group;
     std::unique_ptr<collGroupArrivalsList> m_arrivals;
+    QString m_clientCode;  // the customer chosen, as stored
 };
 
 }  // namespace rvh

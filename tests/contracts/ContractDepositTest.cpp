@@ -188,6 +188,70 @@ TEST_P(ContractDeposits, ForfeitCostsAreKeptInTheirOwnTableUnderTheContract)
     EXPECT_EQ(count(QStringLiteral("ContractAdditionalCosts")), 0);
 }
 
+TEST_P(ContractDeposits, TheStandardForfeitCostsAreSavedWithTheDepositSettings)
+{
+    const auto cost = [](const char* rate, const char* amount) {
+        clsContractAddCost line;
+        line.Rate = QString::fromLatin1(rate);
+        line.Qty = money("1");
+        line.Amount = money(amount);
+        line.Remarks = QStringLiteral("on forfeit");
+        return line;
+    };
+    for (const char* rate : {"CLEAN", "ADMIN", "FUEL", "REPAIR"})
+        addRate(QString::fromLatin1(rate), QStringLiteral("10"));
+    clsDepositParameter settings(*context);
+    settings.Load();
+    EXPECT_EQ(settings.ForfeitCosts.Count(), 0);
+    settings.ControlAcc = QStringLiteral("8400/000");
+    settings.ForfeitCosts.Add(cost("CLEAN", "150"));
+    settings.ForfeitCosts.Add(cost("ADMIN", "75.50"));
+    settings.Save();
+    EXPECT_NE(settings.ForfeitCosts.Item(0).Id, 0);
+    // A contract's own forfeit lines are not the standard ones.
+    collContractDepForfAC ofContract;
+    ofContract.Add(cost("REPAIR", "900"));
+    ofContract.Save(connection(), 7);
+
+    clsDepositParameter loaded(*context);
+    loaded.Load();
+    ASSERT_EQ(loaded.ForfeitCosts.Count(), 2);
+    EXPECT_EQ(loaded.ForfeitCosts.Item(1).Rate, QStringLiteral("ADMIN"));
+    EXPECT_EQ(loaded.ForfeitCosts.Item(1).Amount, money("75.50"));
+    EXPECT_EQ(loaded.ForfeitCosts.Item(1).Remarks, QStringLiteral("on forfeit"));
+    loaded.ForfeitCosts.Remove(0);
+    loaded.ForfeitCosts.Item(0).Qty = money("2");
+    loaded.Save();
+    loaded.Save();  // saving again writes no second copy
+    EXPECT_EQ(count(QStringLiteral("ContractDepositForfeitAddCosts")), 2);
+
+    // Refused lines write nothing, neither the settings nor the costs.
+    for (const auto& [rate, qty, amount] : {std::tuple{"", "1", "10"}, std::tuple{"NOSUCH", "1", "10"},
+                                            std::tuple{"FUEL", "-1", "10"}, std::tuple{"FUEL", "1", "-10"}}) {
+        clsDepositParameter bad = loaded;
+        bad.ControlAcc = QStringLiteral("changed");
+        clsContractAddCost line = cost(rate, amount);
+        line.Qty = money(qty);
+        bad.ForfeitCosts.Add(line);
+        EXPECT_THROW(bad.Save(), Refusal) << rate << qty << amount;
+    }
+    EXPECT_EQ(count(QStringLiteral("ContractDepositForfeitAddCosts")), 2);
+
+    // The costs are the same whichever accounting package's settings are read.
+    context->gAccountingInterface = AccountingInterface::Xero;
+    clsDepositParameter xero(*context);
+    xero.Load();
+    EXPECT_TRUE(xero.ControlAcc.isEmpty());
+    ASSERT_EQ(xero.ForfeitCosts.Count(), 1);
+    EXPECT_EQ(xero.ForfeitCosts.Item(0).Rate, QStringLiteral("ADMIN"));
+    EXPECT_EQ(xero.ForfeitCosts.Item(0).Qty, money("2"));
+    context->gAccountingInterface = AccountingInterface::None;
+    clsDepositParameter again(*context);
+    again.Load();
+    EXPECT_EQ(again.ControlAcc, QStringLiteral("8400/000"));
+    EXPECT_EQ(count(QStringLiteral("ContractDepositForfeitAddCosts"), QStringLiteral("ContractNum = 0")), 1);
+}
+
 RVH_INSTANTIATE_DATABASE_TEST(ContractDeposits);
 
 }  // namespace

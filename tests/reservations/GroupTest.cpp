@@ -1,7 +1,9 @@
 #include "ColumnMapTesting.h"
 #include "ReservationTestSupport.h"
 #include "cashiering/Transactions.h"
+#include "reservations/ChangeOver.h"
 #include "reservations/Group.h"
+#include "reservations/ReservationAccounting.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +19,19 @@ int maskOf(const QString& codes)
         mask |= 1 << StatusIndexOf(QString(c));
     return mask;
 }
+
+// Records the invoices posted; fails when asked to.
+class RecordingAccounting : public ReservationAccounting {
+public:
+    void PostCustomerInvoice(clsReservation& reservation) override
+    {
+        if (fail)
+            throw Error(QStringLiteral("The accounting package is not available."));
+        posted << reservation.BookingNumber;
+    }
+    QList<qint64> posted;
+    bool fail = false;
+};
 
 class Group : public ReservationTest {
 protected:
@@ -63,6 +78,28 @@ protected:
         d.Amount = *Money::parse(QStringLiteral("500"));
         d.AmountPaid = *Money::parse(QString::fromLatin1(paid));
     }
+    QString column(const char* name, qint64 booking)
+    {
+        return db()
+            .OpenRecordset(QStringLiteral("SELECT %1 FROM Bookings WHERE BookingNumber = ?").arg(QLatin1String(name)),
+                           {booking})
+            .field(0)
+            .toString();
+    }
+    // The refusal's text, or an empty text (and a failure of the test) when nothing was refused.
+    template <typename F>
+    static QString refusalOf(F&& action)
+    {
+        try {
+            action();
+        } catch (const Refusal& e) {
+            return e.message();
+        }
+        ADD_FAILURE() << "nothing was refused";
+        return QString();
+    }
+
+    std::shared_ptr<RecordingAccounting> accounting = std::make_shared<RecordingAccounting>();
 };
 
 TEST_P(Group, EveryColumnIsStoredAndReadBack)
@@ -249,6 +286,188 @@ TEST_P(Group, CancellingRefundsPaidDepositsAfterTheQuestion)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Bookings WHERE Status = 'C' AND GroupNumber = 1")), 2);
     // Only the deposit with a payment is refunded.
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Deposits WHERE Refunded = TRUE")), 1);
+}
+
+TEST_P(Group, EachMemberGetsTheDepositDatesAndInvoiceOfItsOwnStatusChange)
+{
+    context->setService<ReservationAccounting>(accounting);
+    clsGroupReservation g = storedGroup([](clsReservation& r) {
+        if (r.ItemCode == QStringLiteral("CAR1"))
+            r.DDatePaid = QStringLiteral("2024/01/02");
+    });
+    const qint64 a = g.Reservations().Item(0).BookingNumber;
+    const qint64 b = g.Reservations().Item(1).BookingNumber;
+
+    ASSERT_TRUE(ChangeGroupStatus(*context, g, StatusConfirmed));
+    EXPECT_EQ(column("DDatePaid", a), QStringLiteral("2024/01/02"));  // set once, kept
+    EXPECT_EQ(column("DDatePaid", b), QStringLiteral("2024/03/15"));
+    EXPECT_EQ(column("DDateApplied", b), QString());
+    EXPECT_EQ(accounting->posted, (QList<qint64>{a, b}));
+
+    ASSERT_TRUE(ChangeGroupStatus(*context, g, StatusProvisional));
+    EXPECT_EQ(accounting->posted.size(), 2);  // Provisional posts nothing
+
+    // A failed posting leaves the change standing and is told once for every member.
+    accounting->fail = true;
+    ASSERT_TRUE(ChangeGroupStatus(*context, g, StatusOnRent));
+    EXPECT_EQ(stored(a), QStringLiteral("L/1"));
+    EXPECT_EQ(column("DDateApplied", a), QStringLiteral("2024/03/15"));
+    EXPECT_EQ(column("DDateApplied", b), QStringLiteral("2024/03/15"));
+    EXPECT_EQ(g.Reservations().Item(1).DDateApplied, QStringLiteral("2024/03/15"));
+    EXPECT_EQ(interaction.log().last().message,
+              QStringLiteral("The status was changed, but these invoices could not be posted:\n\n"
+                             "Reservation %1: The accounting package is not available.\n"
+                             "Reservation %2: The accounting package is not available.")
+                  .arg(a)
+                  .arg(b));
+
+    // A member new to the group is posted when the save gives it the group's status; the
+    // others, already on rent, are not posted again.
+    accounting->fail = false;
+    accounting->posted.clear();
+    addItem(QStringLiteral("CAR3"), 3000);
+    g.Reservations().Add(reservation(QStringLiteral("CAR3"), QDate(2024, 3, 14), QDate(2024, 3, 18)));
+    SaveGroup(*context, g);
+    const qint64 c = g.Reservations().Item(2).BookingNumber;
+    EXPECT_EQ(stored(c), QStringLiteral("L/1"));
+    EXPECT_EQ(accounting->posted, QList<qint64>{c});
+}
+
+TEST_P(Group, ACancelledMemberFreesTheReservationItReplaced)
+{
+    for (const bool byRemoval : {false, true}) {
+        SCOPED_TRACE(byRemoval ? "removed from the group" : "group cancelled");
+        for (const char* table : {"ChangeOvers", "Bookings", "Groups"})
+            db().ExecuteSql(QStringLiteral("DELETE FROM ") + QString::fromLatin1(table));
+        const qint64 original = saved(QStringLiteral("CAR1"), QDate(2024, 3, 14), QDate(2024, 3, 18), "L");
+        ChangeOverRequest request;
+        request.BookingNumber = original;
+        request.ReplacementItem = QStringLiteral("CAR2");
+        request.ChangeOverDate = QDate(2024, 3, 16);
+        request.ChangeOverTime = QTime(12, 0);
+        request.KMIn = 1100;
+        const qint64 replacement = ChangeOver(*context, request);
+        ASSERT_EQ(column("ReplacedBy", original), QString::number(replacement));
+
+        clsGroupReservation g(*context);
+        clsReservation member(*context);
+        ASSERT_TRUE(member.LoadFromId(replacement));
+        g.Status = QStringLiteral("L");
+        g.Reservations().Add(member);
+        g.Save();
+        if (byRemoval) {
+            g.RemoveReservation(replacement);
+            g.Save();
+        } else {
+            ASSERT_TRUE(ChangeGroupStatus(*context, g, StatusCancelled));
+        }
+        EXPECT_EQ(column("Status", replacement), QStringLiteral("C"));
+        EXPECT_EQ(column("ReplacedBy", original), QStringLiteral("0"));
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ChangeOvers")), 0);
+    }
+}
+
+TEST_P(Group, AReservationJoinsOnlyWhenItFitsTheGroup)
+{
+    context->setService<ReservationAccounting>(accounting);
+    openShift();
+    clsGroupReservation g(*context);
+    g.ClientCode = QStringLiteral("ACME");
+    g.DateStart = QDate(2024, 3, 14);
+    g.DateEnd = QDate(2024, 3, 18);
+    {
+        clsReservation first = reservation(QStringLiteral("CAR1"), QDate(2024, 3, 14), QDate(2024, 3, 18));
+        first.ClientCode = QStringLiteral("ACME");
+        first.Save();
+        g.AddReservation(first);
+    }
+    g.Save();
+    const qint64 member = g.Reservations().Item(0).BookingNumber;
+
+    struct Case {
+        const char* name;
+        const char* groupStatus;
+        std::function<void(clsGroupReservation&)> setGroup;
+        std::function<void(clsReservation&)> set;
+        const char* refusal;  // %1: the candidate's number; null: it joins
+    };
+    const auto none = [](auto&) {};
+    const Case cases[] = {
+        {"fits", "P", none, none, nullptr},
+        {"customer in other case, inner days", "P", none,
+         [](clsReservation& r) {
+             r.ClientCode = QStringLiteral("acme");
+             r.ArrivalDate = QDate(2024, 3, 15);
+             r.DepartureDate = QDate(2024, 3, 16);
+         },
+         nullptr},
+        {"takes the group's status", "D", none, none, nullptr},
+        {"in another group", "P", none, [](clsReservation& r) { r.GroupNumber = 9; },
+         "Reservation %1 is already part of group 9. Remove it from that group first."},
+        {"cancelled", "P", none, [](clsReservation& r) { r.setStatus(QStringLiteral("C")); },
+         "Reservation %1 is cancelled and cannot be added to a group."},
+        {"termed", "P", none, [](clsReservation& r) { r.setStatus(QStringLiteral("A")); },
+         "Reservation %1 is termed and cannot be added to a group."},
+        {"invoiced on its own", "P", none, [](clsReservation& r) { r.InvoiceNum = QStringLiteral("INV7"); },
+         "Reservation %1 has been invoiced on its own and cannot be added to a group."},
+        {"another customer", "P", none, [](clsReservation& r) { r.ClientCode = QStringLiteral("BETA"); },
+         "Reservation %1 is for customer 'BETA', but the group is for customer 'ACME'."},
+        {"starts before the group", "P", none, [](clsReservation& r) { r.ArrivalDate = QDate(2024, 3, 13); },
+         "Reservation %1 runs from 13 Mar 2024 to 18 Mar 2024, outside the group's dates (14 Mar 2024 to 18 Mar "
+         "2024)."},
+        {"cancelled group", "C", none, none, "A group that is cancelled takes no new members."},
+        {"invoiced group", "P", [](clsGroupReservation& w) { w.InvoiceNum = QStringLiteral("G1"); }, none,
+         "The group has been invoiced and takes no new members."},
+        {"deposit not paid, group confirmed", "D", none, [](clsReservation& r) { raiseDeposit(r, "0"); },
+         "Reservation %1 cannot be moved from 'Provisional' to 'Confirmed', the status of the group."},
+        {"deposit not applied, group on rent", "L", none, [](clsReservation& r) { raiseDeposit(r, "500"); },
+         "The deposit of reservation %1 must first be applied before it joins a group that is On Rent."},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString item = QStringLiteral("X%1").arg(++n);
+        addItem(item, 100);
+        clsReservation candidate = reservation(item, QDate(2024, 3, 14), QDate(2024, 3, 18));
+        candidate.ClientCode = QStringLiteral("ACME");
+        c.set(candidate);
+        const qint64 groupNumber = candidate.GroupNumber;
+        candidate.GroupNumber = 0;
+        candidate.Save();
+        candidate.GroupNumber = groupNumber;
+
+        clsGroupReservation work(*context);
+        ASSERT_TRUE(work.LoadFromId(g.Number));
+        work.Status = QString::fromLatin1(c.groupStatus);
+        c.setGroup(work);
+        const QString before = stored(member);
+        accounting->posted.clear();
+        if (!c.refusal) {
+            AddReservationToGroup(*context, work, candidate);
+            EXPECT_EQ(stored(candidate.BookingNumber), QStringLiteral("%1/%2").arg(c.groupStatus).arg(g.Number));
+            EXPECT_EQ(work.Reservations().Count(), 2);
+            if (QLatin1String(c.groupStatus) == QLatin1String("D")) {
+                EXPECT_EQ(column("DDatePaid", candidate.BookingNumber), QStringLiteral("2024/03/15"));
+                // The group moved to Confirmed with it: its first member is posted too.
+                EXPECT_EQ(accounting->posted, (QList<qint64>{member, candidate.BookingNumber}));
+            }
+            // Out again, so that the next case starts from the group of one.
+            work.RemoveReservation(candidate.BookingNumber);
+            work.Status = QStringLiteral("P");
+            work.Save();
+            continue;
+        }
+        QString expected = QString::fromLatin1(c.refusal);
+        expected.replace(QStringLiteral("%1"), QString::number(candidate.BookingNumber));
+        EXPECT_EQ(refusalOf([&] { AddReservationToGroup(*context, work, candidate); }), expected);
+        EXPECT_EQ(column("GroupNumber", candidate.BookingNumber), QStringLiteral("0"));
+        EXPECT_EQ(stored(member), before);
+        EXPECT_EQ(work.Reservations().Count(), 1);
+        EXPECT_TRUE(accounting->posted.isEmpty());
+    }
+    // A member cannot join twice.
+    EXPECT_EQ(refusalOf([&] { g.AddReservation(g.Reservations().Item(0)); }),
+              QStringLiteral("Reservation %1 is already part of group %2.").arg(member).arg(g.Number));
 }
 
 TEST_P(Group, TheStatusesOfferedFollowInvoicingDepositsAndShift)

@@ -92,6 +92,42 @@ TEST_P(DepositInterestWindows, TheDepositSettingsWindowShowsAndSavesEveryField)
     EXPECT_EQ(stored.ETRefund, QStringLiteral("RF"));
 }
 
+TEST_P(DepositInterestWindows, TheForfeitCostsAreEditedWithTheDepositSettings)
+{
+    addRate(QStringLiteral("CLEAN"), QStringLiteral("150"));
+    addRate(QStringLiteral("ADMIN"), QStringLiteral("20"));
+    {
+        frmDepositParameter form(*context);
+        EXPECT_EQ(form.grdForfeitCosts->rowCount(), 0);
+        click(form, "cmdAddForfeitCost");
+        click(form, "cmdAddForfeitCost");
+        ASSERT_EQ(form.grdForfeitCosts->rowCount(), 2);
+        form.grdForfeitCosts->item(0, 0)->setText(QStringLiteral("clean"));
+        form.grdForfeitCosts->item(0, 2)->setText(QStringLiteral("150"));
+        form.grdForfeitCosts->item(1, 0)->setText(QStringLiteral("ADMIN"));
+        form.grdForfeitCosts->item(1, 1)->setText(QStringLiteral("two"));
+        click(form, "cmdSave");
+        EXPECT_EQ(interaction.log().last().message,
+                  QStringLiteral("Please enter the quantity of the forfeit cost as a number."));
+        EXPECT_EQ(form.grdForfeitCosts->currentRow(), 1);
+        form.grdForfeitCosts->item(1, 1)->setText(QStringLiteral("2"));
+        click(form, "cmdSave");
+        EXPECT_EQ(form.result(), QDialog::Accepted);
+    }
+    frmDepositParameter again(*context);
+    ASSERT_EQ(again.grdForfeitCosts->rowCount(), 2);
+    EXPECT_EQ(again.grdForfeitCosts->item(0, 0)->text(), QStringLiteral("CLEAN"));
+    EXPECT_EQ(again.grdForfeitCosts->item(0, 2)->text(), QStringLiteral("150.00"));
+    again.grdForfeitCosts->setCurrentCell(0, 0);
+    click(again, "cmdRemoveForfeitCost");
+    click(again, "cmdSave");
+    clsDepositParameter stored(*context);
+    stored.Load();
+    ASSERT_EQ(stored.ForfeitCosts.Count(), 1);
+    EXPECT_EQ(stored.ForfeitCosts.Item(0).Rate, QStringLiteral("ADMIN"));
+    EXPECT_EQ(stored.ForfeitCosts.Item(0).Qty, *Money::parse(QStringLiteral("2")));
+}
+
 TEST_P(DepositInterestWindows, TheContractsMenuOffersWhatTheUsersRightsAllow)
 {
     QMainWindow window;

@@ -1,7 +1,11 @@
 #include "ReservationTestSupport.h"
 #include "ReservationsMenu.h"
+#include "WindowTestSupport.h"
+#include "frmGroup.h"
+#include "reservations/Group.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -39,6 +43,39 @@ TEST_P(ReservationsMenuTest, TheReservationCommandsCheckTheRightAndTheNumber)
                            QStringLiteral("Reservation not found. Invalid number entered or Reservation out of date."),
                            prompt, QStringLiteral("Please enter a valid reservation number.")}));
     EXPECT_TRUE(interaction.allAnswersUsed());
+}
+
+// The group window is reached from the menu as well as from the booking chart.
+TEST_P(ReservationsMenuTest, TheGroupCommandsOpenTheGroupWindow)
+{
+    clsGroupReservation stored(*context);
+    stored.Description = QStringLiteral("Choir");
+    stored.Save();
+    QMainWindow window;
+    auto* menu = new ReservationsMenu(*context, window.menuBar(), &window);
+    QAction* open = menu->menu()->findChild<QAction*>(QStringLiteral("mnuOpenGroup"));
+    QAction* create = menu->menu()->findChild<QAction*>(QStringLiteral("mnuNewGroup"));
+    ASSERT_TRUE(open && create);
+
+    interaction.answer(QStringLiteral("7"));
+    open->trigger();
+    EXPECT_EQ(interaction.log().last().message, QStringLiteral("There is no group 7."));
+
+    QString shown;
+    whenModal<frmGroup>([&](frmGroup& form) {
+        shown = form.windowTitle() + QStringLiteral("|") + form.txtDescription->text();
+        form.reject();
+    });
+    interaction.answer(QStringLiteral("1"));
+    open->trigger();
+    EXPECT_EQ(shown, QStringLiteral("Group # 1|Choir"));
+
+    whenModal<frmGroup>([&](frmGroup& form) {
+        shown = form.windowTitle();
+        form.reject();
+    });
+    create->trigger();
+    EXPECT_EQ(shown, QStringLiteral("New Group"));
 }
 
 RVH_INSTANTIATE_DATABASE_TEST(ReservationsMenuTest);

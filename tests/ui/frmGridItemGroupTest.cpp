@@ -1,7 +1,9 @@
 #include "ReservationTestSupport.h"
 #include "WindowTestSupport.h"
+#include "customers/Customer.h"
 #include "frmGridItem.h"
 #include "frmGroup.h"
+#include "frmSearchCustomer.h"
 #include "reservations/Group.h"
 
 #include <QAction>
@@ -12,6 +14,9 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTextDocument>
 
 namespace rvh {
 namespace {
@@ -27,6 +32,8 @@ protected:
         addItem(QStringLiteral("CAR2"));
         clsGroupReservation group(*context);
         group.Description = QStringLiteral("School tour");
+        group.DateStart = QDate(2024, 3, 18);
+        group.DateEnd = QDate(2024, 3, 20);
         for (const QString& item : {QStringLiteral("CAR1"), QStringLiteral("CAR2")}) {
             clsReservation r = reservation(item, QDate(2024, 3, 18), QDate(2024, 3, 20));
             r.Save();
@@ -115,6 +122,99 @@ TEST_P(BookingChartGroups, TheGroupWindowAddsAFreeItemAndRecordsArrivals)
     arrivals.LoadList(1);
     ASSERT_EQ(arrivals.Count(), 1);
     EXPECT_EQ(arrivals.ReservationNumber(0), members[0]);
+}
+
+TEST_P(BookingChartGroups, TheGroupDocumentsAreShownFromTheGroupMenu)
+{
+    QStringList documents;
+    chart->showDocument = [&](const QString& title, QTextDocument& document) {
+        documents << title + QStringLiteral(": ") + document.toPlainText().simplified();
+    };
+    collGroupArrivalsList arrived(*context);
+    arrived.setGroupNum(1);
+    arrived.Add(members[1]);
+    arrived.SaveList();
+    std::unique_ptr<QMenu> menu = chart->ContextMenu(members[0]);
+    for (const char* name :
+         {"mnuViewGroupStatement", "mnuViewGroupQuote", "mnuViewGroupProForma", "mnuGroupArrivalsList"}) {
+        ASSERT_NE(action(*menu, name), nullptr) << name;
+        EXPECT_TRUE(action(*menu, name)->isEnabled()) << name;
+        action(*menu, name)->trigger();
+    }
+    ASSERT_EQ(documents.size(), 4);
+    EXPECT_TRUE(documents[0].startsWith(QStringLiteral("Group Statement: "))) << documents[0].toStdString();
+    EXPECT_TRUE(documents[0].contains(QStringLiteral("Balance due"))) << documents[0].toStdString();
+    EXPECT_TRUE(documents[1].startsWith(QStringLiteral("Group Quote: ")));
+    EXPECT_TRUE(documents[1].contains(QStringLiteral("School tour")));
+    EXPECT_TRUE(documents[2].startsWith(QStringLiteral("Group Pro-Forma Invoice: ")));
+    EXPECT_TRUE(documents[3].startsWith(QStringLiteral("Group Arrivals List: ")));
+    EXPECT_TRUE(documents[3].contains(QStringLiteral("1 of 2 arrived."))) << documents[3].toStdString();
+
+    // A reservation outside any group has none of them.
+    const qint64 alone = saved(QStringLiteral("CAR1"), QDate(2024, 3, 25), QDate(2024, 3, 26));
+    chart->RefreshChanges();
+    menu = chart->ContextMenu(alone);
+    ASSERT_TRUE(menu);
+    EXPECT_FALSE(action(*menu, "mnuViewGroupStatement")->isEnabled());
+}
+
+TEST_P(BookingChartGroups, AddToGroupTellsWhyAReservationMayNotJoin)
+{
+    clsReservation other = reservation(QStringLiteral("CAR1"), QDate(2024, 3, 25), QDate(2024, 3, 26));
+    other.Save();
+    chart->RefreshChanges();
+    std::unique_ptr<QMenu> menu = chart->ContextMenu(other.BookingNumber);
+    ASSERT_TRUE(menu);
+    interaction.answer(QStringLiteral("1"));
+    action(*menu, "mnuAddToGroup")->trigger();
+    EXPECT_EQ(interaction.log().last().message,
+              QStringLiteral("Reservation %1 runs from 25 Mar 2024 to 26 Mar 2024, outside the group's dates "
+                             "(18 Mar 2024 to 20 Mar 2024).")
+                  .arg(other.BookingNumber));
+    EXPECT_EQ(count(QStringLiteral("SELECT GroupNumber FROM Bookings WHERE BookingNumber = ?"), {other.BookingNumber}),
+              0);
+}
+
+TEST_P(BookingChartGroups, TheGroupWindowLooksTheCustomerUp)
+{
+    for (const auto& [code, name] : {std::pair{"ACME", "Acme Tours"}, std::pair{"BETA", "Beta Travel"}}) {
+        clsCustomer customer(*context);
+        customer.Description = QString::fromLatin1(name);
+        ASSERT_EQ(customer.Save(QString::fromLatin1(code)), QString());
+    }
+    addItem(QStringLiteral("CAR3"));
+    frmGroup window(*context, 1);
+    window.show();
+    // A known code is taken as typed.
+    window.txtClientCode->setText(QStringLiteral("acme"));
+    QTest::keyClick(window.txtClientCode, Qt::Key_Return);
+    EXPECT_EQ(window.txtClientCode->text(), QStringLiteral("ACME"));
+    EXPECT_EQ(window.lblClientName->text(), QStringLiteral("Acme Tours"));
+    EXPECT_TRUE(window.isVisible());  // Enter looked the code up and did not save
+
+    // An unknown one opens the customer search with the text typed.
+    QString searched;
+    whenModal<frmSearchCustomer>([&](frmSearchCustomer& search) {
+        searched = search.txtSearch->text();
+        search.txtSearch->setText(QStringLiteral("Beta"));
+        search.btnSelect->click();
+    });
+    window.txtClientCode->setText(QStringLiteral("Bet"));
+    QTest::keyClick(window.txtClientCode, Qt::Key_Return);
+    EXPECT_EQ(searched, QStringLiteral("Bet"));
+    EXPECT_EQ(window.txtClientCode->text(), QStringLiteral("BETA"));
+    EXPECT_EQ(window.lblClientName->text(), QStringLiteral("Beta Travel"));
+
+    // Enter on a free item adds it; it does not save the group.
+    ASSERT_EQ(window.lstItems->count(), 1);
+    window.lstItems->setCurrentRow(0);
+    QTest::keyClick(window.lstItems, Qt::Key_Return);
+    EXPECT_EQ(window.lstMembers->count(), 3);
+    EXPECT_TRUE(window.isVisible());
+
+    window.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Groups WHERE ClientCode = 'BETA'")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Bookings WHERE GroupNumber = 1 AND ClientCode = 'BETA'")), 1);
 }
 
 RVH_INSTANTIATE_DATABASE_TEST(BookingChartGroups);
