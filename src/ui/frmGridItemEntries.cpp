@@ -328,10 +328,18 @@ std::vector<ChartMenuEntry> chartMenuEntries(const Context& context)
     ChartMenuEntry refund;
     refund.objectName = QStringLiteral("mnuRefundCharges");
     refund.caption = QStringLiteral("Refund Re&fundable Charges");
+    // Offered whenever the reservation carries refundable charges; when nothing taken in is
+    // left to hand back, it says why rather than opening an empty window.
     refund.enabled = [](ChartCommand& c) {
-        return RefundableChargesOwed(c.context, c.reservation.BookingNumber) > Money();
+        return !RefundableChargesOf(c.context, c.reservation.BookingNumber).empty();
     };
-    refund.run = [](ChartCommand& c) { frmRefundCharges(c.context, c.reservation.BookingNumber, &c.chart).exec(); };
+    refund.run = [](ChartCommand& c) {
+        if (const QString why = WhyNothingToRefund(c.context, c.reservation.BookingNumber); !why.isEmpty()) {
+            c.context.interaction().inform(why, kAppTitle, Interaction::Icon::Exclamation);
+            return;
+        }
+        frmRefundCharges(c.context, c.reservation.BookingNumber, &c.chart).exec();
+    };
     entries.push_back(std::move(refund));
 
     ChartMenuEntry audit;
