@@ -638,12 +638,17 @@ void frmGridItem::MoveSelected()
     MoveReservationTo(number, item->currentIndex(), date->date(), date->date().addDays(length));
 }
 
+bool frmGridItem::ActsOnSubhire() const
+{
+    return radCurrentSubhire->isEnabled() && radCurrentSubhire->isChecked();
+}
+
 void frmGridItem::ViewDetails(qint64 bookingNumber)
 {
     if (bookingNumber == 0)
         return;
     // With "Subhire" chosen the commands act on the reservation's sub-hire.
-    if (radCurrentSubhire->isEnabled() && radCurrentSubhire->isChecked())
+    if (ActsOnSubhire())
         frmSubhire::OpenForReservation(m_context, bookingNumber, this);
     else
         frmDetailsVehicle::OpenReservation(m_context, bookingNumber, this);

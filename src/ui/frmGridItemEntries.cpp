@@ -312,7 +312,11 @@ std::vector<ChartMenuEntry> chartMenuEntries(const Context& context)
     ChartMenuEntry damages;
     damages.objectName = QStringLiteral("mnuRecordDamages");
     damages.caption = QStringLiteral("Record Da&mages");
-    damages.run = [](ChartCommand& c) { frmRecordDamage(c.context, c.reservation.BookingNumber, &c.chart).exec(); };
+    damages.run = [](ChartCommand& c) {
+        frmRecordDamage(c.context, c.reservation.BookingNumber, &c.chart,
+                        c.chart.ActsOnSubhire() ? DamageChargedTo::Subhire : DamageChargedTo::Customer)
+            .exec();
+    };
     entries.push_back(std::move(damages));
 
     // Money entries: enabled only when there is something to hand back.

@@ -6,6 +6,7 @@
 #include "WindowTestSupport.h"
 #include "cashiering/Payments.h"
 #include "frmGridItem.h"
+#include "frmRecordDamage.h"
 #include "frmRefundCharges.h"
 #include "frmReversePayment.h"
 #include "reservations/DemoData.h"
@@ -23,6 +24,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
@@ -333,6 +335,12 @@ TEST_P(BookingChartWindow, TheMoneyAndDamageEntriesActOnTheSelectedReservation)
                                    "Description = 'Dented bumper'"),
                     {number}),
               1);
+    // The window lists what is recorded; without a sub-hire the cost can only go to the customer.
+    frmRecordDamage again(*context, number, nullptr, DamageChargedTo::Subhire);
+    ASSERT_EQ(again.grdDamages->rowCount(), 1);
+    EXPECT_EQ(again.grdDamages->item(0, 3)->text(), QStringLiteral("Dented bumper"));
+    EXPECT_FALSE(again.cboChargeTo->isEnabled());
+    EXPECT_EQ(again.cboChargeTo->currentData().toInt(), int(DamageChargedTo::Customer));
 }
 
 TEST_P(BookingChartWindow, ADragOntoATakenCellIsRefusedWithoutAskingTheDatabase)
