@@ -279,8 +279,9 @@ void VoidPayment(Context& context, qint64 transactionId, const QString& reason)
                       reason.trimmed()});
         if (t.TransactionType() == kTransDepositsPaid)
             RefreshDepositPaid(c, {t.ContractNum(), t.ContractNum() > 0 ? 0 : t.BookingNum()});
-        // What the receipt paid of the reservation's additional costs is owed again.
-        if (t.TransactionType() != kTransSales && t.BookingNum() > 0)
+        // What the receipt paid of the reservation's additional costs is owed again. A refund
+        // of refundable charges never counted as paying them, so its void leaves them as they are.
+        if (t.TransactionType() != kTransSales && t.TransactionType() != kTransPayouts && t.BookingNum() > 0)
             for (const clsTransactionLine& line : t.Lines)
                 c.ExecuteSql(QStringLiteral("UPDATE AdditionalCostsPaymentReceived SET Amount = Amount - ? "
                                             "WHERE ResNum = ? AND Rate LIKE ?"),

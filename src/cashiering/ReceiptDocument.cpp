@@ -50,7 +50,9 @@ QString ReceiptHtml(Context& context, const clsTransaction& t)
             report.facts(header);
     }
     // A receipt says what it is: the type's own name ("Acc Payments") is for the books.
-    QString title = QStringLiteral("Receipt");
+    QString title = t.TransactionType() == kTransPayouts            ? QStringLiteral("Refund")
+                    : t.TransactionType() == kTransPaymentReversals ? QStringLiteral("Payment Reversal")
+                                                                    : QStringLiteral("Receipt");
     if (!t.DocumentNum().isEmpty())
         title += QLatin1Char(' ') + t.DocumentNum();
     if (t.IsVoid())

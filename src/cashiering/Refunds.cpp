@@ -71,6 +71,34 @@ Tender reversedTender(const clsTransaction& receipt, Money amount)
     return t;
 }
 
+// Why nothing can be refunded, in the words the cashier needs to act on.
+QString nothingToRefund(Connection& c, qint64 bookingNumber, const std::vector<RefundableCharge>& charges)
+{
+    Money charged;
+    Money collected;
+    for (const RefundableCharge& charge : charges) {
+        charged += charge.Charged;
+        collected += charge.Collected;
+    }
+    const QString reservation = QStringLiteral("Reservation %1").arg(bookingNumber);
+    if (charged <= Money())
+        return reservation + QStringLiteral(" has no refundable charges.");
+    if (collected > Money())
+        return reservation + QStringLiteral(" has no refundable charges left to refund.");
+    Recordset rs = c.OpenRecordset(
+        QStringLiteral(
+            "SELECT RefundableChargesUpdated, RefundableChargesInvNum FROM Bookings WHERE BookingNumber = ?"),
+        {bookingNumber});
+    if (!rs.eof() && rs.field(0).toBool()) {
+        const QString invoice = rs.field(1).toString();
+        return reservation + QStringLiteral("'s refundable charges were invoiced") +
+               (invoice.isEmpty() ? QString() : QStringLiteral(" on ") + invoice) +
+               QStringLiteral(" but have not been paid yet, so there is nothing to refund.");
+    }
+    return reservation +
+           QStringLiteral("'s refundable charges have not been collected yet, so there is nothing to refund.");
+}
+
 }  // namespace
 
 std::vector<RefundableCharge> RefundableChargesOf(Context& context, qint64 bookingNumber)
@@ -85,9 +113,17 @@ std::vector<RefundableCharge> RefundableChargesOf(Context& context, qint64 booki
     for (; !rs.eof(); rs.moveNext()) {
         const QString rate = rs.field(0).toString();
         const QString description = rs.field(1).toString();
-        charges.push_back({rate, description.isEmpty() ? rate : description, rs.field(2).toMoney(), Money()});
+        charges.push_back({rate, description.isEmpty() ? rate : description, rs.field(2).toMoney(), Money(), Money()});
     }
     rs.close();
+
+    // Collected: what the receipts paid of the rate (a reversal takes its part off again).
+    QHash<QString, Money> collected;
+    Recordset received = c.OpenRecordset(
+        QStringLiteral("SELECT Rate, Amount FROM AdditionalCostsPaymentReceived WHERE ResNum = ?"), {bookingNumber});
+    for (; !received.eof(); received.moveNext())
+        collected[received.field(0).toString().toUpper()] += received.field(1).toMoney();
+    received.close();
 
     QHash<QString, Money> refunded;
     Recordset paid = c.OpenRecordset(QStringLiteral("SELECT TL.Rate, SUM(TL.InclAmount) FROM TransactionLines TL "
@@ -97,8 +133,10 @@ std::vector<RefundableCharge> RefundableChargesOf(Context& context, qint64 booki
                                      {bookingNumber, int(kTransPayouts)});
     for (; !paid.eof(); paid.moveNext())
         refunded[paid.field(0).toString().toUpper()] -= paid.field(1).toMoney();
-    for (RefundableCharge& charge : charges)
+    for (RefundableCharge& charge : charges) {
+        charge.Collected = std::max(collected.value(charge.Rate.toUpper()), Money());
         charge.Refunded = refunded.value(charge.Rate.toUpper());
+    }
     return charges;
 }
 
@@ -109,6 +147,15 @@ Money RefundableChargesOwed(Context& context, qint64 bookingNumber)
         if (charge.Owed() > Money())
             owed += charge.Owed();
     return owed;
+}
+
+QString WhyNothingToRefund(Context& context, qint64 bookingNumber)
+{
+    const std::vector<RefundableCharge> charges = RefundableChargesOf(context, bookingNumber);
+    for (const RefundableCharge& charge : charges)
+        if (charge.Owed() > Money())
+            return {};
+    return nothingToRefund(context.connection(), bookingNumber, charges);
 }
 
 qint64 RefundRefundableCharges(Context& context, qint64 bookingNumber, const Tender& tender)
@@ -124,8 +171,7 @@ qint64 RefundRefundableCharges(Context& context, qint64 bookingNumber, const Ten
             if (charge.Owed() > Money())
                 owed += charge.Owed();
         if (owed <= Money())
-            throw Refusal(
-                QStringLiteral("Reservation %1 has no refundable charges left to refund.").arg(bookingNumber));
+            throw Refusal(nothingToRefund(c, bookingNumber, charges));
         CheckTender(tender, owed);
 
         clsTransaction t(context);

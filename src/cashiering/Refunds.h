@@ -9,31 +9,37 @@
 
 #include <QDateTime>
 #include <QString>
+#include <algorithm>
 #include <vector>
 
 namespace rvh {
 
 class Context;
 
-// What of one refundable charge is still to be refunded.
+// What of one refundable charge is still to be refunded. Only money taken in can go
+// back: what the receipts paid of the charge (never more than was charged), less
+// what the refunds not voided have paid back.
 struct RefundableCharge {
     QString Rate;
     QString Description;
     Money Charged;
+    Money Collected;
     Money Refunded;
-    Money Owed() const { return Charged - Refunded; }
+    Money Owed() const { return std::min(Charged, Collected) - Refunded; }
 };
 
-// The reservation's refundable charges by rate, with what the refunds not voided
-// have paid back of each.
+// The reservation's refundable charges by rate, with what was collected and refunded of each.
 std::vector<RefundableCharge> RefundableChargesOf(Context& context, qint64 bookingNumber);
 Money RefundableChargesOwed(Context& context, qint64 bookingNumber);
 
 // Pays out what is owed of the reservation's refundable charges: a pay-out (type 7,
 // PAO series) on the reservation with one line per rate, handed back with the
-// tender. Refuses a reservation that owes nothing and a tender that does not make
-// up what is owed. Returns the pay-out's Id.
+// tender. Refuses a reservation that owes nothing (saying whether the charges were
+// never collected, invoiced and not paid, or refunded already) and a tender that does
+// not make up what is owed. Returns the pay-out's Id.
 qint64 RefundRefundableCharges(Context& context, qint64 bookingNumber, const Tender& tender);
+// The refusal RefundRefundableCharges would give for owing nothing; empty when something is owed.
+QString WhyNothingToRefund(Context& context, qint64 bookingNumber);
 
 // A receipt whose part on the reservation can still be reversed.
 struct ReversiblePayment {

@@ -4,6 +4,8 @@
 #include "DataAccess.h"
 #include "TransactionData.h"
 
+#include <algorithm>
+
 namespace rvh {
 
 namespace {
@@ -88,6 +90,28 @@ std::optional<ReservationAccount> LoadReservationAccount(Context& context, qint6
         const QString description = rc.field(1).toString();
         OutstandingLine line{rc.field(0).toString(), description.isEmpty() ? rc.field(0).toString() : description,
                              rc.field(2).toMoney(), rc.field(3).toMoney()};
+        hire.Paid -= line.Paid;
+        costs.push_back(line);
+    }
+    rc.close();
+    // Refundable charges are paid like the costs, so that a refund knows what was taken in.
+    Recordset rr = c.OpenRecordset(
+        QStringLiteral("SELECT RRC.RateCode, R.Description, SUM(RRC.Amount) AS Due, "
+                       "MAX(ACP.Amount) AS Paid FROM (ReservationRefundableCharges RRC "
+                       "LEFT JOIN Rates R ON R.Code = RRC.RateCode) "
+                       "LEFT JOIN AdditionalCostsPaymentReceived ACP ON ACP.ResNum = RRC.ResNum "
+                       "AND ACP.Rate = RRC.RateCode "
+                       "WHERE RRC.ResNum = ? GROUP BY RRC.RateCode, R.Description ORDER BY RRC.RateCode"),
+        {bookingNumber});
+    for (; !rr.eof(); rr.moveNext()) {
+        const QString rate = rr.field(0).toString();
+        // A rate already listed as a cost shares its payments with that line.
+        if (std::any_of(costs.begin(), costs.end(),
+                        [&](const OutstandingLine& l) { return l.Rate.compare(rate, Qt::CaseInsensitive) == 0; }))
+            continue;
+        const QString description = rr.field(1).toString();
+        OutstandingLine line{rate, (description.isEmpty() ? rate : description) + QStringLiteral(" (refundable)"),
+                             rr.field(2).toMoney(), rr.field(3).toMoney()};
         hire.Paid -= line.Paid;
         costs.push_back(line);
     }

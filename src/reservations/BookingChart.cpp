@@ -19,11 +19,26 @@ namespace rvh {
 
 namespace {
 
-const QString kChartColumns = QStringLiteral(
+const QString kChartSelect = QStringLiteral(
     "SELECT B.BookingNumber, B.ArrivalDate, B.DepartureDate, B.ClientDescription, B.ItemCode, "
     "B.Status, B.SubhireNum, B.InvoiceNum AS BookingsInvoiceNum, B.RANumber, B.ReplacedBy, B.GroupNumber, "
-    "B.Invoiced AS BookingInvoiced, S.Invoiced AS SubhireInvoiced, S.InvoiceNum AS SubhiresInvoiceNum "
-    "FROM Bookings B LEFT JOIN Subhires S ON B.SubhireNum = S.Number ");
+    "B.Invoiced AS BookingInvoiced, S.Invoiced AS SubhireInvoiced, S.InvoiceNum AS SubhiresInvoiceNum ");
+const QString kChartColumns =
+    kChartSelect + QStringLiteral("FROM Bookings B LEFT JOIN Subhires S ON B.SubhireNum = S.Number ");
+
+// The items a user's chart shows: those on the grid that the user has not hidden.
+const QString kShownItem = QStringLiteral(
+    "I.ShowOnGrid = TRUE AND NOT EXISTS (SELECT H.VehicleCode FROM ItemsHiddenForUser H "
+    "WHERE H.VehicleCode = I.Code AND H.UserID = ?)");
+
+// The shown items' reservations holding a shown day. Read item by item from the departure
+// onwards (the cross join keeps SQLite from starting at the dates), so that the cells come
+// from their covering index and neither hidden items nor past hires are read.
+const QString kShownItemsCells =
+    QStringLiteral(
+        "FROM (Item I CROSS JOIN Bookings B) LEFT JOIN Subhires S ON B.SubhireNum = S.Number "
+        "WHERE B.ItemCode = I.Code AND B.DepartureDate >= ? AND B.ArrivalDate <= ? AND ") +
+    kShownItem;
 
 // A reservation is drawn when it holds any shown day: one that began before the
 // first day and runs past the last is shown too. One range on the departure date, so
@@ -107,8 +122,8 @@ std::vector<ChartItem> LoadChartItems(Context& context, qint64 userId, ChartItem
                 "AND C.DateEnd >= ? AND C.DateEnd <= ?) "
                 "FROM (Item I LEFT JOIN ItemDetailsVehicle V ON V.Code = I.Code) "
                 "LEFT JOIN Branch BR ON BR.Colour = I.Branch "
-                "WHERE I.ShowOnGrid = TRUE AND NOT EXISTS (SELECT H.VehicleCode FROM ItemsHiddenForUser H "
-                "WHERE H.VehicleCode = I.Code AND H.UserID = ?) ORDER BY I.Code"),
+                "WHERE ") +
+                kShownItem + QStringLiteral(" ORDER BY I.Code"),
             {today, today.addMonths(1), userId});
         for (; !rs.eof(); rs.moveNext()) {
             ChartItem item;
@@ -190,21 +205,20 @@ int FleetItemCount(Connection& connection)
     return connection.OpenRecordset(QStringLiteral("SELECT COUNT(Code) FROM Item")).field(0).toInt();
 }
 
-int CountChartReservations(Connection& connection, const QDate& first, const QDate& last)
+int CountChartReservations(Connection& connection, const QDate& first, const QDate& last, qint64 userId)
 {
     return connection
-        .OpenRecordset(QStringLiteral("SELECT Count(B.BookingNumber) FROM Bookings B WHERE ") + kHoldsShownDays,
-                       {last, first})
+        .OpenRecordset(QStringLiteral("SELECT Count(B.BookingNumber) ") + kShownItemsCells, {first, last, userId})
         .field(0)
         .toInt();
 }
 
 std::vector<ChartReservation> LoadChartReservations(Connection& connection, const QDate& first, const QDate& last,
-                                                    size_t expected)
+                                                    qint64 userId, size_t expected)
 {
-    // Sorted here: ordered by the engine, SQLite walks the whole table in number order.
-    std::vector<ChartReservation> rows = chartRows(
-        connection.OpenRecordset(kChartColumns + QStringLiteral("WHERE ") + kHoldsShownDays, {last, first}), expected);
+    // Sorted here: the engine hands them over item by item.
+    std::vector<ChartReservation> rows =
+        chartRows(connection.OpenRecordset(kChartSelect + kShownItemsCells, {first, last, userId}), expected);
     std::sort(rows.begin(), rows.end(),
               [](const ChartReservation& a, const ChartReservation& b) { return a.BookingNumber < b.BookingNumber; });
     return rows;

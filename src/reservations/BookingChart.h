@@ -69,10 +69,11 @@ bool BranchesExist(Connection& connection);
 int FleetItemCount(Connection& connection);
 
 // The number of reservations the load will return, counted first so the cells can be prepared.
-int CountChartReservations(Connection& connection, const QDate& first, const QDate& last);
-// The reservations holding any day from first to last, by booking number.
+int CountChartReservations(Connection& connection, const QDate& first, const QDate& last, qint64 userId);
+// The reservations holding any day from first to last on the items the user's chart
+// shows (as LoadChartItems), by booking number.
 std::vector<ChartReservation> LoadChartReservations(Connection& connection, const QDate& first, const QDate& last,
-                                                    size_t expected = 0);
+                                                    qint64 userId, size_t expected = 0);
 // The reservation by number, whatever its dates; false when there is none.
 bool LoadChartReservation(Connection& connection, qint64 bookingNumber, ChartReservation& out);
 

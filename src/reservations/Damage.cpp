@@ -3,6 +3,7 @@
 #include "Context.h"
 #include "DataAccess.h"
 #include "Reservation.h"
+#include "ReservationAddCosts.h"
 #include "Users.h"
 
 namespace rvh {
@@ -58,13 +59,24 @@ void clsDamage::Validate() const
                       Interaction::Icon::Exclamation, QStringLiteral("Rate"));
 }
 
-qint64 RecordDamage(Context& context, const clsReservation& reservation, clsDamage damage)
+qint64 RecordDamage(Context& context, const clsReservation& reservation, clsDamage damage, Money cost,
+                    DamageChargedTo chargedTo)
 {
     if (reservation.BookingNumber == 0)
         throw Refusal(QStringLiteral("Save the reservation before recording a damage on it."));
     damage.Rate = damage.Rate.trimmed();
     damage.Description = damage.Description.trimmed();
     damage.Validate();
+    if (cost < Money())
+        throw Refusal(QStringLiteral("The cost of a damage cannot be below 0.00."), kAppTitle,
+                      Interaction::Icon::Exclamation, QStringLiteral("Cost"));
+    if (cost > Money() && damage.Rate.isEmpty())
+        throw Refusal(QStringLiteral("Please choose the damage type that charges for the cost."), kAppTitle,
+                      Interaction::Icon::Exclamation, QStringLiteral("Rate"));
+    const qint64 subhire = chargedTo == DamageChargedTo::Subhire ? reservation.SubhireNum : 0;
+    if (chargedTo == DamageChargedTo::Subhire && subhire == 0)
+        throw Refusal(
+            QStringLiteral("Reservation %1 has no sub-hire to charge the damage to.").arg(reservation.BookingNumber));
     damage.ResNum = reservation.BookingNumber;
     damage.ItemCode = reservation.ItemCode;
     damage.UserId = context.gUser ? context.gUser->UserId : 0;
@@ -73,6 +85,21 @@ qint64 RecordDamage(Context& context, const clsReservation& reservation, clsDama
         clsDamage row = damage;  // each attempt draws its number afresh
         row.Number = c.GetMaxValue(QStringLiteral("Damages"), QStringLiteral("Number")) + 1;
         saveRow(c, QStringLiteral("Damages"), row, clsDamage::columns(), true);
+        if (cost > Money()) {
+            clsAddCost line(context);
+            line.setRateCode(row.Rate);
+            c.ExecuteSql(QStringLiteral("INSERT INTO MaintenanceCosts (DamageID, SubHireNum, Amount, TaxCode) "
+                                        "VALUES (?, ?, ?, ?)"),
+                         {row.Number, subhire, QVariant::fromValue(cost), line.TaxCode()});
+            if (chargedTo == DamageChargedTo::Customer) {
+                collReservationAddCosts costs(context);
+                costs.LoadForReservation(reservation.BookingNumber);
+                clsAddCost& charged = costs.Add(
+                    row.Rate, 1, QStringLiteral("Damage %1: %2").arg(row.Number).arg(row.Description.left(200)));
+                charged.setAmount(cost);
+                costs.Save(reservation.BookingNumber);
+            }
+        }
         return row.Number;
     });
 }
@@ -87,6 +114,17 @@ std::vector<clsDamage> DamagesOfReservation(Context& context, qint64 bookingNumb
         d.LoadFromRs(rs);
         damages.push_back(d);
     }
+    rs.close();
+    Recordset costs = context.connection().OpenRecordset(
+        QStringLiteral("SELECT MC.DamageID, MC.SubHireNum, MC.Amount FROM MaintenanceCosts MC "
+                       "INNER JOIN Damages D ON MC.DamageID = D.Number WHERE D.ResNum = ?"),
+        {bookingNumber});
+    for (; !costs.eof(); costs.moveNext())
+        for (clsDamage& d : damages)
+            if (d.Number == costs.field(0).toLong()) {
+                d.Cost += costs.field(2).toMoney();
+                d.SubhireCharged = costs.field(1).toLong();
+            }
     return damages;
 }
 

@@ -1,8 +1,11 @@
 #include "CashieringPrinting.h"
 
+#include "Context.h"
 #include "Errors.h"
 #include "Interaction.h"
 #include "WindowParts.h"
+#include "cashiering/ReceiptDocument.h"
+#include "cashiering/TransactionData.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -45,6 +48,15 @@ bool PrintHtml(const QString& html, QWidget* parent)
         return false;
     printOn(html, printer);
     return true;
+}
+
+void OfferToPrintSlip(Context& context, const clsTransaction& transaction, const QString& saved, QWidget* parent)
+{
+    Interaction& interaction = context.interaction();
+    if (!interaction.askYesNo(saved + QStringLiteral("\n\nDo you wish to print it ?")))
+        return;
+    frmCashieringReport slip(interaction, transaction.DocumentNum(), ReceiptHtml(context, transaction), parent);
+    slip.exec();
 }
 
 frmCashieringReport::frmCashieringReport(Interaction& interaction, const QString& title, const QString& html,

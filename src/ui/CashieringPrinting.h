@@ -7,12 +7,18 @@ class QTextBrowser;
 
 namespace rvh {
 
+class Context;
 class Interaction;
+class clsTransaction;
 
 // Prints a report's HTML as a vector PDF (QTextDocument + QPrinter). Throws Error when the file cannot be written.
 void PrintHtmlToPdf(const QString& html, const QString& pdfPath);
 // Prints on a printer chosen in the print dialog; false when cancelled.
 bool PrintHtml(const QString& html, QWidget* parent);
+
+// Tells the cashier the money document was saved ("<saved>\n\nDo you wish to print it ?")
+// and, on Yes, shows its slip (the receipt layout) to print or save.
+void OfferToPrintSlip(Context& context, const clsTransaction& transaction, const QString& saved, QWidget* parent);
 
 // A cashiering report on screen, with print and save as PDF.
 class frmCashieringReport : public QDialog {

@@ -349,9 +349,10 @@ void frmGridItem::Reload()
         // The log position first, so nothing saved during the load is missed.
         const qint64 lastId = LastUpdateLogId(connection);
         const auto order = ChartItemOrder(cboViewItemsBy->currentData().toInt());
-        m_data.setItems(LoadChartItems(m_context, m_context.gUser ? m_context.gUser->UserId : 0, order));
-        const int cells = CountChartReservations(connection, m_data.first, m_data.last);
-        m_data.setReservations(LoadChartReservations(connection, m_data.first, m_data.last, size_t(cells)));
+        const qint64 userId = m_context.gUser ? m_context.gUser->UserId : 0;
+        m_data.setItems(LoadChartItems(m_context, userId, order));
+        const int cells = CountChartReservations(connection, m_data.first, m_data.last, userId);
+        m_data.setReservations(LoadChartReservations(connection, m_data.first, m_data.last, userId, size_t(cells)));
         m_lastUpdateId = lastId;
         ++m_fullLoads;
     } catch (const Error& e) {
@@ -637,12 +638,17 @@ void frmGridItem::MoveSelected()
     MoveReservationTo(number, item->currentIndex(), date->date(), date->date().addDays(length));
 }
 
+bool frmGridItem::ActsOnSubhire() const
+{
+    return radCurrentSubhire->isEnabled() && radCurrentSubhire->isChecked();
+}
+
 void frmGridItem::ViewDetails(qint64 bookingNumber)
 {
     if (bookingNumber == 0)
         return;
     // With "Subhire" chosen the commands act on the reservation's sub-hire.
-    if (radCurrentSubhire->isEnabled() && radCurrentSubhire->isChecked())
+    if (ActsOnSubhire())
         frmSubhire::OpenForReservation(m_context, bookingNumber, this);
     else
         frmDetailsVehicle::OpenReservation(m_context, bookingNumber, this);

@@ -52,6 +52,8 @@ public:
     void NewReservationOn(int row, const QDate& start, const QDate& end);
     void MoveReservationTo(qint64 bookingNumber, int row, const QDate& start, const QDate& end);
     void ViewDetails(qint64 bookingNumber);
+    // "Subhire" is chosen (and the selected reservation has one): commands act on its sub-hire.
+    bool ActsOnSubhire() const;
     void FindReservation(qint64 bookingNumber);
     void SearchItems(const QString& text);
     void PrintDocument(ChartDocument kind, qint64 bookingNumber);

@@ -376,7 +376,11 @@ std::vector<ChartMenuEntry> chartMenuEntries(const Context& context)
     ChartMenuEntry damages;
     damages.objectName = QStringLiteral("mnuRecordDamages");
     damages.caption = QStringLiteral("Record Da&mages");
-    damages.run = [](ChartCommand& c) { frmRecordDamage(c.context, c.reservation.BookingNumber, &c.chart).exec(); };
+    damages.run = [](ChartCommand& c) {
+        frmRecordDamage(c.context, c.reservation.BookingNumber, &c.chart,
+                        c.chart.ActsOnSubhire() ? DamageChargedTo::Subhire : DamageChargedTo::Customer)
+            .exec();
+    };
     entries.push_back(std::move(damages));
 
     // Money entries: enabled only when there is something to hand back.
@@ -392,10 +396,18 @@ std::vector<ChartMenuEntry> chartMenuEntries(const Context& context)
     ChartMenuEntry refund;
     refund.objectName = QStringLiteral("mnuRefundCharges");
     refund.caption = QStringLiteral("Refund Re&fundable Charges");
+    // Offered whenever the reservation carries refundable charges; when nothing taken in is
+    // left to hand back, it says why rather than opening an empty window.
     refund.enabled = [](ChartCommand& c) {
-        return RefundableChargesOwed(c.context, c.reservation.BookingNumber) > Money();
+        return !RefundableChargesOf(c.context, c.reservation.BookingNumber).empty();
     };
-    refund.run = [](ChartCommand& c) { frmRefundCharges(c.context, c.reservation.BookingNumber, &c.chart).exec(); };
+    refund.run = [](ChartCommand& c) {
+        if (const QString why = WhyNothingToRefund(c.context, c.reservation.BookingNumber); !why.isEmpty()) {
+            c.context.interaction().inform(why, kAppTitle, Interaction::Icon::Exclamation);
+            return;
+        }
+        frmRefundCharges(c.context, c.reservation.BookingNumber, &c.chart).exec();
+    };
     entries.push_back(std::move(refund));
 
     ChartMenuEntry audit;

@@ -158,8 +158,37 @@ void ctlGridView::updateScrollBars()
     verticalScrollBar()->setPageStep(std::max(kRowHeight, bodyHeight));
 }
 
+void ctlGridView::dropTextCache()
+{
+    m_cellLabels.clear();
+    m_itemLabels.clear();
+}
+
+void ctlGridView::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange) {
+        dropTextCache();
+        m_headings.clear();
+    }
+    QAbstractScrollArea::changeEvent(event);
+}
+
+const QStaticText& ctlGridView::cellLabel(const ChartReservation& r, int width) const
+{
+    CellLabel& cached = m_cellLabels[r.BookingNumber];
+    if (cached.width != width) {
+        cached.width = width;
+        const QString label = QString::number(r.BookingNumber) + QLatin1Char(' ') + r.ClientDescription;
+        cached.text.setTextFormat(Qt::PlainText);
+        cached.text.setText(fontMetrics().elidedText(label, Qt::ElideRight, width));
+        cached.text.prepare(QTransform(), font());
+    }
+    return cached.text;
+}
+
 void ctlGridView::dataChanged()
 {
+    dropTextCache();
     if (m_currentRow >= int(m_data.items.size()))
         m_currentRow = int(m_data.items.size()) - 1;
     if (m_selected != 0 && !m_data.find(m_selected))
@@ -176,6 +205,7 @@ void ctlGridView::reservationsChanged()
 
 void ctlGridView::updateReservation(const QRect& before, qint64 bookingNumber)
 {
+    m_cellLabels.erase(bookingNumber);
     viewport()->update(before.adjusted(-2, -2, 2, 2));
     viewport()->update(cellRect(bookingNumber).adjusted(-2, -2, 2, 2));
 }
@@ -385,13 +415,25 @@ void ctlGridView::paintHeadings(QPainter& p, int firstDay, int lastDay) const
             p.drawLine(r.topLeft(), r.bottomLeft());
         }
         p.setPen(weekend ? QColor(150, 40, 40) : Qt::black);
-        const QString lines[] = {QLocale::c().dayName(day.dayOfWeek(), QLocale::ShortFormat),
-                                 QStringLiteral("%1").arg(day.day(), 2, 10, QLatin1Char('0')),
-                                 QLocale::c().monthName(day.month(), QLocale::ShortFormat),
-                                 QString::number(day.year())};
+        std::array<QStaticText, 4>& lines = m_headings[day.toJulianDay()];
+        if (lines[0].text().isEmpty()) {
+            const QString texts[] = {QLocale::c().dayName(day.dayOfWeek(), QLocale::ShortFormat),
+                                     QStringLiteral("%1").arg(day.day(), 2, 10, QLatin1Char('0')),
+                                     QLocale::c().monthName(day.month(), QLocale::ShortFormat),
+                                     QString::number(day.year())};
+            for (int i = 0; i < 4; ++i) {
+                lines[size_t(i)].setTextFormat(Qt::PlainText);
+                lines[size_t(i)].setText(texts[i]);
+                lines[size_t(i)].prepare(QTransform(), i == 1 ? bold : i == 3 ? small : font());
+            }
+        }
         for (int i = 0; i < 4; ++i) {
-            p.setFont(i == 1 ? bold : i == 3 ? small : font());
-            p.drawText(QRect(r.left(), 4 + i * line, kDayWidth, line), Qt::AlignCenter, lines[i]);
+            const QFont& lineFont = i == 1 ? bold : i == 3 ? small : font();
+            p.setFont(lineFont);
+            const QStaticText& text = lines[size_t(i)];
+            const QSizeF size = text.size();
+            p.drawStaticText(
+                QPointF(r.left() + (kDayWidth - size.width()) / 2, 4 + i * line + (line - size.height()) / 2), text);
         }
     }
     p.setFont(font());
@@ -405,6 +447,8 @@ void ctlGridView::paintItems(QPainter& p, int firstRow, int lastRow) const
     QFont bold = font();
     bold.setBold(true);
     const QFontMetrics boldMetrics(bold);
+    if (m_itemLabels.size() != m_data.items.size())
+        m_itemLabels.assign(m_data.items.size(), {});
     for (int row = firstRow; row <= lastRow; ++row) {
         const ChartItem& item = m_data.items[size_t(row)];
         const QRect r(0, yOfRow(row), kItemWidth, kRowHeight);
@@ -438,16 +482,24 @@ void ctlGridView::paintItems(QPainter& p, int firstRow, int lastRow) const
             right -= 16;
         }
         p.setBrush(Qt::NoBrush);
-        p.setFont(font());
         p.setPen(item.Disposed ? Qt::gray : Qt::black);
-        p.setFont(bold);
         const int codeWidth = 56;
-        p.drawText(QRect(12, r.top(), codeWidth, r.height()), Qt::AlignVCenter | Qt::AlignLeft,
-                   boldMetrics.elidedText(item.Code, Qt::ElideRight, codeWidth));
-        p.setFont(font());
         const int descWidth = right - 12 - codeWidth - 4;
-        p.drawText(QRect(12 + codeWidth + 4, r.top(), descWidth, r.height()), Qt::AlignVCenter | Qt::AlignLeft,
-                   fontMetrics().elidedText(item.Description, Qt::ElideRight, descWidth));
+        ItemLabels& labels = m_itemLabels[size_t(row)];
+        if (labels.descriptionWidth != descWidth) {
+            labels.descriptionWidth = descWidth;
+            labels.code.setTextFormat(Qt::PlainText);
+            labels.code.setText(boldMetrics.elidedText(item.Code, Qt::ElideRight, codeWidth));
+            labels.code.prepare(QTransform(), bold);
+            labels.description.setTextFormat(Qt::PlainText);
+            labels.description.setText(fontMetrics().elidedText(item.Description, Qt::ElideRight, descWidth));
+            labels.description.prepare(QTransform(), font());
+        }
+        p.setFont(bold);
+        p.drawStaticText(QPointF(12, r.top() + (r.height() - labels.code.size().height()) / 2), labels.code);
+        p.setFont(font());
+        p.drawStaticText(QPointF(12 + codeWidth + 4, r.top() + (r.height() - labels.description.size().height()) / 2),
+                         labels.description);
     }
 }
 
@@ -496,12 +548,14 @@ void ctlGridView::paintBody(QPainter& p, int firstRow, int lastRow, int firstDay
 void ctlGridView::paintCell(QPainter& p, const ChartReservation& r, const QRect& rect) const
 {
     const QColor colour = statusColour ? statusColour(r.Status) : QColor(Qt::lightGray);
-    p.setRenderHint(QPainter::Antialiasing, true);
+    // A border with its corners left out reads as rounded, and paints without antialiasing.
+    p.fillRect(rect.adjusted(1, 1, -1, -1), colour);
     p.setPen(colour.darker(150));
-    p.setBrush(colour);
-    p.drawRoundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
-    p.setBrush(Qt::NoBrush);
-    p.setRenderHint(QPainter::Antialiasing, false);
+    const QLine border[] = {{rect.left() + 1, rect.top(), rect.right() - 1, rect.top()},
+                            {rect.left() + 1, rect.bottom(), rect.right() - 1, rect.bottom()},
+                            {rect.left(), rect.top() + 1, rect.left(), rect.bottom() - 1},
+                            {rect.right(), rect.top() + 1, rect.right(), rect.bottom() - 1}};
+    p.drawLines(border, 4);
     for (const ChartCellKind& kind : chartCellKinds())
         if (kind.applies(r))
             kind.paint(p, rect, r);
@@ -511,8 +565,10 @@ void ctlGridView::paintCell(QPainter& p, const ChartReservation& r, const QRect&
     if (r.ArrivalDate < m_data.first)
         text.adjust(8, 0, 0, 0);
     p.setPen(textOn(colour));
-    const QString label = QStringLiteral("%1 %2").arg(r.BookingNumber).arg(r.ClientDescription);
-    p.drawText(text, Qt::AlignVCenter | Qt::AlignLeft, fontMetrics().elidedText(label, Qt::ElideRight, text.width()));
+    if (text.width() > 0) {
+        const QStaticText& label = cellLabel(r, text.width());
+        p.drawStaticText(QPointF(text.left(), text.top() + (text.height() - label.size().height()) / 2), label);
+    }
     // A cell that continues beyond the days shown ends in an arrow.
     const auto arrow = [&](int x, int direction) {
         const int cy = rect.center().y();

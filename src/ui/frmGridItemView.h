@@ -6,6 +6,8 @@
 #include <QColor>
 #include <QDate>
 #include <QHash>
+#include <QStaticText>
+#include <array>
 #include <functional>
 #include <optional>
 #include <unordered_map>
@@ -110,6 +112,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     enum class DragMode { None, Mark, Move, StretchStart, StretchEnd };
@@ -136,8 +139,24 @@ private:
     void paintBody(QPainter& p, int firstRow, int lastRow, int firstDay, int lastDay) const;
     void paintCell(QPainter& p, const ChartReservation& r, const QRect& rect) const;
     void paintDrag(QPainter& p) const;
+    // Text laid out once and drawn from the glyph cache on every later paint.
+    const QStaticText& cellLabel(const ChartReservation& r, int width) const;
+    void dropTextCache();
     void dragTo(const QPoint& pos);
     QRect dragRect() const;
+
+    struct CellLabel {
+        int width = -1;
+        QStaticText text;
+    };
+    struct ItemLabels {
+        int descriptionWidth = -1;
+        QStaticText code;
+        QStaticText description;
+    };
+    mutable std::unordered_map<qint64, CellLabel> m_cellLabels;                 // by booking number
+    mutable std::unordered_map<qint64, std::array<QStaticText, 4>> m_headings;  // by Julian day
+    mutable std::vector<ItemLabels> m_itemLabels;                               // by row
 
     const ChartData& m_data;
     qint64 m_selected = 0;

@@ -1,6 +1,7 @@
 #include "frmRefundCharges.h"
 
 #include "Captions.h"
+#include "CashieringPrinting.h"
 #include "CashieringWidgets.h"
 #include "Context.h"
 #include "Errors.h"
@@ -27,14 +28,18 @@ frmRefundCharges::frmRefundCharges(Context& context, qint64 bookingNumber, QWidg
     QTableWidget* grid =
         cashieringGrid(this, "grdCharges",
                        {QStringLiteral("Rate"), QStringLiteral("Description"), QStringLiteral("Charged"),
-                        QStringLiteral("Refunded"), QStringLiteral("To Refund")});
+                        QStringLiteral("Collected"), QStringLiteral("Refunded"), QStringLiteral("To Refund")});
     Money total;
     for (const RefundableCharge& c : RefundableChargesOf(context, bookingNumber)) {
         const int row = grid->rowCount();
         grid->insertRow(row);
-        const QString cells[] = {c.Rate, c.Description, FormatAmountGrouped(c.Charged), FormatAmountGrouped(c.Refunded),
+        const QString cells[] = {c.Rate,
+                                 c.Description,
+                                 FormatAmountGrouped(c.Charged),
+                                 FormatAmountGrouped(c.Collected),
+                                 FormatAmountGrouped(c.Refunded),
                                  FormatAmountGrouped(std::max(c.Owed(), Money()))};
-        for (int col = 0; col < 5; ++col) {
+        for (int col = 0; col < 6; ++col) {
             auto* item = new QTableWidgetItem(cells[col]);
             if (col >= 2)
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -87,10 +92,11 @@ void frmRefundCharges::refund()
         *parts[std::clamp(cboRefundBy->currentIndex(), 0, 3)] = owed;
         const qint64 id = RefundRefundableCharges(m_context, m_bookingNumber, tender);
         const clsTransaction t = dlTransactions(m_context).FindTransaction(id);
-        interaction.inform(QStringLiteral("%1 refunded by %2 (%3).")
-                               .arg(FormatAmountGrouped(owed), cboRefundBy->currentText(), t.DocumentNum()),
-                           kAppTitle, Interaction::Icon::Information);
         accept();
+        OfferToPrintSlip(m_context, t,
+                         QStringLiteral("%1 refunded by %2 (%3).")
+                             .arg(FormatAmountGrouped(owed), cboRefundBy->currentText(), t.DocumentNum()),
+                         parentWidget());
     } catch (const Error& e) {
         showError(interaction, e);
     }

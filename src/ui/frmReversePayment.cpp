@@ -1,6 +1,7 @@
 #include "frmReversePayment.h"
 
 #include "Captions.h"
+#include "CashieringPrinting.h"
 #include "CashieringWidgets.h"
 #include "Context.h"
 #include "Errors.h"
@@ -90,10 +91,11 @@ void frmReversePayment::reverse()
         const qint64 id = ReversePayment(m_context, m_bookingNumber,
                                          grdPayments->item(row, 0)->data(Qt::UserRole).toLongLong(), txtReason->text());
         const clsTransaction t = dlTransactions(m_context).FindTransaction(id);
-        interaction.inform(QStringLiteral("Payment %1 has been reversed (%2).")
-                               .arg(grdPayments->item(row, 0)->text(), t.DocumentNum()),
-                           kAppTitle, Interaction::Icon::Information);
         accept();
+        OfferToPrintSlip(m_context, t,
+                         QStringLiteral("Payment %1 has been reversed (%2).")
+                             .arg(grdPayments->item(row, 0)->text(), t.DocumentNum()),
+                         parentWidget());
     } catch (const Error& e) {
         showError(interaction, e);
     }

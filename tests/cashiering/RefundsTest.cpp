@@ -48,7 +48,7 @@ protected:
     }
 };
 
-TEST_P(Refunds, RefundableChargesArePaidOutOnceAndTheTakingsDrop)
+TEST_P(Refunds, OnlyRefundableChargesCollectedArePaidOutOnceAndTheTakingsDrop)
 {
     cashierWithShift();
     addReservation(501, QStringLiteral("ACME"), money("1000"));
@@ -56,41 +56,70 @@ TEST_P(Refunds, RefundableChargesArePaidOutOnceAndTheTakingsDrop)
     addRefundable(501, QStringLiteral("FUEL"), "200");
     addRefundable(501, QStringLiteral("KEYS"), "50");
     addRefundable(502, QStringLiteral("FUEL"), "999");
+    const auto refusal = [&](qint64 booking) {
+        try {
+            RefundRefundableCharges(*context, booking, Tender::Cash(money("250")));
+        } catch (const Refusal& e) {
+            return e.message();
+        }
+        return QStringLiteral("refunded");
+    };
+
+    // Nothing taken in yet: a receipt on the hire alone does not pay the charges.
     receipt(501, "300", Tender::Cash(money("300")));
-    EXPECT_EQ(RefundableChargesOwed(*context, 501), money("250"));
+    EXPECT_EQ(RefundableChargesOwed(*context, 501), Money());
+    EXPECT_TRUE(refusal(501).contains(QStringLiteral("not been collected"))) << refusal(501).toStdString();
+    // Invoiced is not paid either.
+    connection().ExecuteSql(QStringLiteral("UPDATE Bookings SET RefundableChargesUpdated = ?, "
+                                           "RefundableChargesInvNum = 'INV7' WHERE BookingNumber = 501"),
+                            {true});
+    EXPECT_TRUE(refusal(501).contains(QStringLiteral("invoiced on INV7 but have not been paid"))) << refusal(501).toStdString();
+    EXPECT_EQ(count(QStringLiteral("TransactionHeader"), QStringLiteral("TransactionType = 7")), 0);
+
+    // The charges are payable on the reservation's account; part of the keys is paid.
+    const std::optional<ReservationAccount> account = LoadReservationAccount(*context, 501);
+    ASSERT_TRUE(account);
+    EXPECT_EQ(account->Due(), money("1250"));
+    receipt(501, "230", Tender::Cash(money("230")),
+            {{QStringLiteral("FUEL"), money("200")}, {QStringLiteral("KEYS"), money("30")}});
+    EXPECT_EQ(RefundableChargesOwed(*context, 501), money("230"));
 
     EXPECT_THROW(RefundRefundableCharges(*context, 501, Tender::Cash(money("100"))), Refusal) << "short tender";
-    const qint64 id = RefundRefundableCharges(*context, 501, Tender::Cash(money("250")));
+    const qint64 id = RefundRefundableCharges(*context, 501, Tender::Cash(money("230")));
     const clsTransaction t = dlTransactions(*context).FindTransaction(id);
     EXPECT_EQ(t.TransactionType(), kTransPayouts);
     EXPECT_EQ(t.DocumentNum(), QStringLiteral("PAO00001"));
     EXPECT_EQ(t.ShiftNumber(), QStringLiteral("SFT00001"));
     EXPECT_EQ(t.BookingNum(), 501);
     EXPECT_EQ(t.CustCode(), QStringLiteral("ACME"));
-    EXPECT_EQ(t.Price1(), money("-250"));
-    EXPECT_EQ(t.CashAmount(), money("-250"));
+    EXPECT_EQ(t.Price1(), money("-230"));
+    EXPECT_EQ(t.CashAmount(), money("-230"));
     ASSERT_EQ(t.Lines.Count(), 2);
     EXPECT_EQ(t.Lines.Item(0).Rate(), QStringLiteral("FUEL"));
     EXPECT_EQ(t.Lines.Item(0).InclAmount(), money("-200"));
-    EXPECT_EQ(takings(), money("50")) << "the cash handed back leaves the drawer";
+    EXPECT_EQ(t.Lines.Item(1).InclAmount(), money("-30"));
+    EXPECT_EQ(takings(), money("300")) << "the cash handed back leaves the drawer";
     EXPECT_EQ(RefundableChargesOwed(*context, 501), Money());
-    EXPECT_EQ(RefundableChargesOwed(*context, 502), money("999")) << "another reservation's charge";
+    EXPECT_EQ(RefundableChargesOwed(*context, 502), Money()) << "another reservation's charge, never paid";
 
     // Nothing left: refused, nothing written.
-    EXPECT_THROW(RefundRefundableCharges(*context, 501, Tender::Cash(money("250"))), Refusal);
+    EXPECT_TRUE(refusal(501).contains(QStringLiteral("left to refund"))) << refusal(501).toStdString();
     EXPECT_EQ(count(QStringLiteral("TransactionHeader"), QStringLiteral("TransactionType = 7")), 1);
 
-    // A charge added later is refunded on its own; a voided refund is owed again.
+    // A charge added later and paid is refunded on its own, never beyond what was taken in;
+    // a voided refund is owed again.
     addRefundable(501, QStringLiteral("keys"), "30");
+    receipt(501, "40", Tender::Cash(money("40")), {{QStringLiteral("KEYS"), money("40")}});
     const std::vector<RefundableCharge> charges = RefundableChargesOf(*context, 501);
     ASSERT_EQ(charges.size(), 2u);
-    EXPECT_EQ(charges[1].Owed(), money("30"));
+    EXPECT_EQ(charges[1].Collected, money("70"));
+    EXPECT_EQ(charges[1].Owed(), money("40"));
     Tender card;
-    card.CreditCardAmount = money("30");
+    card.CreditCardAmount = money("40");
     EXPECT_EQ(dlTransactions(*context).FindTransaction(RefundRefundableCharges(*context, 501, card)).DocumentNum(),
               QStringLiteral("PAO00002"));
     VoidPayment(*context, id, QStringLiteral("Customer kept the fuel"));
-    EXPECT_EQ(RefundableChargesOwed(*context, 501), money("250"));
+    EXPECT_EQ(RefundableChargesOwed(*context, 501), money("230"));
 }
 
 TEST_P(Refunds, AReversalTakesTheReceiptOffTheReservationTheWayItCameIn)

@@ -36,9 +36,13 @@ protected:
     }
 };
 
-TEST_P(BookingChart, LoadsEveryReservationHoldingAShownDay)
+TEST_P(BookingChart, LoadsEveryReservationHoldingAShownDayOnTheItemsShown)
 {
-    addItem(QStringLiteral("CAR1"));
+    for (const char* code : {"CAR1", "CAR2", "CAR3", "CAR4", "CAR5", "CAR6", "HID1"})
+        addItem(QString::fromLatin1(code));
+    addItem(QStringLiteral("OFF1"), 0, [](clsItem& i) { i.ShowOnGrid = false; });
+    db().ExecuteSql(QStringLiteral("INSERT INTO ItemsHiddenForUser (VehicleCode, UserID) VALUES ('HID1', ?)"),
+                    {kUserId});
     const qint64 across = saved(QStringLiteral("CAR1"), QDate(2024, 4, 20), QDate(2024, 6, 5));  // spans the window
     const qint64 endsInside = saved(QStringLiteral("CAR2"), QDate(2024, 4, 28), may(1));
     const qint64 startsInside = saved(QStringLiteral("CAR3"), may(31), QDate(2024, 6, 3));
@@ -56,8 +60,12 @@ TEST_P(BookingChart, LoadsEveryReservationHoldingAShownDay)
                                    "VALUES (90, 'CAR6', 'P', ?, ?)"),
                     {may(20), may(15)});
 
-    EXPECT_EQ(CountChartReservations(db(), may(1), may(31)), 5);
-    const std::vector<ChartReservation> rows = LoadChartReservations(db(), may(1), may(31));
+    // Items the user's chart leaves out: hidden by this user, or not on the grid at all.
+    const qint64 hidden = saved(QStringLiteral("HID1"), may(3), may(4));
+    saved(QStringLiteral("OFF1"), may(3), may(4));
+
+    EXPECT_EQ(CountChartReservations(db(), may(1), may(31), kUserId), 5);
+    const std::vector<ChartReservation> rows = LoadChartReservations(db(), may(1), may(31), kUserId);
     EXPECT_EQ(numbers(rows), (std::vector<qint64>{across, endsInside, startsInside, cancelled, 90}));
     EXPECT_EQ(rows[4].ArrivalDate, may(15));
     EXPECT_EQ(rows[4].DepartureDate, may(20));
@@ -68,6 +76,10 @@ TEST_P(BookingChart, LoadsEveryReservationHoldingAShownDay)
     EXPECT_TRUE(withSubhire.SubhireInvoiced);
     EXPECT_EQ(withSubhire.SubhiresInvoiceNum, QStringLiteral("SI-9"));
     EXPECT_EQ(rows[3].Status, QStringLiteral("C"));
+    // Another user who hides nothing sees the hidden item's reservation too.
+    EXPECT_EQ(CountChartReservations(db(), may(1), may(31), kUserId + 1), 6);
+    EXPECT_EQ(numbers(LoadChartReservations(db(), may(1), may(31), kUserId + 1)),
+              (std::vector<qint64>{across, endsInside, startsInside, cancelled, 90, hidden}));
 }
 
 TEST_P(BookingChart, ChangesNameEveryLoggedReservationAndReturnThoseShown)

@@ -1,10 +1,14 @@
 #include "Captions.h"
+#include "CashieringPrinting.h"
 #include "Colours.h"
 #include "DataFolders.h"
 #include "ReservationTestSupport.h"
 #include "WindowTestSupport.h"
 #include "cashiering/Payments.h"
 #include "frmGridItem.h"
+#include "frmRecordDamage.h"
+#include "frmRefundCharges.h"
+#include "frmReversePayment.h"
 #include "reservations/DemoData.h"
 
 #include <QAction>
@@ -20,6 +24,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
@@ -264,10 +269,34 @@ TEST_P(BookingChartWindow, TheMoneyAndDamageEntriesActOnTheSelectedReservation)
     };
     EXPECT_FALSE(entry("mnuReversePayment").second->isEnabled()) << "nothing paid yet";
 
+    // Charged but not taken in: the entry says so and opens nothing.
+    auto [unpaidMenu, unpaid] = entry("mnuRefundCharges");
+    ASSERT_TRUE(unpaid->isEnabled());
+    unpaid->trigger();
+    ASSERT_EQ(interaction.messages().size(), 1);
+    EXPECT_TRUE(interaction.messages()[0].contains(QStringLiteral("not been collected")))
+        << interaction.messages()[0].toStdString();
+
+    // Paid with the hire, refunded by card, with its slip.
+    BookingReceipt receipt;
+    receipt.BookingNumber = number;
+    receipt.Amount = *Money::parse(QStringLiteral("300"));
+    receipt.tender = Tender::Cash(receipt.Amount);
+    receipt.AdditionalCosts = {{QStringLiteral("FUEL"), *Money::parse(QStringLiteral("120"))}};
+    RecordBookingReceipt(*context, receipt);
+    QStringList slips;
+    const auto printSlip = [&] {
+        interaction.answer(true);
+        whenModal<frmCashieringReport>([&](frmCashieringReport& slip) {
+            slips << slip.html();
+            slip.reject();
+        });
+    };
     auto [refundMenu, refund] = entry("mnuRefundCharges");
     ASSERT_TRUE(refund->isEnabled());
-    whenModal<QDialog>([](QDialog& dialog) {
+    whenModal<frmRefundCharges>([&](frmRefundCharges& dialog) {
         dialog.findChild<QComboBox*>(QStringLiteral("cboRefundBy"))->setCurrentIndex(1);
+        printSlip();
         dialog.findChild<QPushButton*>(QStringLiteral("cmdRefund"))->click();
     });
     refund->trigger();
@@ -275,17 +304,16 @@ TEST_P(BookingChartWindow, TheMoneyAndDamageEntriesActOnTheSelectedReservation)
                                    "BookingNum = ? AND CreditCardAmount = -120"),
                     {number}),
               1);
-    EXPECT_FALSE(entry("mnuRefundCharges").second->isEnabled()) << "refunded";
+    ASSERT_EQ(slips.size(), 1);
+    EXPECT_TRUE(slips[0].contains(QStringLiteral("Refund PAO00001"))) << slips[0].toStdString();
+    entry("mnuRefundCharges").second->trigger();
+    EXPECT_TRUE(interaction.messages().last().contains(QStringLiteral("left to refund")));
 
-    BookingReceipt receipt;
-    receipt.BookingNumber = number;
-    receipt.Amount = *Money::parse(QStringLiteral("300"));
-    receipt.tender = Tender::Cash(receipt.Amount);
-    RecordBookingReceipt(*context, receipt);
     auto [reverseMenu, reverse] = entry("mnuReversePayment");
     ASSERT_TRUE(reverse->isEnabled());
-    whenModal<QDialog>([](QDialog& dialog) {
+    whenModal<frmReversePayment>([&](frmReversePayment& dialog) {
         dialog.findChild<QLineEdit*>(QStringLiteral("txtReason"))->setText(QStringLiteral("Paid twice"));
+        printSlip();
         dialog.findChild<QPushButton*>(QStringLiteral("cmdReverse"))->click();
     });
     reverse->trigger();
@@ -293,6 +321,8 @@ TEST_P(BookingChartWindow, TheMoneyAndDamageEntriesActOnTheSelectedReservation)
                                    "BookingNum = ? AND Price1 = -300"),
                     {number}),
               1);
+    ASSERT_EQ(slips.size(), 2);
+    EXPECT_TRUE(slips[1].contains(QStringLiteral("Payment Reversal PR00001"))) << slips[1].toStdString();
 
     auto [damageMenu, damage] = entry("mnuRecordDamages");
     whenModal<QDialog>([](QDialog& dialog) {
@@ -305,6 +335,12 @@ TEST_P(BookingChartWindow, TheMoneyAndDamageEntriesActOnTheSelectedReservation)
                                    "Description = 'Dented bumper'"),
                     {number}),
               1);
+    // The window lists what is recorded; without a sub-hire the cost can only go to the customer.
+    frmRecordDamage again(*context, number, nullptr, DamageChargedTo::Subhire);
+    ASSERT_EQ(again.grdDamages->rowCount(), 1);
+    EXPECT_EQ(again.grdDamages->item(0, 3)->text(), QStringLiteral("Dented bumper"));
+    EXPECT_FALSE(again.cboChargeTo->isEnabled());
+    EXPECT_EQ(again.cboChargeTo->currentData().toInt(), int(DamageChargedTo::Customer));
 }
 
 TEST_P(BookingChartWindow, ADragOntoATakenCellIsRefusedWithoutAskingTheDatabase)

@@ -169,9 +169,13 @@ std::vector<TableDef> reservationTables()
              // that the item's past hires are never read; the status spares a row look-up.
              {"Bookings_ItemDeparture", {"ItemCode", "DepartureDate", "ArrivalDate", "Status"}},
              {"Bookings_DepartureDate", {"DepartureDate"}},
-             // The booking chart's days: counted from the index alone, and only the rows
-             // that begin in time are read.
+             // Who holds given days across the fleet: counted from the index alone, and only
+             // the rows that begin in time are read.
              {"Bookings_DepartureArrival", {"DepartureDate", "ArrivalDate"}},
+             // The booking chart's cells, read item by item from the index alone.
+             {"Bookings_ChartCells",
+              {"ItemCode", "DepartureDate", "ArrivalDate", "Status", "BookingNumber", "ClientDescription", "SubhireNum",
+               "InvoiceNum", "RANumber", "ReplacedBy", "GroupNumber", "Invoiced"}},
              {"Bookings_ContractID", {"ContractID"}},
              {"Bookings_GroupNumber", {"GroupNumber"}},
              {"Bookings_SubhireNum", {"SubhireNum"}},
