@@ -126,11 +126,13 @@ bool AppController::start()
 
 void AppController::selectLedgers()
 {
-    // With a package linked, customers and suppliers live in its ledgers.
-    SelectLedgers(m_context, m_context.gAccountingInterface,
-                  std::make_shared<FilePackageConnector>(m_settings.PastelPath()));
-    // Without a package the system numbers the invoices the status changes post.
-    SelectReservationAccounting(m_context);
+    // With a package linked, customers and suppliers live in its ledgers, and a
+    // document for an account it does not hold is refused.
+    const auto package =
+        std::make_shared<FilePackageConnector>(m_settings.PastelPath(), LinksLedgers(m_context.gAccountingInterface));
+    SelectLedgers(m_context, m_context.gAccountingInterface, package);
+    // The invoices the status changes post go to the package, or are numbered in-house.
+    SelectAccounting(m_context, package);
 }
 
 void AppController::openItemSetup()
