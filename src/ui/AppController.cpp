@@ -1,5 +1,6 @@
 #include "AppController.h"
 
+#include "AccountingMenu.h"
 #include "CashieringMenu.h"
 #include "ContractsMenu.h"
 #include "DataFolders.h"
@@ -116,6 +117,7 @@ bool AppController::start()
     new ReservationsMenu(m_context, m_window->menuBar(), m_window.get());
     new CashieringMenu(m_context, m_window->menuBar(), m_window.get());
     new ContractsMenu(m_context, m_window->menuBar(), m_window.get());
+    new AccountingMenu(m_context, m_window->menuBar(), m_window.get());
     showDatabase();
     applyRights();
     m_window->show();
