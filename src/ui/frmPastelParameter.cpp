@@ -16,6 +16,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace rvh {
 
@@ -39,6 +40,8 @@ frmPastelParameter::frmPastelParameter(Context& context, QWidget* parent)
     setWindowTitle(QStringLiteral("Accounting Parameters"));
     auto* tabs = new QTabWidget(this);
     tabs->setObjectName(QStringLiteral("tabParameters"));
+    // Every tab in sight: a clerk finds the order number settings without scrolling.
+    tabs->setUsesScrollButtons(false);
     const auto page = [&](const QString& title) {
         auto* widget = new QWidget(tabs);
         auto* form = new QFormLayout(widget);
@@ -146,6 +149,7 @@ frmPastelParameter::frmPastelParameter(Context& context, QWidget* parent)
     layout->addWidget(heading);
     layout->addWidget(tabs);
     layout->addLayout(buttons);
+    resize(std::max(sizeHint().width(), 640), sizeHint().height());
 }
 
 bool frmPastelParameter::save()
@@ -182,8 +186,13 @@ frmEvoTransactionTypes::frmEvoTransactionTypes(Context& context, QWidget* parent
         auto* code = new QTableWidgetItem(QString::number(type));
         code->setFlags(code->flags() & ~Qt::ItemIsEditable);
         grdTypes->setItem(type, 0, code);
-        const QString name = TransactionTypeName(type);
-        auto* description = new QTableWidgetItem(name.isEmpty() ? QStringLiteral("Type %1").arg(type) : name);
+        QString name = TransactionTypeName(type);
+        // The kinds without a name of their own are told by the reports they appear under.
+        if (name.isEmpty())
+            name = type == kTransNegativeReceipt    ? QStringLiteral("Negative Receipts")
+                   : type == kTransAccPaymentsOther ? QStringLiteral("Acc Payments (second kind)")
+                                                    : QStringLiteral("Type %1").arg(type);
+        auto* description = new QTableWidgetItem(name);
         description->setFlags(description->flags() & ~Qt::ItemIsEditable);
         grdTypes->setItem(type, 1, description);
         const auto stored = types.Codes.find(type);
@@ -209,7 +218,7 @@ frmEvoTransactionTypes::frmEvoTransactionTypes(Context& context, QWidget* parent
     layout->addWidget(label);
     layout->addWidget(grdTypes);
     layout->addLayout(buttons);
-    resize(520, 520);
+    resize(560, 640);
 }
 
 bool frmEvoTransactionTypes::save()
