@@ -135,7 +135,7 @@ QList<QVariantMap> FilePackageConnector::readList(const Ledger& ledger) const
                                        ? parseError.errorString()
                                        : QStringLiteral("no \"%1\" list").arg(QLatin1String(ledger.key))));
     QList<QVariantMap> list;
-    for (const QJsonValue& entry : document.object().value(QLatin1String(ledger.key)).toArray())
+    for (const auto& entry : document.object().value(QLatin1String(ledger.key)).toArray())
         list.append(entry.toObject().toVariantMap());
     return list;
 }
