@@ -3,6 +3,7 @@
 #include "accounting/InvUpdate.h"
 #include "accounting/InvUpdatePastel.h"
 #include "accounting/PackageConnector.h"
+#include "accounting/PastelParameter.h"
 #include "customers/Customer.h"
 #include "reservations/Group.h"
 #include "reservations/ReservationStatus.h"
@@ -181,6 +182,24 @@ TEST_P(PackageInvoices, ReservationInvoiceHasHireCostsNotesAndIsRecordedUnderThe
     // Invoiced once only.
     EXPECT_THROW(update.UpdateReservation(r), Refusal);
     EXPECT_EQ(packageDocuments().size(), 1);
+}
+
+TEST_P(PackageInvoices, ItemUserFieldReplacesTheAddressWhenTheParametersSaySo)
+{
+    clsItem item(*context);
+    item.LoadFromId(QStringLiteral("V1"));
+    item.setUserDefined(0, QStringLiteral("Site 4\nHarbour Road, Saldanha Bay Industrial Area"));
+    item.Save(QStringLiteral("V1"));
+    clsReservation r = hire();
+    clsInvUpdatePastel builder(*context, *package);
+    EXPECT_EQ(builder.ReservationInvoice(r).Address.first(), QStringLiteral("12 Long Street, Cape Town City"));
+
+    clsPastelParameter parameters = PastelParameterFor(*context);
+    parameters.Load();
+    parameters.UseItemUDFAsInvoiceAddress = true;
+    parameters.Save();
+    EXPECT_EQ(builder.ReservationInvoice(r).Address,
+              QStringList({QStringLiteral("Site 4"), QStringLiteral("Harbour Road, Saldanha Bay Ind")}));
 }
 
 TEST_P(PackageInvoices, NumberTheSystemAlreadyHoldsIsRefusedBeforeThePackageKeepsTheInvoice)
