@@ -1,6 +1,8 @@
 #include "accounting/FilePackageConnector.h"
 
+#include "Codes.h"
 #include "Errors.h"
+#include "accounting/PastelDocument.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,9 +25,90 @@ QString codeOf(const QVariantMap& account)
     return account.value(QLatin1String(kNumber)).toString().trimmed();
 }
 
+constexpr const char* kNumbersFile = "DocumentNumbers.json";
+constexpr const char* kDocumentsFolder = "Documents";
+const QString kJournalKind = QStringLiteral("Journal");
+
+QString firstNumberOf(const QString& kind)
+{
+    if (kind == QLatin1String("CustomerCreditNote"))
+        return QStringLiteral("CN00001");
+    if (kind == QLatin1String("SupplierInvoice"))
+        return QStringLiteral("SI00001");
+    if (kind == QLatin1String("SupplierDebitNote"))
+        return QStringLiteral("DN00001");
+    if (kind == kJournalKind)
+        return QStringLiteral("JN00001");
+    return QStringLiteral("IN00001");
+}
+
+// One comma-separated row, each value quoted when it holds a comma, a quote or a line break.
+class CsvRow {
+public:
+    CsvRow& operator<<(const QString& value)
+    {
+        if (!m_text.isEmpty())
+            m_text += QLatin1Char(',');
+        if (value.contains(QLatin1Char(',')) || value.contains(QLatin1Char('"')) || value.contains(QLatin1Char('\n')) ||
+            value.contains(QLatin1Char('\r')))
+            m_text +=
+                QLatin1Char('"') + QString(value).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+        else
+            m_text += value;
+        return *this;
+    }
+    CsvRow& operator<<(const char* value) { return *this << QString::fromLatin1(value); }
+    CsvRow& operator<<(qint64 value) { return *this << QString::number(value); }
+    CsvRow& operator<<(int value) { return *this << QString::number(value); }
+    CsvRow& operator<<(double value) { return *this << QString::number(value, 'g', 15); }
+    CsvRow& operator<<(const QDate& value) { return *this << value.toString(Qt::ISODate); }
+    CsvRow& operator<<(Money value) { return *this << value.format(); }
+    QByteArray line() const { return (m_text + QStringLiteral("\r\n")).toUtf8(); }
+
+private:
+    QString m_text;
+};
+
+QString fourDecimals(Money value)
+{
+    return value.format(true);
+}
+
+// The package's fields hold this many message and address lines.
+constexpr int kMessageLines = 3;
+constexpr int kAddressLines = 5;
+
+QByteArray documentRows(const PastelDocumentHeader& d, const QString& number)
+{
+    CsvRow header;
+    header << "H" << DocumentTypeName(d.DocumentType) << number << d.Deleted << d.PrintStatus << d.CustCode
+           << d.InvoiceDate << d.OrderNumber << d.InclExcl << d.Discount;
+    for (int i = 0; i < kMessageLines; ++i)
+        header << d.Message.value(i);
+    for (int i = 0; i < kAddressLines; ++i)
+        header << d.Address.value(i);
+    header << d.AgentCode << d.TermsCode << d.JobCode << d.ClosingDate << d.Telephone << d.Contact << d.Fax
+           << d.ExchangeRate << d.XeroRavlonSourceOperationType << d.XeroRavlonSourceOperationID
+           << d.XeroRavlonSourceLogID << d.XeroRavlonSourceContractID << d.XeroRavlonSourceContactCode
+           << (d.XeroCashupInvoice ? "1" : "0") << d.XeroInvoiceHeaderID << d.XeroCallbackGUID << d.XeroExternalDocRef;
+    QByteArray rows = header.line();
+    for (const PastelDocumentLine& l : d.Lines) {
+        CsvRow line;
+        line << "L" << fourDecimals(l.CostPrice) << l.Qty << fourDecimals(l.ExclPrice) << fourDecimals(l.InclPrice)
+             << l.Unit << l.PasTaxCode << l.DiscountType << l.DiscountPerc << l.Code << l.Description
+             << (l.LineType == PastelLineType::Note ? "N" : "I") << l.MultiStore << l.CostCode
+             << l.XeroTrackingCategoryID << l.XeroTrackingCategoryOptionID;
+        rows += line.line();
+    }
+    return rows;
+}
+
 }  // namespace
 
-FilePackageConnector::FilePackageConnector(QString folder) : m_folder(std::move(folder)) {}
+FilePackageConnector::FilePackageConnector(QString folder, bool checksAccounts)
+    : m_folder(std::move(folder)), m_checksAccounts(checksAccounts)
+{
+}
 
 QString FilePackageConnector::pathOf(const char* file) const
 {
@@ -52,7 +135,7 @@ QList<QVariantMap> FilePackageConnector::readList(const Ledger& ledger) const
                                        ? parseError.errorString()
                                        : QStringLiteral("no \"%1\" list").arg(QLatin1String(ledger.key))));
     QList<QVariantMap> list;
-    for (const QJsonValue& entry : document.object().value(QLatin1String(ledger.key)).toArray())
+    for (const auto& entry : document.object().value(QLatin1String(ledger.key)).toArray())
         list.append(entry.toObject().toVariantMap());
     return list;
 }
@@ -150,6 +233,109 @@ bool FilePackageConnector::SupplierExists(const QString& code)
 QList<QVariantMap> FilePackageConnector::ListSuppliers()
 {
     return readList(kSuppliers);
+}
+
+QString FilePackageConnector::file(const QString& kind, const std::function<QByteArray(const QString&)>& rows,
+                                   const std::function<void(const QString&)>& accept)
+{
+    const QString numbersPath = pathOf(kNumbersFile);
+    QDir folder(m_folder);
+    if (!folder.exists(QLatin1String(kDocumentsFolder)) && !folder.mkdir(QLatin1String(kDocumentsFolder)))
+        throw Error(QStringLiteral("The accounting package folder \"%1\" cannot be written to.").arg(m_folder));
+
+    QLockFile lock(folder.filePath(QStringLiteral("documents.lock")));
+    if (!lock.tryLock(kLockWaitMs))
+        throw Error(QStringLiteral("The accounting package is in use by another workstation. Please try again."));
+
+    QJsonObject numbers;
+    if (QFile numbersFile(numbersPath); numbersFile.exists()) {
+        if (!numbersFile.open(QIODevice::ReadOnly))
+            throw Error(QStringLiteral("The accounting package file \"%1\" cannot be read: %2")
+                            .arg(numbersPath, numbersFile.errorString()));
+        const QJsonDocument document = QJsonDocument::fromJson(numbersFile.readAll());
+        if (!document.isObject())
+            throw Error(
+                QStringLiteral("The accounting package file \"%1\" cannot be read: it is damaged.").arg(numbersPath));
+        numbers = document.object();
+    }
+    QString number = numbers.value(kind).toString().trimmed();
+    if (number.isEmpty())
+        number = firstNumberOf(kind);
+
+    const QString documentPath =
+        QDir(folder.filePath(QLatin1String(kDocumentsFolder))).filePath(kind + QLatin1Char('-') + number + ".csv");
+    if (QFile::exists(documentPath))
+        throw Error(QStringLiteral("Document %1 already exists in the accounting package.").arg(number));
+
+    QSaveFile documentFile(documentPath);
+    if (!documentFile.open(QIODevice::WriteOnly) || documentFile.write(rows(number)) < 0)
+        throw Error(QStringLiteral("The accounting package file \"%1\" cannot be written: %2")
+                        .arg(documentPath, documentFile.errorString()));
+    // Refused here, the file is dropped and the number stays free.
+    if (accept)
+        accept(number);
+    if (!documentFile.commit())
+        throw Error(QStringLiteral("The accounting package file \"%1\" cannot be written: %2")
+                        .arg(documentPath, documentFile.errorString()));
+
+    numbers.insert(kind, IncrementCode(number));
+    QSaveFile numbersFile(numbersPath);
+    if (!numbersFile.open(QIODevice::WriteOnly) ||
+        numbersFile.write(QJsonDocument(numbers).toJson(QJsonDocument::Indented)) < 0 || !numbersFile.commit()) {
+        // Without its number moved on the document would be given out again: take it back.
+        QFile::remove(documentPath);
+        throw Error(QStringLiteral("The accounting package file \"%1\" cannot be written: %2")
+                        .arg(numbersPath, numbersFile.errorString()));
+    }
+    return number;
+}
+
+QString FilePackageConnector::ImportDocument(const PastelDocumentHeader& document,
+                                             const std::function<void(const QString&)>& accept)
+{
+    if (document.Message.size() > kMessageLines)
+        throw Error(QStringLiteral("A document holds at most %1 message lines.").arg(kMessageLines));
+    if (document.Address.size() > kAddressLines)
+        throw Error(QStringLiteral("A document holds at most %1 delivery address lines.").arg(kAddressLines));
+    if (m_checksAccounts) {
+        const bool supplier = document.DocumentType == PastelDocumentType::SupplierInvoice ||
+                              document.DocumentType == PastelDocumentType::SupplierDebitNote;
+        if (supplier ? !SupplierExists(document.CustCode) : !CustomerExists(document.CustCode))
+            throw Error((supplier ? QStringLiteral("Supplier account \"%1\" does not exist.")
+                                  : QStringLiteral("Customer account \"%1\" does not exist."))
+                            .arg(document.CustCode));
+    }
+    return file(
+        DocumentTypeName(document.DocumentType),
+        [&document](const QString& number) { return documentRows(document, number); }, accept);
+}
+
+QString FilePackageConnector::ImportJournal(const std::vector<JournalLine>& lines)
+{
+    if (lines.empty())
+        throw Error(QStringLiteral("A journal without entries cannot be posted."));
+    Money debit, credit;
+    for (const JournalLine& line : lines) {
+        if (line.Account.trimmed().isEmpty())
+            throw Error(QStringLiteral("Every journal entry needs an account."));
+        debit += line.Debit;
+        credit += line.Credit;
+    }
+    if (debit != credit)
+        throw Error(QStringLiteral("The journal does not balance: debits %1, credits %2.")
+                        .arg(debit.format(), credit.format()));
+    return file(kJournalKind,
+                [&lines](const QString& number) {
+                    QByteArray rows;
+                    for (const JournalLine& l : lines) {
+                        CsvRow row;
+                        row << "J" << number << l.Date << l.EntryType << l.Reference << l.Description << l.Account
+                            << l.Debit << l.Credit;
+                        rows += row.line();
+                    }
+                    return rows;
+                },
+                {});
 }
 
 }  // namespace rvh

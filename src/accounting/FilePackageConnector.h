@@ -18,11 +18,45 @@ namespace rvh {
 // atomically (a temporary file renamed over it) while holding the folder's
 // lock file, so that workstations sharing the folder never lose each other's
 // accounts and a reader never sees half a file.
+//
+// Documents and journals go to the package as files it imports, in the same folder:
+//   DocumentNumbers.json     {"CustomerInvoice": "IN00001", ...}  the next number of
+//                            each kind; a kind not named starts at its first number
+//                            (CustomerInvoice IN00001, CustomerCreditNote CN00001,
+//                            SupplierInvoice SI00001, SupplierDebitNote DN00001,
+//                            Journal JN00001)
+//   Documents/<Kind>-<Number>.csv   one per document or journal batch
+// A document file is comma-separated (quoted where a value holds a comma, a quote or
+// a line break; dates yyyy-MM-dd; money with two decimals, unit prices with four):
+//   H,Kind,DocumentNumber,Deleted,PrintStatus,CustCode,InvoiceDate,OrderNumber,InclExcl,
+//     Discount,Message1..Message3,Address1..Address5,AgentCode,TermsCode,JobCode,ClosingDate,
+//     Telephone,Contact,Fax,ExchangeRate,XeroRavlonSourceOperationType,
+//     XeroRavlonSourceOperationID,XeroRavlonSourceLogID,XeroRavlonSourceContractID,
+//     XeroRavlonSourceContactCode,XeroCashupInvoice,XeroInvoiceHeaderID,XeroCallbackGUID,
+//     XeroExternalDocRef
+//   L,CostPrice,Qty,ExclPrice,InclPrice,Unit,PasTaxCode,DiscountType,DiscountPerc,Code,
+//     Description,LineType (I item, N note),MultiStore,CostCode,XeroTrackingCategoryID,
+//     XeroTrackingCategoryOptionID                                   one per line
+// and a journal file one row per entry:
+//   J,BatchNumber,Date,EntryType,Reference,Description,Account,Debit,Credit
+// Numbering, the file and the next number are written under the folder's lock, so
+// two workstations never receive one number; a document whose acceptance fails
+// leaves neither a file nor a used number behind. The package refuses, with its own
+// text, a document for an account its ledger does not hold (when it keeps the
+// ledgers), more message or address lines than its fields, and a journal that does
+// not balance.
 class FilePackageConnector final : public PackageConnector {
 public:
-    explicit FilePackageConnector(QString folder);
+    // checksAccounts: the package keeps the customer and supplier ledgers, so a
+    // document must name one of its accounts.
+    explicit FilePackageConnector(QString folder, bool checksAccounts = false);
 
     const QString& folder() const { return m_folder; }
+
+    QString DataPath() const override { return m_folder; }
+    QString ImportDocument(const PastelDocumentHeader& document,
+                           const std::function<void(const QString&)>& accept) override;
+    QString ImportJournal(const std::vector<JournalLine>& lines) override;
 
     std::optional<QVariantMap> ReadCustomer(const QString& code) override;
     void WriteCustomer(const QVariantMap& account) override;
@@ -48,8 +82,13 @@ private:
     QList<QVariantMap> readList(const Ledger& ledger) const;
     std::optional<QVariantMap> find(const Ledger& ledger, const QString& code) const;
     void write(const Ledger& ledger, const QVariantMap& account);
+    // Under the folder's lock: draws the kind's next number, writes the file its rows
+    // make and, once accept has passed, keeps the file and moves the number on.
+    QString file(const QString& kind, const std::function<QByteArray(const QString&)>& rows,
+                 const std::function<void(const QString&)>& accept);
 
     QString m_folder;
+    bool m_checksAccounts = false;
 };
 
 }  // namespace rvh

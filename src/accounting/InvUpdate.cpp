@@ -3,6 +3,8 @@
 #include "Context.h"
 #include "DataAccess.h"
 #include "Errors.h"
+#include "accounting/PackageConnector.h"
+#include "reservations/Group.h"
 #include "reservations/Reservation.h"
 #include "reservations/ReservationAccounting.h"
 #include "reservations/Subhire.h"
@@ -14,10 +16,10 @@ namespace rvh {
 
 namespace {
 
-// The reservation's invoice is posted after On Rent and Confirmed, once.
-class InHouseReservationAccounting final : public ReservationAccounting {
+// The reservation's invoice is posted after On Rent and Confirmed, once, to the interface's target.
+class InvoicingReservationAccounting final : public ReservationAccounting {
 public:
-    explicit InHouseReservationAccounting(Context& context) : m_context(context) {}
+    explicit InvoicingReservationAccounting(Context& context) : m_context(context) {}
     void PostCustomerInvoice(clsReservation& reservation) override
     {
         if (reservation.Invoiced)
@@ -39,27 +41,43 @@ bool NumbersInvoicesInHouse(AccountingInterface accountingInterface)
 
 clsInvUpdate::clsInvUpdate(Context& context) : m_context(context)
 {
-    if (NumbersInvoicesInHouse(context.gAccountingInterface))
+    if (NumbersInvoicesInHouse(context.gAccountingInterface)) {
         m_ravlon = std::make_unique<clsInvUpdateRavlon>(context);
+        return;
+    }
+    const std::shared_ptr<PackageConnector> package = context.service<PackageConnector>();
+    if (package)
+        m_pastel = std::make_unique<clsInvUpdatePastel>(context, *package);
 }
 
-clsInvUpdateRavlon& clsInvUpdate::inHouse()
+template <typename F>
+void clsInvUpdate::onTarget(F&& operation)
 {
-    if (!m_ravlon) {
-        ErrorDescription = QStringLiteral("Invoices cannot be sent to the accounting package from this workstation.");
-        throw Refusal(ErrorDescription);
+    DocumentNumber.clear();
+    ErrorDescription.clear();
+    try {
+        if (m_ravlon) {
+            operation(*m_ravlon);
+            DocumentNumber = m_ravlon->DocumentNumber;
+        } else if (m_pastel) {
+            operation(*m_pastel);
+            DocumentNumber = m_pastel->DocumentNumber;
+        } else {
+            throw Refusal(
+                QStringLiteral("Invoices cannot be sent to the accounting package: "
+                               "no connection to it has been set up."));
+        }
+    } catch (const Error& e) {
+        ErrorDescription = e.message();
+        throw;
     }
-    return *m_ravlon;
 }
 
 void clsInvUpdate::UpdateReservation(clsReservation& reservation)
 {
-    DocumentNumber.clear();
-    ErrorDescription.clear();
-    clsInvUpdateRavlon& target = inHouse();
-    try {
+    onTarget([&](auto& target) {
         target.UpdateReservation(reservation);
-        DocumentNumber = target.DocumentNumber;
+        const QString number = target.DocumentNumber;
         // The reservations this one replaced at change-overs, back along the chain.
         Connection& connection = m_context.connection();
         std::vector<qint64> walked{reservation.BookingNumber};
@@ -85,32 +103,35 @@ void clsInvUpdate::UpdateReservation(clsReservation& reservation)
             if (!invoiced && earlier.LoadFromId(replaced))
                 target.UpdateReservation(earlier);
         }
-    } catch (const Error& e) {
-        ErrorDescription = e.message();
-        throw;
-    }
+        // The number given to the reservation asked for.
+        target.DocumentNumber = number;
+    });
+}
+
+void clsInvUpdate::UpdateGroup(clsGroupReservation& group)
+{
+    onTarget([&](auto& target) { target.UpdateGroup(group); });
 }
 
 void clsInvUpdate::UpdateSubhire(clsSubhire& subhire)
 {
-    DocumentNumber.clear();
-    ErrorDescription.clear();
-    clsInvUpdateRavlon& target = inHouse();
-    try {
-        target.UpdateSubhire(subhire);
-        DocumentNumber = target.DocumentNumber;
-    } catch (const Error& e) {
-        ErrorDescription = e.message();
-        throw;
-    }
+    onTarget([&](auto& target) { target.UpdateSubhire(subhire); });
 }
 
 void SelectReservationAccounting(Context& context)
 {
-    if (NumbersInvoicesInHouse(context.gAccountingInterface))
-        context.setService<ReservationAccounting>(std::make_shared<InHouseReservationAccounting>(context));
+    if (NumbersInvoicesInHouse(context.gAccountingInterface) || context.service<PackageConnector>())
+        context.setService<ReservationAccounting>(std::make_shared<InvoicingReservationAccounting>(context));
     else
         context.setService<ReservationAccounting>(nullptr);
+}
+
+void SelectAccounting(Context& context, const std::shared_ptr<PackageConnector>& package)
+{
+    const bool linked = !NumbersInvoicesInHouse(context.gAccountingInterface);
+    context.setService<PackageConnector>(linked ? package : nullptr);
+    context.setService<AccountingJournal>(linked ? package : nullptr);
+    SelectReservationAccounting(context);
 }
 
 }  // namespace rvh

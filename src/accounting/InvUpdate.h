@@ -4,6 +4,7 @@
 // workstation's accounting interface names.
 
 #include "Context.h"
+#include "accounting/InvUpdatePastel.h"
 #include "accounting/InvUpdateRavlon.h"
 
 #include <QString>
@@ -11,6 +12,8 @@
 
 namespace rvh {
 
+class PackageConnector;
+class clsGroupReservation;
 class clsReservation;
 class clsSubhire;
 
@@ -19,7 +22,8 @@ bool NumbersInvoicesInHouse(AccountingInterface accountingInterface);
 
 class clsInvUpdate {
 public:
-    // The target is fixed by the context's accounting interface.
+    // The target is fixed by the context's accounting interface: in-house numbering,
+    // or the package the context's PackageConnector reaches.
     explicit clsInvUpdate(Context& context);
 
     // Invoices the reservation, then each reservation it replaced at a change-over,
@@ -28,21 +32,30 @@ public:
     // their text also in ErrorDescription; DocumentNumber holds the given
     // reservation's invoice number.
     void UpdateReservation(clsReservation& reservation);
+    void UpdateGroup(clsGroupReservation& group);
     void UpdateSubhire(clsSubhire& subhire);
 
     QString DocumentNumber;
     QString ErrorDescription;
 
 private:
-    // Throws when the interface sends invoices to a package, which is not connected yet.
-    clsInvUpdateRavlon& inHouse();
+    // Runs the operation on the target, keeping its number and error text.
+    template <typename F>
+    void onTarget(F&& operation);
 
     Context& m_context;
     std::unique_ptr<clsInvUpdateRavlon> m_ravlon;
+    std::unique_ptr<clsInvUpdatePastel> m_pastel;
 };
 
-// Points the context's reservation accounting at the in-house invoicing when the
-// interface numbers invoices in-house, else clears it. Call at start-up.
+// Points the context's reservation accounting at the invoicing of its accounting
+// interface: in-house numbering, or the package the context's PackageConnector
+// reaches. Call at start-up, after the package is set.
 void SelectReservationAccounting(Context& context);
+
+// Hangs the package on the context for the documents and journals of every
+// interface but None (and for the ledgers of those that keep them, SelectLedgers),
+// then selects the reservation accounting. Call at start-up.
+void SelectAccounting(Context& context, const std::shared_ptr<PackageConnector>& package);
 
 }  // namespace rvh

@@ -4,6 +4,7 @@
 #include "Context.h"
 #include "DataAccess.h"
 #include "Errors.h"
+#include "reservations/Group.h"
 #include "reservations/Reservation.h"
 #include "reservations/Subhire.h"
 
@@ -96,6 +97,35 @@ QDate clsInvUpdateRavlon::InvoiceDate(const clsSubhire& subhire) const
                       m_context.clock().today());
 }
 
+QDate clsInvUpdateRavlon::InvoiceDate(const clsGroupReservation& group) const
+{
+    return chosenDate(m_context.parameters().CustInvDate, group.DateStart, group.DateEnd, m_context.clock().today());
+}
+
+void clsInvUpdateRavlon::RecordGroup(clsGroupReservation& group, const QString& invoiceNumber)
+{
+    Connection& connection = m_context.connection();
+    const Money total = group.GetInvoiceInclTotal();
+    connection.ExecuteSql(
+        QStringLiteral("INSERT INTO History (Inv_Id, Inv_Date, Region, Client_Code, Tax_Total, Inv_Total) "
+                       "VALUES (?, ?, ?, ?, ?, ?)"),
+        {invoiceNumber, InvoiceDate(group), kRegionGroup, group.ClientCode,
+         QVariant::fromValue(total - group.GetInvoiceExclTotal()), QVariant::fromValue(total)});
+    connection.ExecuteSql(QStringLiteral("UPDATE Groups SET InvoiceNum = ? WHERE [Number] = ?"),
+                          {invoiceNumber, group.Number});
+    // The members are invoiced on the group's invoice, never again on their own.
+    connection.ExecuteSql(QStringLiteral("UPDATE Bookings SET Invoiced = True, InvoiceNum = ? "
+                                         "WHERE GroupNumber = ? AND Status <> 'C'"),
+                          {invoiceNumber, group.Number});
+    LogReservationUpdate(connection, 0, group.Number);
+    group.InvoiceNum = invoiceNumber;
+    for (clsReservation& member : group.Reservations())
+        if (member.Status() != QLatin1String("C")) {
+            member.Invoiced = true;
+            member.InvoiceNum = invoiceNumber;
+        }
+}
+
 void clsInvUpdateRavlon::RecordReservation(clsReservation& reservation, const QString& invoiceNumber)
 {
     Connection& connection = m_context.connection();
@@ -179,6 +209,27 @@ void clsInvUpdateRavlon::UpdateReservation(clsReservation& reservation)
         return number;
     });
     reservation = std::move(*work);
+    m_context.gParameters->NextCustInvNum = IncrementCode(DocumentNumber);
+}
+
+void clsInvUpdateRavlon::UpdateGroup(clsGroupReservation& group)
+{
+    std::optional<clsGroupReservation> work;
+    run(CustomerInvoiceTurns(), [&] {
+        work.emplace(group);
+        Recordset rs = m_context.connection().OpenRecordset(
+            QStringLiteral("SELECT InvoiceNum, XeroInvoiced FROM Groups WHERE [Number] = ?"), {group.Number});
+        if (rs.eof())
+            throw Refusal(QStringLiteral("This group has not been saved and cannot be invoiced."));
+        if (rs.field(1).toBool() || !rs.field(0).toString().trimmed().isEmpty())
+            throw Refusal(QStringLiteral("This group has already been invoiced (invoice ") +
+                          rs.field(0).toString().trimmed() + QStringLiteral(")."));
+        QString number =
+            draw("NextCustInvNum", kFirstCustomerInvoice, [this](const QString& c) { return NextFreeGroupInvoice(c); });
+        RecordGroup(*work, number);
+        return number;
+    });
+    group = std::move(*work);
     m_context.gParameters->NextCustInvNum = IncrementCode(DocumentNumber);
 }
 

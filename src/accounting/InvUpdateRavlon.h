@@ -11,11 +11,13 @@ namespace rvh {
 
 class Connection;
 class Context;
+class clsGroupReservation;
 class clsReservation;
 class clsSubhire;
 
 // Where History rows of customer invoices say they came from.
 inline const QString kRegionReservation = QStringLiteral("ItemGrid");
+inline const QString kRegionGroup = QStringLiteral("pobjGroup");
 
 // The first number of a series whose next number was never set.
 inline const QString kFirstCustomerInvoice = QStringLiteral("INV00001");
@@ -30,6 +32,9 @@ public:
     // DocumentNumber. Refuses (Refusal) a reservation already invoiced or gone;
     // on failure nothing is written and ErrorDescription holds the reason.
     void UpdateReservation(clsReservation& reservation);
+    // The same for a group's invoice: its History row ('pobjGroup'), its number, and
+    // every member not cancelled marked invoiced under it.
+    void UpdateGroup(clsGroupReservation& group);
     // The same for a sub-hire's supplier invoice (SupplierHistory); a total of 0
     // or less is refused.
     void UpdateSubhire(clsSubhire& subhire);
@@ -44,10 +49,12 @@ public:
     // date, 2 the day of invoicing.
     QDate InvoiceDate(const clsReservation& reservation) const;
     QDate InvoiceDate(const clsSubhire& subhire) const;
+    QDate InvoiceDate(const clsGroupReservation& group) const;
 
     // Inside the caller's transaction: the History row and the marks on the source.
     void RecordReservation(clsReservation& reservation, const QString& invoiceNumber);
     void RecordSubhire(clsSubhire& subhire, const QString& invoiceNumber);
+    void RecordGroup(clsGroupReservation& group, const QString& invoiceNumber);
 
     // What an invoicing waits its turn on: the customer or the supplier series.
     static Turns CustomerInvoiceTurns();

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "Context.h"
+#include "contracts/JournalPosting.h"
 #include "customers/CustomerLedger.h"
 #include "fleet/SupplierLedger.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace rvh {
 
@@ -13,9 +16,21 @@ namespace rvh {
 // ledgers; with MYOB or none the system keeps them in its own tables.
 bool LinksLedgers(AccountingInterface accountingInterface);
 
-// An accounting package as the system reaches it. The ledgers come first;
-// the documents handed to the package are added to this same interface.
-class PackageConnector : public CustomerLedger, public SupplierLedger {};
+class PastelDocumentHeader;
+
+// An accounting package as the system reaches it: its ledgers, and the documents
+// and journals handed to it.
+class PackageConnector : public CustomerLedger, public SupplierLedger, public AccountingJournal {
+public:
+    // The package's company folder, as documents name it.
+    virtual QString DataPath() const = 0;
+    // Files the document and returns the number the package gave it. accept is
+    // called with that number before the package keeps the document; when it
+    // throws, the package keeps nothing and the exception passes on. A document
+    // the package refuses throws Error with the package's own text.
+    virtual QString ImportDocument(const PastelDocumentHeader& document,
+                                   const std::function<void(const QString&)>& accept) = 0;
+};
 
 // Points the context's ledgers at the package when the interface links them,
 // else at the system's own tables. Fixed for the run: call it at start-up.

@@ -10,12 +10,14 @@
 namespace rvh {
 
 int runInterestRoll(const QString& location, const QString& userName, const QString& password, QTextStream& out,
-                    QTextStream& err)
+                    QTextStream& err, const std::function<void(Context&)>& linkAccounting)
 {
     try {
         Context context;
         context.openDatabase(location);
         context.loadCaptionsAndParameters(context.connection());
+        if (linkAccounting)
+            linkAccounting(context);
         if (AnyUserExists(context.connection())) {
             const LoginOutcome login = context.gUser->TryLogin({LoginAttempt::Kind::Password, password, userName});
             if (!login.valid) {

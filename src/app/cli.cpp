@@ -1,8 +1,14 @@
 // The headless command-line tool.
 
+#include "Context.h"
 #include "DatabaseUpdater.h"
 #include "InterestRollCommand.h"
+#include "RegEdit.h"
+#include "Startup.h"
 #include "UpdaterCommand.h"
+#include "WorkstationSettings.h"
+#include "accounting/FilePackageConnector.h"
+#include "accounting/InvUpdate.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -38,7 +44,15 @@ int main(int argc, char* argv[])
     if (command == QLatin1String("interest-roll") && (args.size() == 3 || args.size() == 4)) {
         // The password comes on standard input, never on the command line where others may see it.
         const QString password = args.size() == 4 ? QTextStream(stdin).readLine() : QString();
-        return rvh::runInterestRoll(args.at(2), args.value(3), password, out, err);
+        // The interest journals go to the package this workstation is linked to, as in the desktop program.
+        const auto linkAccounting = [](rvh::Context& context) {
+            rvh::clsRegEdit registry;
+            const rvh::WorkstationSettings settings(registry);
+            context.gAccountingInterface = rvh::accountingInterfaceOf(settings);
+            rvh::SelectAccounting(context, std::make_shared<rvh::FilePackageConnector>(
+                                               settings.PastelPath(), rvh::LinksLedgers(context.gAccountingInterface)));
+        };
+        return rvh::runInterestRoll(args.at(2), args.value(3), password, out, err, linkAccounting);
     }
     usage(err);
     return 2;

@@ -118,6 +118,7 @@ int clsContractDepIntMgr::ExecuteInterestRoll(const std::function<void(int, int)
 
         const QDateTime now = m_context->clock().now();
         int done = 0;
+        std::vector<JournalLine> journal;
         for (const Held& deposit : held) {
             Recordset paid =
                 c.OpenRecordset(QStringLiteral("SELECT SUM(T.Price1) FROM TransactionHeader T WHERE T.ContractNum = ? "
@@ -131,6 +132,8 @@ int clsContractDepIntMgr::ExecuteInterestRoll(const std::function<void(int, int)
             entry.CalculatedTimestamp = now;
             entry.UserID = m_context->gUser->UserId;
             entry.Save(*m_context);
+            const std::vector<JournalLine> lines = entry.JournalLines(*m_context);
+            journal.insert(journal.end(), lines.begin(), lines.end());
             if (progress)
                 progress(++done, int(held.size()));
         }
@@ -143,6 +146,9 @@ int clsContractDepIntMgr::ExecuteInterestRoll(const std::function<void(int, int)
             nothing.UserID = m_context->gUser->UserId;
             nothing.Save(*m_context);
         }
+        // The month's interest goes to the package as one batch, last, so that a refused
+        // journal leaves the month unrolled.
+        PostInterestJournal(*m_context, journal);
         return int(held.size());
     });
 }

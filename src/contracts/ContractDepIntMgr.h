@@ -26,8 +26,10 @@ public:
     QString IsRollPossible() const;
     // Rolls the next month in one transaction, reporting (done, of) after each
     // deposit; returns the number of deposits that earned. A month without any
-    // deposit held is marked rolled by an entry of no deposit (ContractDepositId 0). Refuses (Refusal) a roll that
-    // is not possible; runs once per manager.
+    // deposit held is marked rolled by an entry of no deposit (ContractDepositId 0). The
+    // month's interest journals go to the linked accounting package as one batch, last,
+    // so a journal the package refuses leaves the month unrolled. Refuses (Refusal) a
+    // roll that is not possible; runs once per manager.
     int ExecuteInterestRoll(const std::function<void(int done, int of)>& progress = {});
     // The last day of the last month rolled; null before the first roll.
     QDate GetLastRollMonth() const;

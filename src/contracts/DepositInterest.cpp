@@ -2,6 +2,8 @@
 
 #include "Context.h"
 #include "DataAccess.h"
+#include "DepositParameter.h"
+#include "Errors.h"
 #include "InterestRates.h"
 
 namespace rvh {
@@ -79,6 +81,57 @@ clsDepositInterestEntry clsInterestCalculator::CalculateInterestAccrued(const QD
         entry.InterestAccrued += interest;
     }
     return entry;
+}
+
+std::vector<JournalLine> clsDepositInterestEntry::JournalLines(Context& context) const
+{
+    if (InterestAccrued.isZero() || ContractDepositId == 0)
+        return {};
+    qint64 contract = 0;
+    QString customer, item;
+    {
+        Recordset rs = context.connection().OpenRecordset(
+            QStringLiteral("SELECT TOP 1 C.Id, C.CustomerCode, CI.ItemCode FROM (Contracts C INNER JOIN "
+                           "ContractDeposits CD ON C.Id = CD.ContractId) INNER JOIN ContractItems CI ON "
+                           "C.Id = CI.ContractId WHERE CD.Id = ? ORDER BY CI.ItemCode"),
+            {ContractDepositId});
+        if (!rs.eof()) {
+            contract = rs.field(0).toLong();
+            customer = rs.field(1).toString().trimmed();
+            item = rs.field(2).toString().trimmed();
+        }
+    }
+    clsDepositParameter accounts(context);
+    accounts.Load();
+    const QString reference = QStringLiteral("INT ") + DateTo.toString(QStringLiteral("MMyy")) +
+                              QString::number(contract).rightJustified(4, QLatin1Char('0'));
+    const QString description = QStringLiteral("Deposit interest ") + customer + QStringLiteral(" PROP : ") + item;
+    const bool earned = InterestAccrued > Money();
+    const Money amount = earned ? InterestAccrued : -InterestAccrued;
+    JournalLine expense{DateTo, accounts.ETInterest, reference, description, accounts.InterestAcc, amount, Money()};
+    JournalLine control{DateTo, accounts.ETInterest, reference, description, accounts.ControlAcc, Money(), amount};
+    if (!earned)
+        std::swap(expense.Account, control.Account);
+    return {expense, control};
+}
+
+QString clsDepositInterestEntry::PostJournal(Context& context) const
+{
+    return PostInterestJournal(context, JournalLines(context));
+}
+
+QString PostInterestJournal(Context& context, const std::vector<JournalLine>& lines)
+{
+    const std::shared_ptr<AccountingJournal> journal = context.service<AccountingJournal>();
+    if (!journal || lines.empty())
+        return QString();
+    try {
+        return journal->ImportJournal(lines);
+    } catch (const Error& e) {
+        throw Error(QStringLiteral("The following error occurred while creating the journal ") +
+                    QStringLiteral("entries to record interest on contract deposits : ") + QLatin1Char('\n') +
+                    e.message());
+    }
 }
 
 }  // namespace rvh

@@ -5,6 +5,7 @@
 #include "Money.h"
 #include "RecordList.h"
 #include "RecordMapping.h"
+#include "contracts/JournalPosting.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -16,6 +17,10 @@ namespace rvh {
 class Context;
 class collInterestRates;
 
+// Posts the lines as one batch to the package the context links; nothing without one.
+// Failures throw Error with the interest journal's message.
+QString PostInterestJournal(Context& context, const std::vector<JournalLine>& lines);
+
 class clsDepositInterestEntry {
 public:
     // Inserts the entry. Entries are never changed: one that is stored already is
@@ -23,6 +28,19 @@ public:
     void Save(Context& context);
 
     static std::span<const ColumnMap<clsDepositInterestEntry>> columns();
+
+    // The journal of the entry's interest: the interest account debited and the deposit
+    // control account credited (the other way round for negative interest), with the
+    // interest entry type, reference "INT " + the month as MMYY + the contract number in
+    // four digits, and the customer and first item of the contract ("PROP : " + item).
+    // Empty for an entry without interest or without a deposit.
+    std::vector<JournalLine> JournalLines(Context& context) const;
+    // Hands the journal to the accounting package the context links
+    // (context.service<AccountingJournal>()) and returns its batch number; without a
+    // linked package there is nothing to post. A failure throws Error with the text
+    // "The following error occurred while creating the journal entries to record
+    // interest on contract deposits : " and the package's error on the next line.
+    QString PostJournal(Context& context) const;
 
     qint64 Id = 0;
     qint64 ContractDepositId = 0;

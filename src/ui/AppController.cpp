@@ -1,5 +1,6 @@
 #include "AppController.h"
 
+#include "AccountingMenu.h"
 #include "CashieringMenu.h"
 #include "ContractsMenu.h"
 #include "DataFolders.h"
@@ -116,6 +117,7 @@ bool AppController::start()
     new ReservationsMenu(m_context, m_window->menuBar(), m_window.get());
     new CashieringMenu(m_context, m_window->menuBar(), m_window.get());
     new ContractsMenu(m_context, m_window->menuBar(), m_window.get());
+    new AccountingMenu(m_context, m_window->menuBar(), m_window.get());
     showDatabase();
     applyRights();
     m_window->show();
@@ -126,11 +128,13 @@ bool AppController::start()
 
 void AppController::selectLedgers()
 {
-    // With a package linked, customers and suppliers live in its ledgers.
-    SelectLedgers(m_context, m_context.gAccountingInterface,
-                  std::make_shared<FilePackageConnector>(m_settings.PastelPath()));
-    // Without a package the system numbers the invoices the status changes post.
-    SelectReservationAccounting(m_context);
+    // With a package linked, customers and suppliers live in its ledgers, and a
+    // document for an account it does not hold is refused.
+    const auto package =
+        std::make_shared<FilePackageConnector>(m_settings.PastelPath(), LinksLedgers(m_context.gAccountingInterface));
+    SelectLedgers(m_context, m_context.gAccountingInterface, package);
+    // The invoices the status changes post go to the package, or are numbered in-house.
+    SelectAccounting(m_context, package);
 }
 
 void AppController::openItemSetup()

@@ -6,6 +6,7 @@
 #include "contracts/ContractDepIntMgr.h"
 #include "contracts/DepositInterest.h"
 #include "contracts/InterestRates.h"
+#include "contracts/JournalPosting.h"
 
 namespace rvh {
 namespace {
@@ -279,6 +280,75 @@ TEST_P(DepositInterest, TheCommandLineToolRollsEveryPastMonthAsALoggedInUser)
     EXPECT_EQ(
         runInterestRoll(database().location(), QStringLiteral("ann"), QStringLiteral("wrong"), outStream, errStream),
         1);
+}
+
+// The package's side of the interest journals: keeps each batch, or refuses it.
+class RecordingJournal final : public AccountingJournal {
+public:
+    QString ImportJournal(const std::vector<JournalLine>& lines) override
+    {
+        if (!refusal.isEmpty())
+            throw Error(refusal);
+        batches.push_back(lines);
+        return QStringLiteral("JN%1").arg(batches.size());
+    }
+    std::vector<std::vector<JournalLine>> batches;
+    QString refusal;
+};
+
+TEST_P(DepositInterest, TheMonthsInterestIsJournalledAsOneBatchOrTheMonthIsNotRolled)
+{
+    rollReady();
+    auto journal = std::make_shared<RecordingJournal>();
+    context->setService<AccountingJournal>(journal);
+    db().ExecuteSql(
+        QStringLiteral("INSERT INTO DepositParameter (ControlAcc, InterestAcc, ETInterest) "
+                       "VALUES ('8400/000', '4300/000', '12')"));
+    db().ExecuteSql(QStringLiteral("INSERT INTO Contracts (Id, CustomerCode) VALUES (7, 'SMI001')"));
+    db().ExecuteSql(QStringLiteral("INSERT INTO ContractItems (ContractID, ItemCode) VALUES (7, 'UNIT12')"));
+    const qint64 deposit = addDeposit(7);
+    addMovement(7, 3, QDateTime(QDate(2023, 12, 20), QTime(9, 0)), "10000");
+    addDeposit(8);
+    addMovement(8, 3, QDateTime(QDate(2023, 12, 20), QTime(9, 0)), "10000");
+
+    journal->refusal = QStringLiteral("The journal does not balance.");
+    clsContractDepIntMgr refused(*context);
+    try {
+        refused.ExecuteInterestRoll();
+        ADD_FAILURE() << "rolled without its journal";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("The following error occurred while creating the journal entries to "
+                                              "record interest on contract deposits : \nThe journal does not "
+                                              "balance."));
+    }
+    EXPECT_EQ(refused.NextRollMonth(), QDate(2023, 12, 1));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ContractDepositInterest")), 0);
+
+    journal->refusal.clear();
+    clsContractDepIntMgr december(*context);
+    ASSERT_EQ(december.ExecuteInterestRoll(), 2);
+    ASSERT_EQ(journal->batches.size(), 1u);
+    const std::vector<JournalLine>& lines = journal->batches[0];
+    ASSERT_EQ(lines.size(), 4u);
+    collDepositInterest entries;
+    entries.Load(*context, deposit);
+    ASSERT_EQ(entries.Count(), 1);
+    const Money interest = entries.Item(0).InterestAccrued;
+    EXPECT_GT(interest, Money());
+    const JournalLine& debit = lines[0];
+    const JournalLine& credit = lines[1];
+    EXPECT_EQ(debit.Account, QStringLiteral("4300/000"));
+    EXPECT_EQ(debit.Debit, interest);
+    EXPECT_EQ(credit.Account, QStringLiteral("8400/000"));
+    EXPECT_EQ(credit.Credit, interest);
+    for (const JournalLine* line : {&debit, &credit}) {
+        EXPECT_EQ(line->Reference, QStringLiteral("INT 12230007"));
+        EXPECT_EQ(line->EntryType, QStringLiteral("12"));
+        EXPECT_EQ(line->Date, QDate(2023, 12, 31));
+        EXPECT_EQ(line->Description, QStringLiteral("Deposit interest SMI001 PROP : UNIT12"));
+    }
+    // A contract without a row of its own still journals, under contract 0000.
+    EXPECT_EQ(lines[2].Reference, QStringLiteral("INT 12230000"));
 }
 
 RVH_INSTANTIATE_DATABASE_TEST(DepositInterest);

@@ -1,0 +1,61 @@
+#pragma once
+
+// Invoices handed to an accounting package: each reservation, group or sub-hire
+// becomes one document the package numbers, and the number is recorded here.
+
+#include "accounting/InvUpdateRavlon.h"
+#include "accounting/PastelDocument.h"
+
+#include <QString>
+
+namespace rvh {
+
+class Context;
+class PackageConnector;
+class clsGroupReservation;
+class clsReservation;
+class clsSubhire;
+
+// What the package gave a number the system already holds: the document is refused
+// before the package keeps it, so nothing is sent and nothing recorded.
+QString DuplicateInvoiceMessage();
+
+class clsInvUpdatePastel {
+public:
+    clsInvUpdatePastel(Context& context, PackageConnector& package);
+
+    // Builds the invoice, hands it to the package and, before the package keeps it,
+    // records its number: the History row, the number on the source and, for Xero,
+    // the invoice lock and callback mark, in one transaction. A number the system
+    // already holds is refused (DuplicateInvoiceMessage) and nothing is kept. A source
+    // already invoiced, a document breaking a limit or the package's error throws,
+    // with the text in ErrorDescription; DocumentNumber holds the number on success.
+    void UpdateReservation(clsReservation& reservation);
+    void UpdateGroup(clsGroupReservation& group);
+    // A supplier invoice; a total of 0 or less is refused.
+    void UpdateSubhire(clsSubhire& subhire);
+
+    // The documents as they are sent. Texts taken from the customer's record that
+    // are longer than the package holds (address, telephone, contact, fax) are cut
+    // to fit, as are descriptions; note texts are wrapped across note lines. Codes
+    // (account, inventory, cost code) and the order number are sent as they stand,
+    // so that a code too long is refused rather than sent as another code.
+    PastelDocumentHeader ReservationInvoice(clsReservation& reservation);
+    PastelDocumentHeader GroupInvoice(clsGroupReservation& group);
+    PastelDocumentHeader SubhireInvoice(clsSubhire& subhire);
+
+    QString DocumentNumber;
+    QString ErrorDescription;
+
+private:
+    void customerHeader(PastelDocumentHeader& document, const QString& customerCode, const QString& udfAddress);
+    void addReservationLines(PastelDocumentHeader& document, clsReservation& reservation);
+    template <typename F>
+    void run(const Turns& turns, F&& operation);
+
+    Context& m_context;
+    PackageConnector& m_package;
+    clsInvUpdateRavlon m_ravlon;
+};
+
+}  // namespace rvh
