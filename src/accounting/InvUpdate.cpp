@@ -3,6 +3,7 @@
 #include "Context.h"
 #include "DataAccess.h"
 #include "Errors.h"
+#include "accounting/InvUpdatePastel.h"
 #include "accounting/PackageConnector.h"
 #include "reservations/Group.h"
 #include "reservations/Reservation.h"
@@ -131,6 +132,8 @@ void SelectAccounting(Context& context, const std::shared_ptr<PackageConnector>&
     const bool linked = !NumbersInvoicesInHouse(context.gAccountingInterface);
     context.setService<PackageConnector>(linked ? package : nullptr);
     context.setService<AccountingJournal>(linked ? package : nullptr);
+    context.setService<CreditNoteSender>(linked && package ? std::make_shared<PackageCreditNotes>(context, package)
+                                                           : nullptr);
     SelectReservationAccounting(context);
 }
 

@@ -338,4 +338,54 @@ void clsInvUpdatePastel::UpdateSubhire(clsSubhire& subhire)
     subhire = std::move(*work);
 }
 
+PackageCreditNotes::PackageCreditNotes(Context& context, std::shared_ptr<PackageConnector> package)
+    : m_context(context), m_package(std::move(package))
+{
+}
+
+PastelDocumentHeader PackageCreditNotes::invoiceOf(const CreditNote& note)
+{
+    clsInvUpdatePastel invoices(m_context, *m_package);
+    switch (note.source) {
+    case CreditNote::Source::Reservation: {
+        clsReservation reservation(m_context);
+        if (reservation.LoadFromId(note.sourceNumber))
+            return invoices.ReservationInvoice(reservation);
+        break;
+    }
+    case CreditNote::Source::Group: {
+        clsGroupReservation group(m_context);
+        if (group.LoadFromId(note.sourceNumber))
+            return invoices.GroupInvoice(group);
+        break;
+    }
+    case CreditNote::Source::Subhire: {
+        clsSubhire subhire(m_context);
+        if (subhire.LoadFromId(note.sourceNumber))
+            return invoices.SubhireInvoice(subhire);
+        break;
+    }
+    }
+    throw Error(QStringLiteral("The invoiced record %1 no longer exists.").arg(note.sourceNumber));
+}
+
+QString PackageCreditNotes::SendCreditNote(const CreditNote& note)
+{
+    const PastelDocumentHeader invoice = invoiceOf(note);
+    PastelDocumentHeader document = invoice;
+    document.DocumentType =
+        note.isDebitNote() ? PastelDocumentType::SupplierDebitNote : PastelDocumentType::CustomerCreditNote;
+    document.CustCode = note.accountCode;
+    document.InvoiceDate = note.date;
+    // The invoice's own notes describe the hire; the note names what it reverses.
+    document.Lines.clear();
+    for (const PastelDocumentLine& line : invoice.Lines)
+        if (line.LineType == PastelLineType::Item)
+            document.AddLines(line);
+    for (const QString& remark : note.remarks)
+        document.AddRemark(remark);
+    document.ImportDocument(*m_package);
+    return document.DocumentNumber;
+}
+
 }  // namespace rvh

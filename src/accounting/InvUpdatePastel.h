@@ -5,8 +5,10 @@
 
 #include "accounting/InvUpdateRavlon.h"
 #include "accounting/PastelDocument.h"
+#include "accounting/Unupdater.h"
 
 #include <QString>
+#include <memory>
 
 namespace rvh {
 
@@ -56,6 +58,20 @@ private:
     Context& m_context;
     PackageConnector& m_package;
     clsInvUpdateRavlon m_ravlon;
+};
+
+// Credit and debit notes for the package: each mirrors the item lines of the invoice
+// it reverses, rebuilt from the source, followed by the note's remarks.
+class PackageCreditNotes final : public CreditNoteSender {
+public:
+    PackageCreditNotes(Context& context, std::shared_ptr<PackageConnector> package);
+    QString SendCreditNote(const CreditNote& note) override;
+
+private:
+    PastelDocumentHeader invoiceOf(const CreditNote& note);
+
+    Context& m_context;
+    std::shared_ptr<PackageConnector> m_package;
 };
 
 }  // namespace rvh

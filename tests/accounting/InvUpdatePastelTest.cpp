@@ -4,6 +4,7 @@
 #include "accounting/InvUpdatePastel.h"
 #include "accounting/PackageConnector.h"
 #include "accounting/PastelParameter.h"
+#include "accounting/Unupdater.h"
 #include "customers/Customer.h"
 #include "reservations/Group.h"
 #include "reservations/ReservationStatus.h"
@@ -356,6 +357,26 @@ TEST_P(PackageInvoices, StatusChangePostsTheInvoiceToTheLinkedPackage)
     ASSERT_TRUE(ChangeReservationStatus(*context, r, StatusOnRent));
     EXPECT_EQ(marks(r.BookingNumber), QStringLiteral("IN00001|invoiced"));
     EXPECT_EQ(packageDocuments(), QStringList{QStringLiteral("CustomerInvoice-IN00001.csv")});
+}
+
+TEST_P(PackageInvoices, ReversalSendsACreditNoteMirroringTheInvoicesLines)
+{
+    clsReservation r = hire();
+    clsInvUpdate(*context).UpdateReservation(r);
+
+    clsUnupdater unupdater(*context);
+    unupdater.UnupdateReservation(r);
+    EXPECT_EQ(unupdater.DocumentNumber, QStringLiteral("CN00001"));
+    EXPECT_EQ(marks(r.BookingNumber), QStringLiteral("|open"));
+    EXPECT_TRUE(history().isEmpty());
+    const QString note = packageFile(QStringLiteral("CustomerCreditNote-CN00001.csv"));
+    EXPECT_TRUE(note.startsWith(QStringLiteral("H,CustomerCreditNote,CN00001,,,SMI001,"))) << note.toStdString();
+    // The invoice's item lines, then the note naming the reservation; not the hire's notes.
+    EXPECT_EQ(note.count(QStringLiteral("\r\nL,")), 2 + 5);
+    EXPECT_TRUE(note.contains(QStringLiteral(",VEH-V1,"))) << note.toStdString();
+    EXPECT_TRUE(note.contains(QStringLiteral(",SEAT,")));
+    EXPECT_TRUE(note.contains(QStringLiteral(",Booking NR ") + QString::number(r.BookingNumber) + QLatin1Char(',')));
+    EXPECT_FALSE(note.contains(QStringLiteral("Time Out")));
 }
 
 RVH_INSTANTIATE_DATABASE_TEST(PackageInvoices);
