@@ -5,6 +5,7 @@
 #include "Errors.h"
 #include "Reservation.h"
 #include "ReservationAccounting.h"
+#include "SupervisorPrompt.h"
 #include "Users.h"
 
 #include <algorithm>
@@ -118,6 +119,8 @@ void undoChangeOver(Context& context, Connection& connection, qint64 replacement
 
 bool SupervisorConfirms(Context& context)
 {
+    if (const auto window = context.service<SupervisorPrompt>())
+        return window->confirm(context);
     Interaction& ui = context.interaction();
     for (;;) {
         const std::optional<QString> password =

@@ -13,6 +13,7 @@
 #include "frmAuth.h"
 #include "frmBackUp.h"
 #include "frmCheckRates.h"
+#include "frmConfirmSupervisor.h"
 #include "frmGridItem.h"
 #include "frmItemSetup.h"
 #include "frmSearchCustomer.h"
@@ -43,6 +44,8 @@ AppController::AppController(const StartupPaths& paths, Startup::UpdaterRunner r
       m_startup(m_context, m_settings, m_windows, paths, std::move(runUpdater))
 {
     m_context.setInteraction(&m_interaction);
+    // Status changes that need a supervisor ask in frmConfirmSupervisor.
+    m_context.setService<SupervisorPrompt>(std::make_shared<ConfirmSupervisorWindow>());
     // The demonstration data ships beside the program.
     m_context.setService<DemoDataBuilder>(std::make_shared<DemoDataFile>(
         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("demo/demo.json"))));
