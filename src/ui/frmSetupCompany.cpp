@@ -288,7 +288,8 @@ void frmSetupCompany::build()
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabCompany);
     layout->addWidget(buttons);
-    resize(640, 560);
+    // Wide enough to show every tab.
+    resize(920, 600);
 }
 
 void frmSetupCompany::save()
