@@ -192,13 +192,13 @@ void frmSetupCompany::build()
     for (const Place& place : kPlaces)
         for (const ColumnMap<clsParameters>& c : clsParameters::columns())
             if (QLatin1String(c.column) == QLatin1String(place.column))
-                order.push_back({&c, &place});
+                order.emplace_back(&c, &place);
     for (const ColumnMap<clsParameters>& c : clsParameters::columns()) {
         const bool placed = std::any_of(std::begin(kPlaces), std::end(kPlaces), [&c](const Place& p) {
             return QLatin1String(c.column) == QLatin1String(p.column);
         });
         if (!placed && (c.use & Updated))
-            order.push_back({&c, nullptr});
+            order.emplace_back(&c, nullptr);
     }
 
     for (const auto& [column, place] : order) {
