@@ -225,14 +225,27 @@ void AppController::showDatabase()
 {
     m_window->ShowDatabasePath(m_context.gConnection->parsedLocation().display());
     m_window->SetCaption(m_context.gParameters ? m_context.gParameters->CompanyName : QString());
-    const bool pastel = m_context.gAccountingInterface == AccountingInterface::Pastel ||
-                        m_context.gAccountingInterface == AccountingInterface::PastelEVO ||
-                        m_context.gAccountingInterface == AccountingInterface::Xero;
-    const QString interfaceName = m_context.gAccountingInterface == AccountingInterface::PastelEVO
-                                      ? QStringLiteral("PastelEVO")
-                                  : m_context.gAccountingInterface == AccountingInterface::Xero ? QStringLiteral("Xero")
-                                  : pastel ? QStringLiteral("Pastel")
-                                           : QString();
+    // Every package shows the company in use; without one the panel is hidden.
+    QString interfaceName;
+    switch (m_context.gAccountingInterface) {
+    case AccountingInterface::None:
+        break;
+    case AccountingInterface::Pastel:
+        interfaceName = QStringLiteral("Pastel");
+        break;
+    case AccountingInterface::PastelEVO:
+        interfaceName = QStringLiteral("PastelEVO");
+        break;
+    case AccountingInterface::SageOne:
+        interfaceName = QStringLiteral("SageOne");
+        break;
+    case AccountingInterface::MYOB:
+        interfaceName = QStringLiteral("MYOB");
+        break;
+    case AccountingInterface::Xero:
+        interfaceName = QStringLiteral("Xero");
+        break;
+    }
     m_window->ShowPastelPath(interfaceName, m_settings.PastelPath());
 }
 
