@@ -4,6 +4,7 @@
 #include "ContractsMenu.h"
 #include "DataFolders.h"
 #include "Errors.h"
+#include "IniFiler.h"
 #include "ReservationsMenu.h"
 #include "SerialDevices.h"
 #include "Users.h"
@@ -70,6 +71,13 @@ bool AppController::start()
     } catch (const Error& e) {
         showError(m_interaction, e);
         return false;
+    }
+    try {
+        // The workstation's own settings file; without it those settings are not offered.
+        m_context.setService<clsINIFiler>(
+            std::make_shared<clsINIFiler>(clsINIFiler::FilePath(m_settings, m_paths.folders)));
+    } catch (const Error& e) {
+        showError(m_interaction, e);
     }
     m_window = std::make_unique<frmMDIMain>(m_interaction);
     m_interaction.setParent(m_window.get());
