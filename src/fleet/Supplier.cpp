@@ -3,6 +3,7 @@
 #include "Context.h"
 #include "DataAccess.h"
 #include "RecordFields.h"
+#include "TextSizes.h"
 
 namespace rvh {
 
@@ -192,6 +193,8 @@ QString clsSupplier::Save(const QString& code)
     const std::shared_ptr<clsSupplierStore> store = m_store;
     return store->SaveUnderCode(*this, code, caption, [&](clsSupplier& saved) {
         saved.Details.Code = saved.Number;
+        refuseOverlongText(QStringLiteral("SupplierMaster"), saved, masterColumns());
+        refuseOverlongText(QStringLiteral("SupplierDetails"), saved.Details, clsSupplierDetails::columns());
         try {
             saved.Details.Save(store->connection());
         } catch (const DatabaseError& e) {

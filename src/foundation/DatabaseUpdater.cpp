@@ -228,6 +228,52 @@ UpdateStep administratorRightsStep()
             }};
 }
 
+UpdateStep vehicleDefaultDatesStep()
+{
+    return {QStringLiteral("4.1.0.6"), [](Connection& connection) {
+                // Vehicles were entered with both reminders and the sale date set to the day
+                // they were entered; a date a user chose is kept.
+                struct Cleared {
+                    QString code;
+                    QStringList itemColumns;
+                    bool saleDate = false;
+                };
+                std::vector<Cleared> cleared;
+                Recordset rs = connection.OpenRecordset(
+                    QStringLiteral("SELECT I.Code, I.DateCreated, I.Disposed, I.UDFReminder1, I.UDFReminder2, "
+                                   "V.Code AS DetailsCode, V.DateSold FROM Item AS I "
+                                   "LEFT JOIN ItemDetailsVehicle AS V ON V.Code = I.Code"));
+                for (; !rs.eof(); rs.moveNext()) {
+                    if (rs.field(QStringLiteral("DateCreated")).isNull())
+                        continue;
+                    const QDate entered = rs.field(QStringLiteral("DateCreated")).toDateTime().date();
+                    const auto isEntered = [&](const QString& column) {
+                        const Field date = rs.field(column);
+                        return !date.isNull() && date.toDate() == entered;
+                    };
+                    Cleared item{rs.field(QStringLiteral("Code")).value().toString(), {}, false};
+                    for (const QString& column : {QStringLiteral("UDFReminder1"), QStringLiteral("UDFReminder2")})
+                        if (isEntered(column))
+                            item.itemColumns << column;
+                    item.saleDate = !rs.field(QStringLiteral("Disposed")).toBool() &&
+                                    !rs.field(QStringLiteral("DetailsCode")).isNull() &&
+                                    isEntered(QStringLiteral("DateSold"));
+                    if (!item.itemColumns.isEmpty() || item.saleDate)
+                        cleared.push_back(std::move(item));
+                }
+                rs.close();
+                for (const Cleared& item : cleared) {
+                    for (const QString& column : item.itemColumns)
+                        connection.ExecuteSql(QStringLiteral("UPDATE Item SET %1 = NULL WHERE Code = ?").arg(column),
+                                              {item.code});
+                    if (item.saleDate)
+                        connection.ExecuteSql(
+                            QStringLiteral("UPDATE ItemDetailsVehicle SET DateSold = NULL WHERE Code = ?"),
+                            {item.code});
+                }
+            }};
+}
+
 const std::vector<UpdateStep>& updateSteps()
 {
     static const std::vector<UpdateStep> steps{
@@ -235,6 +281,7 @@ const std::vector<UpdateStep>& updateSteps()
         cardDataStep(),
         codeCollationStep(),
         administratorRightsStep(),
+        vehicleDefaultDatesStep(),
     };
     return steps;
 }

@@ -40,6 +40,10 @@ UpdateStep codeCollationStep();
 // profile, "Supervisor Cashup" included.
 UpdateStep administratorRightsStep();
 
+// Empties the reminders and the sale date that older versions gave every vehicle (the
+// day it was entered) where they still hold that day; a sold vehicle keeps its sale date.
+UpdateStep vehicleDefaultDatesStep();
+
 // The steps this build knows.
 const std::vector<UpdateStep>& updateSteps();
 

@@ -5,6 +5,7 @@
 #include "Context.h"
 #include "DataAccess.h"
 #include "Passwords.h"
+#include "TextSizes.h"
 
 namespace rvh {
 
@@ -166,6 +167,7 @@ void clsUser::Save()
 
     try {
         runInTransaction(c, [&] {
+            refuseOverlongText(QStringLiteral("Users"), *this, columns());
             if (takenByOther(c, QStringLiteral("UserName"), UserName, UserId))
                 throw Refusal(QStringLiteral("User '%1' already exists.").arg(UserName),
                               QStringLiteral("Cannot create user."), Interaction::Icon::Critical,

@@ -4,6 +4,7 @@
 #include "DataAccess.h"
 #include "Errors.h"
 #include "Tax.h"
+#include "TextSizes.h"
 #include "Users.h"
 #include "fleet/FleetRights.h"
 
@@ -174,6 +175,7 @@ void clsRate::Save()
     Connection& connection = m_context->connection();
     clsRate saved = *this;
     saved.DateModified = toTheSecond(m_context->clock().now());
+    refuseOverlongText(QStringLiteral("Rates"), saved, columns());
     runInTransaction(connection, [&] {
         saveRow(connection, QStringLiteral("Rates"), saved, columns(), false, [](clsRate& rate) {
             rate.GUID = QUuid::createUuid().toString(QUuid::WithBraces).toUpper();

@@ -3,6 +3,7 @@
 #include "Context.h"
 #include "DataAccess.h"
 #include "Errors.h"
+#include "Users.h"
 
 #include <QStringList>
 #include <QVariantList>
@@ -58,6 +59,11 @@ std::vector<FoundReservation> FindReservations(Context& context, const Reservati
     if (criteria.from.isValid()) {
         where << QStringLiteral("DepartureDate >= ?");
         values << criteria.from;
+    }
+    // The signed-in user looks back no further than their NumberOfYearsBack (0: no limit).
+    if (const int yearsBack = context.gUser ? context.gUser->NumberOfYearsBack : 0; yearsBack > 0) {
+        where << QStringLiteral("DepartureDate >= ?");
+        values << context.clock().today().addYears(-yearsBack);
     }
     if (!criteria.status.isEmpty()) {
         where << QStringLiteral("Status = ?");

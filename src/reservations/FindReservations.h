@@ -34,7 +34,8 @@ struct FoundReservation {
     QString status;
 };
 
-// The matching reservations, highest number first, at most `limit` of them. A period
+// The matching reservations, highest number first, at most `limit` of them; none that
+// ended longer ago than the signed-in user's NumberOfYearsBack allows. A period
 // that ends before it starts is refused (Refusal, field "To"). Text typed by the user
 // is matched as text: % and _ are no wildcards.
 std::vector<FoundReservation> FindReservations(Context& context, const ReservationCriteria& criteria, int limit = 500);

@@ -5,6 +5,7 @@
 #include "Errors.h"
 #include "Reservation.h"
 #include "ReservationAccounting.h"
+#include "SupervisorPrompt.h"
 #include "Users.h"
 
 #include <algorithm>
@@ -96,6 +97,8 @@ bool askReadingOut(Context& context, clsReservation& reservation, std::optional<
 
 bool SupervisorConfirms(Context& context)
 {
+    if (const auto window = context.service<SupervisorPrompt>())
+        return window->confirm(context);
     Interaction& ui = context.interaction();
     for (;;) {
         const std::optional<QString> password =

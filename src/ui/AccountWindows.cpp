@@ -26,14 +26,20 @@ void addAddressPage(QTabWidget* tabs, QLineEdit* (&address)[5], QLineEdit* (&del
 {
     auto* page = new QWidget(tabs);
     auto* grid = new QGridLayout(page);
-    grid->addWidget(new QLabel(QStringLiteral("Physical address"), page), 0, 0);
-    grid->addWidget(new QLabel(QStringLiteral("Delivery address"), page), 0, 1);
+    auto* physicalLabel = new QLabel(QStringLiteral("P&hysical address"), page);
+    auto* deliveryLabel = new QLabel(QStringLiteral("De&livery address"), page);
+    grid->addWidget(physicalLabel, 0, 0);
+    grid->addWidget(deliveryLabel, 0, 1);
     for (int i = 0; i < 5; ++i) {
         address[i] = new QLineEdit(page);
         delivery[i] = new QLineEdit(page);
         grid->addWidget(address[i], i + 1, 0);
         grid->addWidget(delivery[i], i + 1, 1);
     }
+    physicalLabel->setBuddy(address[0]);
+    deliveryLabel->setBuddy(delivery[0]);
+    // The lines stay under their headings; the page's spare height goes below them.
+    grid->setRowStretch(6, 1);
     for (int i = 1; i < 5; ++i)
         QWidget::setTabOrder(address[i - 1], address[i]);
     QWidget::setTabOrder(address[4], delivery[0]);

@@ -5,6 +5,7 @@
 #include "ContractsMenu.h"
 #include "DataFolders.h"
 #include "Errors.h"
+#include "IniFiler.h"
 #include "ReservationsMenu.h"
 #include "SerialDevices.h"
 #include "Users.h"
@@ -14,6 +15,7 @@
 #include "frmAuth.h"
 #include "frmBackUp.h"
 #include "frmCheckRates.h"
+#include "frmConfirmSupervisor.h"
 #include "frmGridItem.h"
 #include "frmItemSetup.h"
 #include "frmSearchCustomer.h"
@@ -44,6 +46,8 @@ AppController::AppController(const StartupPaths& paths, Startup::UpdaterRunner r
       m_startup(m_context, m_settings, m_windows, paths, std::move(runUpdater))
 {
     m_context.setInteraction(&m_interaction);
+    // Status changes that need a supervisor ask in frmConfirmSupervisor.
+    m_context.setService<SupervisorPrompt>(std::make_shared<ConfirmSupervisorWindow>());
     // The demonstration data ships beside the program.
     m_context.setService<DemoDataBuilder>(std::make_shared<DemoDataFile>(
         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("demo/demo.json"))));
@@ -68,6 +72,13 @@ bool AppController::start()
     } catch (const Error& e) {
         showError(m_interaction, e);
         return false;
+    }
+    try {
+        // The workstation's own settings file; without it those settings are not offered.
+        m_context.setService<clsINIFiler>(
+            std::make_shared<clsINIFiler>(clsINIFiler::FilePath(m_settings, m_paths.folders)));
+    } catch (const Error& e) {
+        showError(m_interaction, e);
     }
     m_window = std::make_unique<frmMDIMain>(m_interaction);
     m_interaction.setParent(m_window.get());
@@ -226,14 +237,27 @@ void AppController::showDatabase()
 {
     m_window->ShowDatabasePath(m_context.gConnection->parsedLocation().display());
     m_window->SetCaption(m_context.gParameters ? m_context.gParameters->CompanyName : QString());
-    const bool pastel = m_context.gAccountingInterface == AccountingInterface::Pastel ||
-                        m_context.gAccountingInterface == AccountingInterface::PastelEVO ||
-                        m_context.gAccountingInterface == AccountingInterface::Xero;
-    const QString interfaceName = m_context.gAccountingInterface == AccountingInterface::PastelEVO
-                                      ? QStringLiteral("PastelEVO")
-                                  : m_context.gAccountingInterface == AccountingInterface::Xero ? QStringLiteral("Xero")
-                                  : pastel ? QStringLiteral("Pastel")
-                                           : QString();
+    // Every package shows the company in use; without one the panel is hidden.
+    QString interfaceName;
+    switch (m_context.gAccountingInterface) {
+    case AccountingInterface::None:
+        break;
+    case AccountingInterface::Pastel:
+        interfaceName = QStringLiteral("Pastel");
+        break;
+    case AccountingInterface::PastelEVO:
+        interfaceName = QStringLiteral("PastelEVO");
+        break;
+    case AccountingInterface::SageOne:
+        interfaceName = QStringLiteral("SageOne");
+        break;
+    case AccountingInterface::MYOB:
+        interfaceName = QStringLiteral("MYOB");
+        break;
+    case AccountingInterface::Xero:
+        interfaceName = QStringLiteral("Xero");
+        break;
+    }
     m_window->ShowPastelPath(interfaceName, m_settings.PastelPath());
 }
 

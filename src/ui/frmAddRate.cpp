@@ -37,13 +37,13 @@ frmAddRate::frmAddRate(Context& context, const QString& code, QWidget* parent)
         m_rate.SuppTaxCode = parameters.DefaultTaxType;
     }
     setWindowTitle((m_isNew ? QStringLiteral("Add ") : QStringLiteral("Edit ")) + caption);
-    resize(620, 520);
+    resize(980, 540);
 
     m_code = lineEdit(this, "txtCode", m_rate.Code);
     m_code->setMaxLength(50);
     m_code->setEnabled(m_isNew);
     m_description = lineEdit(this, "txtDescription", m_rate.Description);
-    m_priceLabel = new QLabel(parameters.TaxAllow ? QStringLiteral("Rate Incl") : QStringLiteral("Rate"), this);
+    m_priceLabel = new QLabel(parameters.TaxAllow ? QStringLiteral("&Rate Incl") : QStringLiteral("&Rate"), this);
     m_priceLabel->setObjectName(QStringLiteral("lblRate"));
     m_price = new ctlNumericEdit(ctlNumericEdit::Kind::Amount, context.interaction(), parameters.Use4Decimals, this);
     m_price->setObjectName(QStringLiteral("txtRate"));
@@ -51,7 +51,7 @@ frmAddRate::frmAddRate(Context& context, const QString& code, QWidget* parent)
     m_priceLabel->setBuddy(m_price);
     m_priceExcl = lineEdit(this, "txtRateExcl");
     m_priceExcl->setReadOnly(true);
-    m_allowTax = checkBox(this, "chkAllowTax", QStringLiteral("Allow Tax"), m_rate.AllowTax);
+    m_allowTax = checkBox(this, "chkAllowTax", QStringLiteral("Allow &Tax"), m_rate.AllowTax);
     m_taxCode = new QComboBox(this);
     m_taxCode->setObjectName(QStringLiteral("cboTaxCode"));
     m_suppTaxCode = new QComboBox(this);
@@ -75,13 +75,18 @@ frmAddRate::frmAddRate(Context& context, const QString& code, QWidget* parent)
     details->addRow(m_priceLabel, m_price);
     details->addRow(QStringLiteral("Rate Excl"), m_priceExcl);
     details->addRow(QString(), m_allowTax);
-    details->addRow(QStringLiteral("Tax Type"), m_taxCode);
-    details->addRow(QStringLiteral("Purchase Tax Type"), m_suppTaxCode);
+    details->addRow(QStringLiteral("Tax T&ype"), m_taxCode);
+    details->addRow(QStringLiteral("&Purchase Tax Type"), m_suppTaxCode);
     details->addRow(QStringLiteral("&Barcode"), m_barcode);
-    details->addRow(QStringLiteral("Accounting Code"), m_pastelCode);
-    details->addRow(QStringLiteral("POS Category"), m_posCategory);
-    details->addRow(QStringLiteral("Linked Menu Item"), m_linkedMenuItem);
-    details->addRow(QStringLiteral("Quantity in Stock"), m_physicalQty);
+    details->addRow(QStringLiteral("&Accounting Code"), m_pastelCode);
+    details->addRow(QStringLiteral("POS Cate&gory"), m_posCategory);
+    details->addRow(QStringLiteral("&Linked Menu Item"), m_linkedMenuItem);
+    details->addRow(QStringLiteral("&Quantity in Stock"), m_physicalQty);
+    // Codes and descriptions are read whole, not through a slit beside the wide flags.
+    for (QWidget* field :
+         std::initializer_list<QWidget*>{m_code, m_description, m_price, m_priceExcl, m_taxCode, m_suppTaxCode,
+                                         m_barcode, m_pastelCode, m_posCategory, m_linkedMenuItem, m_physicalQty})
+        field->setMinimumWidth(220);
 
     auto* flagsBox = new QGroupBox(QStringLiteral("Used as"), this);
     auto* flagsLayout = new QGridLayout(flagsBox);
@@ -121,7 +126,8 @@ frmAddRate::frmAddRate(Context& context, const QString& code, QWidget* parent)
 
     QPushButton* saveButton = button(this, "cmdSave", QStringLiteral("&Save"));
     saveButton->setDefault(true);
-    QPushButton* cancel = button(this, "cmdCancel", QStringLiteral("&Cancel"));
+    // Escape cancels; Alt+C is the code's.
+    QPushButton* cancel = button(this, "cmdCancel", QStringLiteral("Cancel"));
     connect(saveButton, &QPushButton::clicked, this, &frmAddRate::save);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_price, &QLineEdit::textChanged, this, &frmAddRate::showPriceExcl);

@@ -4,6 +4,7 @@
 #include "Errors.h"
 #include "Users.h"
 
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
@@ -49,6 +50,12 @@ void frmConfirmSupervisor::confirm()
     }
     m_password->clear();
     m_password->setFocus();
+}
+
+bool ConfirmSupervisorWindow::confirm(Context& context)
+{
+    frmConfirmSupervisor window(context, QApplication::activeWindow());
+    return window.exec() == QDialog::Accepted && window.ValidSupervisor();
 }
 
 }  // namespace rvh

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SupervisorPrompt.h"
+
 #include <QDialog>
 
 class QLineEdit;
@@ -24,6 +26,12 @@ private:
     QLineEdit* m_password;
     bool m_validSupervisor = false;
     QString m_supervisorUserName;
+};
+
+// The core's supervisor confirmation shown as frmConfirmSupervisor over the active window.
+class ConfirmSupervisorWindow : public SupervisorPrompt {
+public:
+    bool confirm(Context& context) override;
 };
 
 }  // namespace rvh

@@ -140,6 +140,10 @@ void frmMDIMain::ShowPastelPath(const QString& interfaceName, const QString& com
         label = QStringLiteral("Evolution Company : ");
     else if (interfaceName == QLatin1String("Xero"))
         label = QStringLiteral("Xero Organization : ");
+    else if (interfaceName == QLatin1String("SageOne"))
+        label = QStringLiteral("Sage One Company : ");
+    else if (interfaceName == QLatin1String("MYOB"))
+        label = QStringLiteral("MYOB Company : ");
     m_pastelPanel->setText(label + company);
     m_pastelPanel->setVisible(!interfaceName.isEmpty());
 }

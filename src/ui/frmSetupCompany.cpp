@@ -3,6 +3,7 @@
 #include "CompanySettings.h"
 #include "Context.h"
 #include "Errors.h"
+#include "IniFiler.h"
 #include "Schema.h"
 #include "Users.h"
 #include "ctlNumericEdit.h"
@@ -192,13 +193,13 @@ void frmSetupCompany::build()
     for (const Place& place : kPlaces)
         for (const ColumnMap<clsParameters>& c : clsParameters::columns())
             if (QLatin1String(c.column) == QLatin1String(place.column))
-                order.push_back({&c, &place});
+                order.emplace_back(&c, &place);
     for (const ColumnMap<clsParameters>& c : clsParameters::columns()) {
         const bool placed = std::any_of(std::begin(kPlaces), std::end(kPlaces), [&c](const Place& p) {
             return QLatin1String(c.column) == QLatin1String(p.column);
         });
         if (!placed && (c.use & Updated))
-            order.push_back({&c, nullptr});
+            order.emplace_back(&c, nullptr);
     }
 
     for (const auto& [column, place] : order) {
@@ -276,6 +277,8 @@ void frmSetupCompany::build()
         window.exec();
     });
 
+    addWorkstationTab();
+
     auto* buttons = new QDialogButtonBox(this);
     cmdSave = buttons->addButton(QStringLiteral("&Save"), QDialogButtonBox::AcceptRole);
     cmdSave->setObjectName(QStringLiteral("cmdSave"));
@@ -288,7 +291,69 @@ void frmSetupCompany::build()
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabCompany);
     layout->addWidget(buttons);
-    resize(640, 560);
+    // Wide enough to show every tab.
+    resize(920, 600);
+}
+
+void frmSetupCompany::addWorkstationTab()
+{
+    const std::shared_ptr<clsINIFiler> ini = m_context.service<clsINIFiler>();
+    if (!ini)
+        return;
+    auto* page = new QWidget;
+    auto* form = new QFormLayout(page);
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    form->addRow(new QLabel(QStringLiteral("Kept on this computer only (%1).").arg(ini->fileName())));
+    static const struct {
+        const char* key;
+        const char* label;
+    } texts[] = {
+        {"SplashImagePath", "Splash ima&ge:"},
+        {"DefaultEmail", "Default &e-mail:"},
+        {"Location", "Lo&cation:"},
+        {"PhotoPath", "&Photo folder:"},
+    };
+    const QString section = QStringLiteral("General");
+    for (const auto& t : texts) {
+        const QString key = QString::fromLatin1(t.key);
+        auto* edit = new QLineEdit(ini->ReadValue(section, key));
+        edit->setObjectName(QStringLiteral("ini") + key);
+        auto* caption = new QLabel(QString::fromLatin1(t.label));
+        caption->setBuddy(edit);
+        form->addRow(caption, edit);
+        m_workstationFields.insert(key, edit);
+    }
+    auto* demoPrint = new QCheckBox(QStringLiteral("Demonstration pr&inting"));
+    demoPrint->setObjectName(QStringLiteral("iniDemoPrint"));
+    demoPrint->setChecked(ini->ReadValue(section, QStringLiteral("DemoPrint")) == QLatin1String("True"));
+    form->addRow(QString(), demoPrint);
+    m_workstationFields.insert(QStringLiteral("DemoPrint"), demoPrint);
+    tabCompany->addTab(page, QStringLiteral("Wor&kstation"));
+}
+
+bool frmSetupCompany::saveWorkstation()
+{
+    const std::shared_ptr<clsINIFiler> ini = m_context.service<clsINIFiler>();
+    if (!ini)
+        return true;
+    const QString section = QStringLiteral("General");
+    try {
+        for (auto it = m_workstationFields.cbegin(); it != m_workstationFields.cend(); ++it) {
+            QString value;
+            if (const auto* box = qobject_cast<const QCheckBox*>(it.value()))
+                value = box->isChecked() ? QStringLiteral("True") : QStringLiteral("False");
+            else
+                value = static_cast<const QLineEdit*>(it.value())->text().trimmed();
+            // Only what changed is written, so that an untouched file keeps its keys as they were.
+            if (value != ini->ReadValue(section, it.key()) &&
+                !(value == QLatin1String("False") && ini->ReadValue(section, it.key()).isEmpty()))
+                ini->WriteValue(section, it.key(), value);
+        }
+    } catch (const Error& e) {
+        showError(m_context.interaction(), e);
+        return false;
+    }
+    return true;
 }
 
 void frmSetupCompany::save()
@@ -313,7 +378,8 @@ void frmSetupCompany::save()
         }
         return;
     }
-    accept();
+    if (saveWorkstation())
+        accept();
 }
 
 }  // namespace rvh

@@ -31,12 +31,18 @@ public:
 
 private:
     void build();
+    // This workstation's settings of the INI file's General section, when it has the file.
+    void addWorkstationTab();
+    // False (having said why) when the INI file could not be written.
+    bool saveWorkstation();
     void save();
 
     Context& m_context;
     clsParameters m_parameters;
     FieldBindings<clsParameters> m_fields;
     QHash<QString, QWidget*> m_fieldOf;
+    // The General section's key of each workstation field.
+    QHash<QString, QWidget*> m_workstationFields;
 };
 
 }  // namespace rvh

@@ -217,6 +217,56 @@ TEST_P(DatabaseUpdater, OlderAdministratorsGetEveryRightOfTheProfileAndOthersKee
     EXPECT_EQ(mask(QStringLiteral("super")), ToDec(kSupervisorPermission));
 }
 
+// Older versions gave every vehicle reminders and a sale date of the day it was entered.
+TEST_P(DatabaseUpdater, VehiclesLoseOnlyTheReminderAndSaleDatesThatHoldTheDayTheyWereEntered)
+{
+    updateDatabase(connection());
+    const QDate entered(2024, 3, 5);
+    const QDate chosen(2024, 9, 1);
+    const QVariant none;
+    struct Stored {
+        const char* code;
+        QVariant created;
+        bool disposed;
+        QVariant reminder1, reminder2, sold;
+    };
+    const std::vector<Stored> stored{
+        {"ENTERED", QDateTime(entered, QTime(10, 15)), false, entered, entered, entered},
+        {"CHOSEN", QDateTime(entered, QTime(23, 59)), false, chosen, entered, chosen},
+        {"SOLD", QDateTime(entered, QTime(8, 0)), true, none, none, entered},
+        {"UNDATED", none, false, entered, entered, entered},
+        {"NODETAILS", QDateTime(entered, QTime(9, 0)), false, entered, none, none},
+    };
+    for (const Stored& s : stored) {
+        const QString code = QString::fromLatin1(s.code);
+        connection().ExecuteSql(QStringLiteral("INSERT INTO Item (Code, DateCreated, Disposed, UDFReminder1, "
+                                               "UDFReminder2) VALUES (?, ?, ?, ?, ?)"),
+                                {code, s.created, s.disposed, s.reminder1, s.reminder2});
+        if (code != QStringLiteral("NODETAILS"))
+            connection().ExecuteSql(QStringLiteral("INSERT INTO ItemDetailsVehicle (Code, DateSold) VALUES (?, ?)"),
+                                    {code, s.sold});
+    }
+    connection().ExecuteSql(QStringLiteral("UPDATE Parameter SET Version = ?"), {QStringLiteral("4.1.0.5")});
+    const UpdateResult result = updateDatabase(connection(), {vehicleDefaultDatesStep()}, QStringLiteral("4.1.0.6"));
+    EXPECT_TRUE(result.changes.contains(QStringLiteral("step 4.1.0.6")));
+
+    const auto dates = [&](const QString& code) {
+        Recordset rs = connection().OpenRecordset(
+            QStringLiteral("SELECT I.UDFReminder1, I.UDFReminder2, V.DateSold FROM Item AS I "
+                           "LEFT JOIN ItemDetailsVehicle AS V ON V.Code = I.Code WHERE I.Code = ?"),
+            {code});
+        QStringList shown;
+        for (int i = 0; i < 3; ++i)
+            shown << (rs.field(i).isNull() ? QStringLiteral("-") : rs.field(i).toDate().toString(Qt::ISODate));
+        return shown.join(QLatin1Char(' '));
+    };
+    EXPECT_EQ(dates(QStringLiteral("ENTERED")), QStringLiteral("- - -"));
+    EXPECT_EQ(dates(QStringLiteral("CHOSEN")), QStringLiteral("2024-09-01 - 2024-09-01"));
+    EXPECT_EQ(dates(QStringLiteral("SOLD")), QStringLiteral("- - 2024-03-05"));
+    EXPECT_EQ(dates(QStringLiteral("UNDATED")), QStringLiteral("2024-03-05 2024-03-05 2024-03-05"));
+    EXPECT_EQ(dates(QStringLiteral("NODETAILS")), QStringLiteral("- - -"));
+}
+
 TEST_P(DatabaseUpdater, RefusesADatabaseThatIsNotThisSystems)
 {
     connection().executeNative(QStringLiteral("CREATE TABLE Invoices (Id integer)"));

@@ -128,6 +128,26 @@ TEST_P(FindReservationsTest, APeriodEndingBeforeItStartsIsRefused)
     EXPECT_NO_THROW(FindReservations(*context, period(QDate(2024, 5, 1), QDate(2024, 5, 1))));
 }
 
+// The user's NumberOfYearsBack bounds the history they see; 0 sets no bound.
+TEST_P(FindReservationsTest, TheUserSeesNoFurtherBackThanTheirYears)
+{
+    const QDate today = context->clock().today();
+    const QDate twoYearsAgo = today.addYears(-2);
+    const auto book = [&](const QString& item, const QDate& end) {
+        addItem(item);
+        return booked(item, QStringLiteral("SMITH"), QStringLiteral("John Smith"), end.addDays(-2), end);
+    };
+    const qint64 older = book(QStringLiteral("V01"), twoYearsAgo.addDays(-1));
+    const qint64 onTheBound = book(QStringLiteral("V02"), twoYearsAgo);
+    const qint64 recent = book(QStringLiteral("V03"), today.addDays(5));
+
+    context->gUser->NumberOfYearsBack = 2;
+    EXPECT_EQ(numbers({}), (QList<qint64>{recent, onTheBound}));
+    EXPECT_EQ(numbers(period(twoYearsAgo.addYears(-1), today)), (QList<qint64>{onTheBound}));
+    context->gUser->NumberOfYearsBack = 0;
+    EXPECT_EQ(numbers({}), (QList<qint64>{recent, onTheBound, older}));
+}
+
 RVH_INSTANTIATE_DATABASE_TEST(FindReservationsTest);
 
 }  // namespace

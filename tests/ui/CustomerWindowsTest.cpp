@@ -1,4 +1,5 @@
 #include "LedgerStoreTestSupport.h"
+#include "WindowTestSupport.h"
 #include "customers/Customer.h"
 #include "frmAddCustomer.h"
 #include "frmCustomerNotes.h"
@@ -148,6 +149,28 @@ TEST_P(CustomerWindows, NotesAreAddedAndLeavingUnsavedOnesAsksFirst)
     frmCustomerNotes again(context, QStringLiteral("smi001"), 4);
     ASSERT_EQ(again.lstNotes->count(), 1);
     EXPECT_EQ(again.txtNote->toPlainText(), QStringLiteral("Prefers automatic cars"));
+}
+
+TEST_P(CustomerWindows, EachPageAnswersEveryShortcutOnceAndTheAddressLinesSitUnderTheirHeadings)
+{
+    frmAddCustomer window(context);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    for (int page = 0; page < window.tabs->count(); ++page) {
+        window.tabs->setCurrentIndex(page);
+        EXPECT_EQ(clashingMnemonics(window), QStringList()) << window.tabs->tabText(page).toStdString();
+    }
+
+    window.tabs->setCurrentIndex(0);
+    QTest::keyClick(&window, Qt::Key_D, Qt::AltModifier);
+    EXPECT_EQ(window.tabs->tabText(window.tabs->currentIndex()), QStringLiteral("A&ddresses"));
+    QTest::keyClick(&window, Qt::Key_L, Qt::AltModifier);
+    EXPECT_TRUE(window.txtDelivAddress[0]->hasFocus());
+    QTest::keyClick(&window, Qt::Key_H, Qt::AltModifier);
+    EXPECT_TRUE(window.txtAddress[0]->hasFocus());
+    // One line's height apart, not spread over the page.
+    const int spacing = window.txtAddress[1]->y() - window.txtAddress[0]->y();
+    EXPECT_LT(spacing, 2 * window.txtAddress[0]->height());
 }
 
 RVH_INSTANTIATE_STORE_TEST(CustomerWindows);

@@ -60,5 +60,25 @@ TEST(frmMDIMain, WorkingCommandsWaitForALoginAndThePanelsSayWhoAndWhere)
     EXPECT_TRUE(texts.contains(QStringLiteral("Xero Organization : Demo Org")));
 }
 
+TEST(frmMDIMain, TheAccountingPanelNamesTheCompanyOfEveryPackage)
+{
+    ScriptedInteraction interaction;
+    frmMDIMain window(interaction);
+    window.setSkipExitQuestion(true);
+    const struct {
+        const char* interfaceName;
+        const char* shown;  // empty: the panel is hidden
+    } cases[] = {
+        {"Pastel", "Pastel Path : C:/Co"},     {"PastelEVO", "Evolution Company : C:/Co"},
+        {"Xero", "Xero Organization : C:/Co"}, {"SageOne", "Sage One Company : C:/Co"},
+        {"MYOB", "MYOB Company : C:/Co"},      {"", ""},
+    };
+    for (const auto& c : cases) {
+        window.ShowPastelPath(QString::fromLatin1(c.interfaceName), QStringLiteral("C:/Co"));
+        const QStringList shown = statusTexts(window).filter(QStringLiteral("C:/Co"));
+        EXPECT_EQ(shown, c.shown[0] ? QStringList{QString::fromLatin1(c.shown)} : QStringList()) << c.interfaceName;
+    }
+}
+
 }  // namespace
 }  // namespace rvh

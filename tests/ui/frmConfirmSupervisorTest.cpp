@@ -1,6 +1,7 @@
 #include "UsersTestSupport.h"
 #include "WindowTestSupport.h"
 #include "frmConfirmSupervisor.h"
+#include "reservations/ReservationStatus.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -38,6 +39,27 @@ TEST_P(frmConfirmSupervisorWindow, AcceptsOnlyASupervisorsPassword)
     EXPECT_EQ(form.result(), QDialog::Accepted);
     EXPECT_TRUE(form.ValidSupervisor());
     EXPECT_EQ(form.SupervisorUserName(), QStringLiteral("super"));
+}
+
+// The status changes that need a supervisor ask through this window.
+TEST_P(frmConfirmSupervisorWindow, IsWhatTheWindowsShowWhenTheCoreAsksForASupervisor)
+{
+    addUser(QStringLiteral("super"), QStringLiteral("superpw"), kAdministratorMask | kShowFinancialInfo);
+    context->setService<SupervisorPrompt>(std::make_shared<ConfirmSupervisorWindow>());
+
+    bool shown = false;
+    whenModal<frmConfirmSupervisor>([&](frmConfirmSupervisor& form) {
+        shown = true;
+        QTest::keyClicks(child<QLineEdit>(form, "txtPassword"), QStringLiteral("superpw"));
+        QTest::mouseClick(child<QPushButton>(form, "cmdOK"), Qt::LeftButton);
+    });
+    EXPECT_TRUE(SupervisorConfirms(*context));
+    EXPECT_TRUE(shown);
+
+    whenModal<frmConfirmSupervisor>(
+        [](frmConfirmSupervisor& form) { QTest::mouseClick(child<QPushButton>(form, "cmdCancel"), Qt::LeftButton); });
+    EXPECT_FALSE(SupervisorConfirms(*context));
+    EXPECT_TRUE(interaction.log().isEmpty()) << "asked for a password besides the window";
 }
 
 RVH_INSTANTIATE_DATABASE_TEST(frmConfirmSupervisorWindow);

@@ -1,12 +1,15 @@
+#include "IniFiler.h"
 #include "UsersTestSupport.h"
 #include "WindowTestSupport.h"
 #include "ctlNumericEdit.h"
 #include "frmSetupCompany.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace rvh {
@@ -93,6 +96,46 @@ TEST_P(frmSetupCompanyWindow, WithoutUsersSetupTheSettingsAreOnlyShown)
     frmSetupCompany form(*context);
     EXPECT_FALSE(form.cmdSave->isEnabled());
     EXPECT_FALSE(form.cmdTaxTypes->isEnabled());
+}
+
+// The workstation's settings live in its INI file, not in the database.
+TEST_P(frmSetupCompanyWindow, WorkstationSettingsAreReadAndWrittenThroughTheIniFile)
+{
+    actAs(1, kAdministratorMask);
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("Ravlon Vehicle Hire.ini"));
+    {
+        auto ini = std::make_shared<clsINIFiler>(file);
+        ini->WriteValue(QStringLiteral("General"), QStringLiteral("Location"), QStringLiteral("Front desk"));
+        ini->WriteValue(QStringLiteral("Customers"), QStringLiteral("SearchIndex"), QStringLiteral("2"));
+        context->setService<clsINIFiler>(ini);
+    }
+    {
+        frmSetupCompany form(*context);
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        EXPECT_EQ(child<QLineEdit>(form, "iniLocation")->text(), QStringLiteral("Front desk"));
+        // Reached from the first page by its own key.
+        EXPECT_EQ(clashingMnemonics(form).filter(QStringLiteral("Wor&kstation")), QStringList());
+        QTest::keyClick(&form, Qt::Key_K, Qt::AltModifier);
+        EXPECT_EQ(form.tabCompany->tabText(form.tabCompany->currentIndex()), QStringLiteral("Wor&kstation"));
+        EXPECT_EQ(clashingMnemonics(form), QStringList());
+        retype(child<QLineEdit>(form, "iniDefaultEmail"), QStringLiteral("desk@hire.example"));
+        child<QCheckBox>(form, "iniDemoPrint")->setChecked(true);
+        QTest::mouseClick(form.cmdSave, Qt::LeftButton);
+        EXPECT_EQ(form.result(), QDialog::Accepted);
+    }
+    const clsINIFiler reread(file);
+    EXPECT_EQ(reread.ReadValue(QStringLiteral("General"), QStringLiteral("DefaultEmail")),
+              QStringLiteral("desk@hire.example"));
+    EXPECT_EQ(reread.ReadValue(QStringLiteral("General"), QStringLiteral("DemoPrint")), QStringLiteral("True"));
+    EXPECT_EQ(reread.ReadValue(QStringLiteral("General"), QStringLiteral("Location")), QStringLiteral("Front desk"));
+    EXPECT_EQ(reread.ReadValue(QStringLiteral("Customers"), QStringLiteral("SearchIndex")), QStringLiteral("2"));
+    // Untouched keys are not written.
+    EXPECT_EQ(reread.ReadValue(QStringLiteral("General"), QStringLiteral("PhotoPath")), QString());
+    QFile text(file);
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(text.readAll().contains("PhotoPath"));
 }
 
 RVH_INSTANTIATE_DATABASE_TEST(frmSetupCompanyWindow);

@@ -36,7 +36,7 @@ TEST_P(RateWindows, AddingARateKeepsTheWindowOpenUntilTheRulesAreMet)
         click(add, "cmdSave");
     });
     click(form, "cmdAdd");
-    EXPECT_EQ(label, QStringLiteral("Rate Incl"));
+    EXPECT_EQ(label, QStringLiteral("&Rate Incl"));
     EXPECT_EQ(told, QStringList{QStringLiteral("Scale Items can only contain a numeric code.")});
     ASSERT_EQ(grid->rowCount(), 1);
     EXPECT_EQ(cell(grid, 0, 0), QStringLiteral("1234"));
@@ -100,6 +100,17 @@ TEST_P(RateWindows, DeletingTellsTheRefusalOrAsksFirst)
     EXPECT_EQ(interaction.log().last().message, QStringLiteral("Are you sure you want to delete this entry ?"));
     ASSERT_EQ(grid->rowCount(), 1);
     EXPECT_EQ(cell(grid, 0, 0), QStringLiteral("INS"));
+}
+
+TEST_P(RateWindows, TheAddFormShowsItsFieldsWholeAndAnswersEachShortcutOnce)
+{
+    taxOn();
+    frmAddRate add(*context);
+    add.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&add));
+    EXPECT_EQ(clashingMnemonics(add), QStringList());
+    for (const char* name : {"txtCode", "txtDescription", "txtBarcode"})
+        EXPECT_GE(child<QLineEdit>(add, name)->width(), 220) << name;
 }
 
 RVH_INSTANTIATE_DATABASE_TEST(RateWindows);
