@@ -142,8 +142,11 @@ std::unique_ptr<rvh::Connection> openBenchDatabase(const DataSize& size, quint32
             connection->open();
             if (connection->tableExists(QStringLiteral("BenchStamp"))) {
                 rvh::Recordset s = connection->OpenRecordset(QStringLiteral("SELECT Stamp FROM BenchStamp"));
-                if (!s.eof() && s.field(0).toString() == wanted)
+                if (!s.eof() && s.field(0).toString() == wanted) {
+                    s.close();
+                    rvh::updateDatabase(*connection);  // indexes and tables added since it was made
                     return connection;
+                }
             }
             connection.reset();
             admin.executeNative(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(name));
@@ -160,6 +163,7 @@ std::unique_ptr<rvh::Connection> openBenchDatabase(const DataSize& size, quint32
                     connection.close();
                     auto reopened = std::make_unique<rvh::Connection>(location);
                     reopened->open();
+                    rvh::updateDatabase(*reopened);
                     return reopened;
                 }
             }
