@@ -58,15 +58,17 @@ private:
 
 QString stamp(const DataSize& size, quint32 seed)
 {
+    const QString days = size.days > 0 ? QStringLiteral(":%1d").arg(size.days) : QString();
     return QStringLiteral("%1:%2:%3:%4:%5:%6:%7:%8")
-        .arg(size.name)
-        .arg(size.items)
-        .arg(size.reservations)
-        .arg(size.years)
-        .arg(size.cancelledPercent)
-        .arg(size.futurePercent)
-        .arg(size.receipts)
-        .arg(seed);
+               .arg(size.name)
+               .arg(size.items)
+               .arg(size.reservations)
+               .arg(size.years)
+               .arg(size.cancelledPercent)
+               .arg(size.futurePercent)
+               .arg(size.receipts)
+               .arg(seed) +
+           days;
 }
 
 }  // namespace
@@ -78,7 +80,7 @@ DataSize sizeS()
 
 DataSize sizeM()
 {
-    return {QStringLiteral("M"), 3000, 100000, 3, 5, 15, 10000};
+    return {QStringLiteral("M"), 3000, 100000, 0, 5, 15, 10000, 110};
 }
 
 DataSize sizeL()
@@ -183,7 +185,7 @@ void generate(rvh::Connection& connection, const DataSize& size, quint32 seed)
     rvh::updateDatabase(connection);
     QRandomGenerator random(seed);
     const QDate today = benchToday();
-    const int span = size.years * 365;
+    const int span = size.days > 0 ? size.days : size.years * 365;
     const QDate first = today.addDays(-span * (100 - size.futurePercent) / 100);
     const int perItem = size.reservations / size.items;
     const double step = double(span) / perItem;
