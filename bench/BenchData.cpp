@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QStringList>
+#include <cmath>
 #include <functional>
 
 namespace bench {
@@ -234,7 +235,7 @@ void generate(rvh::Connection& connection, const DataSize& size, quint32 seed)
                                 7);
             qint64 number = 0;
             const int low = std::max(1, int(step * 0.5));
-            const int high = std::max(low + 1, int(step * 1.5 + 0.5));
+            const int high = std::max(low + 1, int(std::lround(step * 1.5)));
             for (int i = 0; i < size.items; ++i) {
                 const QString code = itemCode(i);
                 QDate from = first.addDays(random.bounded(high));

@@ -94,6 +94,8 @@ public:
     {
         std::vector<QByteArray> bytes;
         std::vector<const char*> params;
+        bytes.reserve(size_t(values.size()));
+        params.reserve(size_t(values.size()));
         for (const QString& v : values)
             bytes.push_back(v.toUtf8());
         for (const QByteArray& b : bytes)
@@ -105,6 +107,7 @@ public:
             throw std::runtime_error(PQerrorMessage(m_db));
         }
         std::vector<QString> rows;
+        rows.reserve(size_t(PQntuples(r)));
         for (int i = 0; i < PQntuples(r); ++i)
             rows.push_back(QString::fromUtf8(PQgetvalue(r, i, 0)));
         PQclear(r);

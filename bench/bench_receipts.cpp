@@ -111,13 +111,13 @@ Receipts recordReceipts(int workstations, int each)
 
 QString pgbenchPath()
 {
-    const QString named = qEnvironmentVariable("RVH_PGBENCH");
+    QString named = qEnvironmentVariable("RVH_PGBENCH");
     if (!named.isEmpty())
         return named;
     QStringList found = QDir(QStringLiteral("/usr/lib/postgresql")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     std::sort(found.begin(), found.end(), [](const QString& a, const QString& b) { return a.toInt() > b.toInt(); });
     for (const QString& version : found) {
-        const QString path = QStringLiteral("/usr/lib/postgresql/%1/bin/pgbench").arg(version);
+        QString path = QStringLiteral("/usr/lib/postgresql/%1/bin/pgbench").arg(version);
         if (QFileInfo::exists(path))
             return path;
     }
@@ -155,11 +155,13 @@ double counterByPgbench(const QString& pgbench, int clients, int each, bool tran
 double counterByLibpq(int clients, int each, bool transaction)
 {
     std::vector<PGconn*> connections;
+    connections.reserve(size_t(clients));
     for (int c = 0; c < clients; ++c)
         connections.push_back(PQconnectdb(location().toUtf8().constData()));
     QElapsedTimer timer;
     timer.start();
     std::vector<std::thread> threads;
+    threads.reserve(connections.size());
     for (PGconn* connection : connections)
         threads.emplace_back([connection, each, transaction] {
             for (int i = 0; i < each; ++i) {
