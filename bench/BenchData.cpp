@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QStringList>
+#include <cmath>
 #include <functional>
 
 namespace bench {
@@ -58,15 +59,17 @@ private:
 
 QString stamp(const DataSize& size, quint32 seed)
 {
+    const QString days = size.days > 0 ? QStringLiteral(":%1d").arg(size.days) : QString();
     return QStringLiteral("%1:%2:%3:%4:%5:%6:%7:%8")
-        .arg(size.name)
-        .arg(size.items)
-        .arg(size.reservations)
-        .arg(size.years)
-        .arg(size.cancelledPercent)
-        .arg(size.futurePercent)
-        .arg(size.receipts)
-        .arg(seed);
+               .arg(size.name)
+               .arg(size.items)
+               .arg(size.reservations)
+               .arg(size.years)
+               .arg(size.cancelledPercent)
+               .arg(size.futurePercent)
+               .arg(size.receipts)
+               .arg(seed) +
+           days;
 }
 
 }  // namespace
@@ -78,7 +81,7 @@ DataSize sizeS()
 
 DataSize sizeM()
 {
-    return {QStringLiteral("M"), 3000, 100000, 3, 5, 15, 10000};
+    return {QStringLiteral("M"), 3000, 100000, 0, 5, 15, 10000, 110};
 }
 
 DataSize sizeL()
@@ -142,8 +145,11 @@ std::unique_ptr<rvh::Connection> openBenchDatabase(const DataSize& size, quint32
             connection->open();
             if (connection->tableExists(QStringLiteral("BenchStamp"))) {
                 rvh::Recordset s = connection->OpenRecordset(QStringLiteral("SELECT Stamp FROM BenchStamp"));
-                if (!s.eof() && s.field(0).toString() == wanted)
+                if (!s.eof() && s.field(0).toString() == wanted) {
+                    s.close();
+                    rvh::updateDatabase(*connection);  // indexes and tables added since it was made
                     return connection;
+                }
             }
             connection.reset();
             admin.executeNative(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(name));
@@ -160,6 +166,7 @@ std::unique_ptr<rvh::Connection> openBenchDatabase(const DataSize& size, quint32
                     connection.close();
                     auto reopened = std::make_unique<rvh::Connection>(location);
                     reopened->open();
+                    rvh::updateDatabase(*reopened);
                     return reopened;
                 }
             }
@@ -179,7 +186,7 @@ void generate(rvh::Connection& connection, const DataSize& size, quint32 seed)
     rvh::updateDatabase(connection);
     QRandomGenerator random(seed);
     const QDate today = benchToday();
-    const int span = size.years * 365;
+    const int span = size.days > 0 ? size.days : size.years * 365;
     const QDate first = today.addDays(-span * (100 - size.futurePercent) / 100);
     const int perItem = size.reservations / size.items;
     const double step = double(span) / perItem;
@@ -228,7 +235,7 @@ void generate(rvh::Connection& connection, const DataSize& size, quint32 seed)
                                 7);
             qint64 number = 0;
             const int low = std::max(1, int(step * 0.5));
-            const int high = std::max(low + 1, int(step * 1.5 + 0.5));
+            const int high = std::max(low + 1, int(std::lround(step * 1.5)));
             for (int i = 0; i < size.items; ++i) {
                 const QString code = itemCode(i);
                 QDate from = first.addDays(random.bounded(high));

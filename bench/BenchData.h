@@ -21,10 +21,12 @@ struct DataSize {
     int cancelledPercent = 5;
     int futurePercent = 15;
     int receipts = 0;
+    int days = 0;  // the span in days, when not whole years
 };
 
 // S: 300 items, 30,000 reservations over two years. L: 3,000 items, 1,000,000 over three
-// years. M: L's fleet with 100,000 reservations, to show growth with history.
+// years. M: L's fleet hired as often, with a tenth of its history (100,000 reservations over
+// 110 days), to show how the cost grows with history alone.
 DataSize sizeS();
 DataSize sizeM();
 DataSize sizeL();

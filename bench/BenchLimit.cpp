@@ -14,6 +14,8 @@ public:
     {
         if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
             throw std::runtime_error(sqlite3_errmsg(m_db));
+        // Mapped as the program maps it, so that both read the pages alike.
+        sqlite3_exec(m_db, "PRAGMA mmap_size=2147418112", nullptr, nullptr, nullptr);
     }
     ~RawSqlite() override
     {
@@ -92,6 +94,8 @@ public:
     {
         std::vector<QByteArray> bytes;
         std::vector<const char*> params;
+        bytes.reserve(size_t(values.size()));
+        params.reserve(size_t(values.size()));
         for (const QString& v : values)
             bytes.push_back(v.toUtf8());
         for (const QByteArray& b : bytes)
@@ -103,6 +107,7 @@ public:
             throw std::runtime_error(PQerrorMessage(m_db));
         }
         std::vector<QString> rows;
+        rows.reserve(size_t(PQntuples(r)));
         for (int i = 0; i < PQntuples(r); ++i)
             rows.push_back(QString::fromUtf8(PQgetvalue(r, i, 0)));
         PQclear(r);

@@ -91,11 +91,14 @@ BENCHMARK(BM_Overlap_ours);
 
 QString overlapLimitSql(bool pg)
 {
+    // Sought by departure from the period's start up to its end plus the longest hire.
     return pg ? QStringLiteral(
                     "SELECT BookingNumber FROM Bookings WHERE ItemCode = $1 AND DepartureDate >= $2 "
+                    "AND DepartureDate <= $3::date + (SELECT MAX(LongestDays) FROM HireSpan) "
                     "AND ArrivalDate <= $3 AND BookingNumber <> $4 AND Status <> 'C' LIMIT 1")
               : QStringLiteral(
                     "SELECT BookingNumber FROM Bookings WHERE ItemCode = ?1 AND DepartureDate >= ?2 "
+                    "AND DepartureDate <= date(julianday(?3) + (SELECT MAX(LongestDays) FROM HireSpan)) "
                     "AND ArrivalDate <= ?3 AND BookingNumber <> ?4 AND Status <> 'C' LIMIT 1");
 }
 
@@ -138,10 +141,13 @@ QString availabilityLimitSql(bool pg)
         "(SELECT MIN(N.ArrivalDate) FROM Bookings N WHERE N.ItemCode = I.Code AND N.ArrivalDate > $2) AS NextDate "
         "FROM Item I WHERE I.SubHireItem = FALSE AND I.ShowOnGrid = TRUE AND NOT EXISTS (SELECT 1 FROM Bookings B "
         "WHERE B.ItemCode = I.Code AND B.DepartureDate >= $1 AND B.ArrivalDate <= $2 "
+        "AND B.DepartureDate <= $2::date + (SELECT MAX(LongestDays) FROM HireSpan) "
         "AND ((B.ArrivalDate < $2 AND B.DepartureDate > $1) OR (B.ArrivalDate = $2 AND B.ArrivalTime < $4) "
         "OR (B.DepartureDate = $1 AND B.DepartureTime > $3)) AND B.Status NOT IN ('C', 'O'))) A ORDER BY A.Code");
     if (!pg)
-        sql.replace(QStringLiteral("$"), QStringLiteral("?"))
+        sql.replace(QStringLiteral("$2::date + (SELECT MAX(LongestDays) FROM HireSpan)"),
+                    QStringLiteral("date(julianday($2) + (SELECT MAX(LongestDays) FROM HireSpan))"))
+            .replace(QStringLiteral("$"), QStringLiteral("?"))
             .replace(QStringLiteral("FALSE"), QStringLiteral("0"))
             .replace(QStringLiteral("TRUE"), QStringLiteral("1"));
     return sql;

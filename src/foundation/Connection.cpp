@@ -164,8 +164,9 @@ void Connection::open()
         // Readers go on while one workstation writes.
         q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
         q.exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
-        // Large reads (a chart of many months) map the file instead of a read call per page.
-        q.exec(QStringLiteral("PRAGMA mmap_size=268435456"));
+        // The file is mapped (up to the most SQLite maps, about 2 GB), so that look-ups into
+        // a long history and large reads touch memory instead of a read call per page.
+        q.exec(QStringLiteral("PRAGMA mmap_size=2147418112"));
         q.finish();  // it answers with a row; a statement left open blocks the collation below
         registerSqliteFunctions(db);
         return;
@@ -373,6 +374,11 @@ void Connection::executeNative(const QString& sql)
     QSqlQuery query(databaseOf(m_name));
     if (!query.exec(sql))
         fail(query, sql);
+}
+
+QVariant Connection::driverHandle() const
+{
+    return databaseOf(m_name).driver()->handle();
 }
 
 bool Connection::tableExists(const QString& table) const

@@ -65,6 +65,9 @@ public:
 
     // Runs SQL text as it stands, without dialect rewrites (schema work only).
     void executeNative(const QString& sql);
+    // The engine client's own connection (a PGconn* or sqlite3* in the variant), for the
+    // tests that watch what goes to the server.
+    QVariant driverHandle() const;
     bool tableExists(const QString& table) const;
     QStringList columnNames(const QString& table) const;
     QStringList tableNames() const;

@@ -123,6 +123,45 @@ bool holdsBrokenSurrogate(const QString& text)
     return false;
 }
 
+// Digits written straight into the text: QDate::toString formats through a printf, which
+// was a tenth of a short look-up's time.
+void putDigits(QChar*& out, int value, int width)
+{
+    for (int i = width - 1; i >= 0; --i) {
+        out[i] = QChar(u'0' + value % 10);
+        value /= 10;
+    }
+    out += width;
+}
+
+QString isoDate(const QDate& date)
+{
+    int year = 0, month = 0, day = 0;
+    date.getDate(&year, &month, &day);
+    if (year < 1 || year > 9999)
+        return date.toString(Qt::ISODate);
+    QString text(10, Qt::Uninitialized);
+    QChar* out = text.data();
+    putDigits(out, year, 4);
+    *out++ = u'-';
+    putDigits(out, month, 2);
+    *out++ = u'-';
+    putDigits(out, day, 2);
+    return text;
+}
+
+QString clockTime(const QTime& time)
+{
+    QString text(8, Qt::Uninitialized);
+    QChar* out = text.data();
+    putDigits(out, time.hour(), 2);
+    *out++ = u':';
+    putDigits(out, time.minute(), 2);
+    *out++ = u':';
+    putDigits(out, time.second(), 2);
+    return text;
+}
+
 }  // namespace
 
 QString unstorableReason(const QVariant& value)
@@ -179,9 +218,11 @@ QVariant toBindValue(const QVariant& value, Engine engine)
     }
     switch (value.typeId()) {
     case QMetaType::QDate:
-        return value.toDate().toString(Qt::ISODate);
-    case QMetaType::QTime:
-        return value.toTime().toString(QStringLiteral("HH:mm:ss"));
+        return isoDate(value.toDate());
+    case QMetaType::QTime: {
+        const QTime time = value.toTime();
+        return time.isValid() ? clockTime(time) : time.toString(QStringLiteral("HH:mm:ss"));
+    }
     case QMetaType::QDateTime:
         return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     case QMetaType::Bool:

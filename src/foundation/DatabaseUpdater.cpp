@@ -95,6 +95,39 @@ QSet<QString> lowerSet(const QStringList& names)
     return set;
 }
 
+// HireSpan.LongestDays: filled from the reservations there are, then raised by the
+// database itself on every insert or change of a reservation's dates, whoever writes
+// them, so that it is never less than any hire's length.
+void keepLongestHire(Connection& connection)
+{
+    Recordset rs = connection.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM HireSpan"));
+    const bool hasRow = rs.field(0).toLong() > 0;
+    rs.close();
+    if (!hasRow)
+        connection.ExecuteSql(
+            QStringLiteral("INSERT INTO HireSpan (LongestDays) "
+                           "SELECT COALESCE(MAX(DateDiff('d', ArrivalDate, DepartureDate)), 0) + 1 FROM Bookings"));
+    if (connection.engine() == Engine::SQLite) {
+        const QString length = QStringLiteral(
+            "CAST(julianday(date(NEW.DepartureDate)) - julianday(date(NEW.ArrivalDate)) AS INTEGER) + 1");
+        const QString raise =
+            QStringLiteral("BEGIN UPDATE HireSpan SET LongestDays = %1 WHERE LongestDays < %1; END").arg(length);
+        connection.executeNative(
+            QStringLiteral("CREATE TRIGGER IF NOT EXISTS Bookings_LongestHireAdded AFTER INSERT ON Bookings ") + raise);
+        connection.executeNative(QStringLiteral("CREATE TRIGGER IF NOT EXISTS Bookings_LongestHireChanged "
+                                                "AFTER UPDATE OF ArrivalDate, DepartureDate ON Bookings ") +
+                                 raise);
+        return;
+    }
+    connection.executeNative(QStringLiteral(
+        "CREATE OR REPLACE FUNCTION bookings_longest_hire() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+        "UPDATE hirespan SET longestdays = NEW.departuredate - NEW.arrivaldate + 1 "
+        "WHERE longestdays < NEW.departuredate - NEW.arrivaldate + 1; RETURN NULL; END $$"));
+    connection.executeNative(
+        QStringLiteral("CREATE OR REPLACE TRIGGER bookings_longest_hire AFTER INSERT OR UPDATE OF arrivaldate, "
+                       "departuredate ON bookings FOR EACH ROW EXECUTE FUNCTION bookings_longest_hire()"));
+}
+
 // Adds what the definition has and the database lacks.
 void syncSchema(Connection& connection, UpdateResult& result)
 {
@@ -121,6 +154,7 @@ void syncSchema(Connection& connection, UpdateResult& result)
         for (const IndexDef& index : t.indexes)
             connection.executeNative(createIndexSql(t, index, engine));  // IF NOT EXISTS
     }
+    keepLongestHire(connection);
 }
 
 QString columnTypeSql(const ColumnDef& c, Engine engine)

@@ -382,6 +382,8 @@ private:
         }
         if (is(u"DateDiff"))
             return dateDiff(i, end, next);
+        if (is(u"DateAdd"))
+            return dateAdd(i, end, next);
         if (is(u"DELETE", server() ? Qt::CaseSensitive : Qt::CaseInsensitive)) {
             const qsizetype star = nextSolid(i + 1, end);
             const qsizetype from = nextSolid(star + 1, end);
@@ -438,6 +440,33 @@ private:
                    QStringLiteral(")) AS INTEGER)");
         return QStringLiteral("(CAST(") + to + QStringLiteral(" AS date) - CAST(") + from +
                QStringLiteral(" AS date))");
+    }
+
+    // DateAdd('d', n, date): the date n days on, as a date without its time.
+    QString dateAdd(qsizetype i, qsizetype end, qsizetype& next)
+    {
+        QString w = tokens_[i].text;
+        if (server()) {
+            const qsizetype open = nextSolid(i + 1, end);
+            const qsizetype unit = nextSolid(open + 1, end);
+            if (isPunct(open, end, u"(") && isDayUnit(unit, end))
+                tokens_[unit].text = QStringLiteral("day");
+            return w;
+        }
+        const auto c = call(i, end);
+        if (!c || c->args.size() != 3)
+            return w;
+        const Range unit = c->args[0];
+        const qsizetype unitToken = nextSolid(unit.first, unit.second);
+        if (!isDayUnit(unitToken, unit.second) || nextSolid(unitToken + 1, unit.second) != unit.second)
+            return w;
+        next = c->close + 1;
+        const QString days = arg(c->args[1]);
+        const QString from = arg(c->args[2]);
+        if (target_ == Target::SQLite)
+            return QStringLiteral("date(julianday(date(") + from + QStringLiteral(")) + (") + days +
+                   QStringLiteral("))");
+        return QStringLiteral("(CAST(") + from + QStringLiteral(" AS date) + (") + days + QStringLiteral("))");
     }
 
     QString dateLiteral(const QString& text) const

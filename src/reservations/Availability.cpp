@@ -3,6 +3,7 @@
 #include "Captions.h"
 #include "DataAccess.h"
 #include "Errors.h"
+#include "Overlap.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -46,11 +47,12 @@ std::vector<AvailableItem> ListAvailability(Connection& connection, const Availa
     // the last day before the end time or ends on the first day after the start time.
     // Each of these also ends on or after the start date and starts on or before the end
     // date; saying so lets the item's reservations be sought by date in the index rather
-    // than read through its whole history.
+    // than read through its whole history, and no hire is longer than the longest on
+    // record, which ends the search soon after the end date.
     QVariantList params{period.EndDate};
     const QString candidates = candidateFilter(categories, params);
-    params << period.StartDate << period.EndDate << period.EndDate << period.StartDate << period.EndDate
-           << period.EndTime << period.StartDate << period.StartTime;
+    params << period.StartDate << period.EndDate << period.EndDate << period.EndDate << period.StartDate
+           << period.EndDate << period.EndTime << period.StartDate << period.StartTime;
     // The start of the next reservation of any status: the earliest later date, then
     // the earliest time on that date.
     Recordset rs = connection.OpenRecordset(
@@ -63,7 +65,9 @@ std::vector<AvailableItem> ListAvailability(Connection& connection, const Availa
                        "FROM Item I WHERE ") +
             candidates +
             QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM Bookings B WHERE B.ItemCode = I.Code "
-                           "AND B.DepartureDate >= ? AND B.ArrivalDate <= ? "
+                           "AND B.DepartureDate >= ? AND ") +
+            DepartureBound(QStringLiteral("B.DepartureDate")) +
+            QStringLiteral(" AND B.ArrivalDate <= ? "
                            "AND ((B.ArrivalDate < ? AND B.DepartureDate > ?) "
                            "OR (B.ArrivalDate = ? AND B.ArrivalTime < ?) "
                            "OR (B.DepartureDate = ? AND B.DepartureTime > ?)) "

@@ -5,12 +5,22 @@
 
 namespace rvh {
 
+QString DepartureBound(const QString& column)
+{
+    // Without the row every date passes; past year 9999 SQLite's date() gives null.
+    return column + QStringLiteral(
+                        " <= COALESCE(DateAdd('d', (SELECT COALESCE(MAX(LongestDays), 100000) "
+                        "FROM HireSpan), ?), '9999-12-31')");
+}
+
 BookingsFilter OverlapFilter(int tolerance, qint64 bookingNumber, const QDate& arrival, const QDate& departure,
                              const QString& itemCode)
 {
-    return {QStringLiteral("ItemCode LIKE ? AND ArrivalDate <= ? AND DepartureDate >= ? "
-                           "AND BookingNumber <> ? AND Status <> 'C'"),
-            {itemCode, departure.addDays(-tolerance), arrival.addDays(tolerance), bookingNumber}};
+    const QDate lastArrival = departure.addDays(-tolerance);
+    return {QStringLiteral("ItemCode LIKE ? AND DepartureDate >= ? AND ") +
+                DepartureBound(QStringLiteral("DepartureDate")) +
+                QStringLiteral(" AND ArrivalDate <= ? AND BookingNumber <> ? AND Status <> 'C'"),
+            {itemCode, arrival.addDays(tolerance), lastArrival, lastArrival, bookingNumber}};
 }
 
 bool clsResOverlapChecker::IsOverlappingExistingReservation(qint64 bookingNumber, const QDate& arrival,
@@ -28,8 +38,10 @@ std::vector<clsItemMinimal> GroupAvailableItems(Context& context, const QDate& s
     return clsItemMinimal::Load(context,
                                 QStringLiteral("Disposed = FALSE AND NOT EXISTS (SELECT BookingNumber FROM Bookings "
                                                "WHERE Bookings.ItemCode = Item.Code AND Bookings.ArrivalDate <= ? "
-                                               "AND Bookings.DepartureDate >= ? AND Bookings.Status <> 'C')"),
-                                QStringLiteral("Code"), {end, start});
+                                               "AND Bookings.DepartureDate >= ? AND ") +
+                                    DepartureBound(QStringLiteral("Bookings.DepartureDate")) +
+                                    QStringLiteral(" AND Bookings.Status <> 'C')"),
+                                QStringLiteral("Code"), {end, start, end});
 }
 
 }  // namespace rvh

@@ -20,6 +20,12 @@ struct BookingsFilter {
     QVariantList values;
 };
 
+// "column <= the latest departure of a hire that starts by a date", the date bound as
+// its one value: the date plus the longest hire on record (HireSpan, kept by the
+// database). Lets a search by departure date stop there instead of reading an item's
+// whole future.
+QString DepartureBound(const QString& column);
+
 // The overlap rule: the live (not cancelled) reservations of the item, other
 // than the numbered one, whose dates come within the tolerance of the period:
 // ArrivalDate <= departure - tolerance and DepartureDate >= arrival + tolerance.

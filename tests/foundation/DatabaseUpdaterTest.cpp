@@ -134,6 +134,43 @@ TEST_P(DatabaseUpdater, UpgradesAnOlderDatabaseStepByStep)
     EXPECT_THROW(updateDatabase(connection(), steps, QStringLiteral("4.0.0.1")), Error);
 }
 
+TEST_P(DatabaseUpdater, TheLongestHireIsLearntFromTheReservationsThenKeptByTheDatabase)
+{
+    updateDatabase(connection());
+    // As a database made before the longest hire was kept.
+    connection().executeNative(QStringLiteral("DROP TABLE HireSpan"));
+    if (engine() == Engine::SQLite) {
+        connection().executeNative(QStringLiteral("DROP TRIGGER Bookings_LongestHireAdded"));
+        connection().executeNative(QStringLiteral("DROP TRIGGER Bookings_LongestHireChanged"));
+    } else {
+        connection().executeNative(QStringLiteral("DROP TRIGGER bookings_longest_hire ON bookings"));
+    }
+    const auto book = [&](int number, const QDate& from, const QDate& to) {
+        connection().ExecuteSql(
+            QStringLiteral("INSERT INTO Bookings (BookingNumber, ArrivalDate, DepartureDate) VALUES (?, ?, ?)"),
+            {number, from, to});
+    };
+    const auto longest = [&] {
+        return connection().OpenRecordset(QStringLiteral("SELECT LongestDays FROM HireSpan")).field(0).toInt();
+    };
+    book(1, QDate(2024, 1, 1), QDate(2024, 3, 1));
+    book(2, QDate(), QDate());
+    EXPECT_TRUE(updateDatabase(connection()).changes.contains(QStringLiteral("table HireSpan")));
+    EXPECT_EQ(longest(), 61);  // 60 days and one to spare
+
+    book(3, QDate(2024, 1, 1), QDate(2024, 12, 31));
+    EXPECT_EQ(longest(), 366);
+    connection().ExecuteSql(QStringLiteral("UPDATE Bookings SET DepartureDate = ? WHERE BookingNumber = 1"),
+                            {QDate(2025, 1, 1)});
+    EXPECT_EQ(longest(), 367);
+    book(4, QDate(2024, 1, 1), QDate(2024, 1, 2));
+    connection().ExecuteSql(QStringLiteral("UPDATE Bookings SET ArrivalDate = ? WHERE BookingNumber = 3"),
+                            {QDate(2024, 12, 1)});
+    EXPECT_EQ(longest(), 367);  // shorter hires leave it
+    EXPECT_TRUE(updateDatabase(connection()).changes.isEmpty());
+    EXPECT_EQ(longest(), 367);
+}
+
 // Codes written by a connection whose NOCASE folds ASCII letters only, as older versions wrote them.
 void insertItemsFoldingAsciiOnly(const QString& file, const QStringList& codes)
 {

@@ -1,8 +1,13 @@
 #include "ReservationTestSupport.h"
+#include "reservations/Availability.h"
 #include "reservations/Overlap.h"
 #include "reservations/Reservations.h"
 
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
+#include <unistd.h>
+#include <QTemporaryFile>
+#include <cstdio>
 #include <functional>
 #include <latch>
 #include <thread>
@@ -270,6 +275,92 @@ TEST_P(Overlap, AGroupIsOfferedTheItemsFreeOnEveryDayOfItsPeriod)
         offered << item.Code + QLatin1Char(':') + item.Description;
     EXPECT_EQ(offered, QStringList({QStringLiteral("AFTER:AFTER vehicle"), QStringLiteral("BEFORE:BEFORE vehicle"),
                                     QStringLiteral("CANCELLED:CANCELLED vehicle")}));
+}
+
+TEST_P(Overlap, AHireLongerThanAnyBeforeIsFoundAtItsFarEndHoweverItWasWritten)
+{
+    addItem(QStringLiteral("LONG"));
+    addItem(QStringLiteral("OTHER"));
+    const auto insert = [&](qint64 number, const QString& item, const QDate& from, const QDate& to) {
+        db().ExecuteSql(QStringLiteral("INSERT INTO Bookings (BookingNumber, ItemCode, Status, ArrivalDate, "
+                                       "DepartureDate) VALUES (?, ?, 'D', ?, ?)"),
+                        {number, item, from, to});
+    };
+    // Short hires only, at first: the searches stop a few days past a period.
+    insert(1, QStringLiteral("LONG"), QDate(2023, 3, 1), QDate(2023, 3, 2));
+    insert(2, QStringLiteral("OTHER"), QDate(2023, 3, 1), QDate(2023, 3, 3));
+    const QDate from(2024, 1, 1);
+    const QDate to(2024, 6, 30);
+    const struct {
+        const char* how;
+        std::function<void()> write;
+    } ways[] = {
+        {"inserted as it stands", [&] { insert(10, QStringLiteral("LONG"), from, to); }},
+        {"a short hire whose end is moved on",
+         [&] {
+             insert(10, QStringLiteral("LONG"), from, from.addDays(1));
+             db().ExecuteSql(QStringLiteral("UPDATE Bookings SET DepartureDate = ? WHERE BookingNumber = 10"), {to});
+         }},
+        {"saved by a reservation", [&] { reservation(QStringLiteral("LONG"), from, to).Save(); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        db().ExecuteSql(QStringLiteral("DELETE FROM Bookings WHERE BookingNumber > 2"));
+        db().ExecuteSql(QStringLiteral("UPDATE HireSpan SET LongestDays = 3"));
+        way.write();
+        context->gOverlapMode = 0;
+        EXPECT_TRUE(clsResOverlapChecker(*context).IsOverlappingExistingReservation(0, to, to.addDays(3),
+                                                                                    QStringLiteral("LONG")));
+        EXPECT_NE(reservation(QStringLiteral("long"), to.addDays(-2), to.addDays(5)).CheckOverlap(), 0);
+        EXPECT_EQ(reservation(QStringLiteral("LONG"), to.addDays(1), to.addDays(5)).CheckOverlap(), 0);
+        QStringList offered;
+        for (const clsItemMinimal& item : GroupAvailableItems(*context, to.addDays(-1), to.addDays(2)))
+            offered << item.Code;
+        EXPECT_EQ(offered, QStringList{QStringLiteral("OTHER")});
+        QStringList free;
+        for (const AvailableItem& item :
+             ListAvailability(db(), {to.addDays(-1), QTime(9, 0), to.addDays(2), QTime(9, 0)}))
+            free << item.Code;
+        EXPECT_EQ(free, QStringList{QStringLiteral("OTHER")});
+    }
+}
+
+TEST_P(Overlap, ACheckOnTheServerIsOneExchangeOfMessages)
+{
+    if (engine() != Engine::PostgreSQL)
+        GTEST_SKIP() << "what a PostgreSQL client sends";
+    const QVariant handle = db().driverHandle();
+    ASSERT_STREQ(handle.typeName(), "pg_conn*");  // PGconn is a pg_conn
+    PGconn* server = *static_cast<PGconn* const*>(handle.constData());
+    storeRow(1, QStringLiteral("CAR1"), 10, 12, QStringLiteral("D"));
+    context->gOverlapMode = 0;
+    clsReservation r = reservation(QStringLiteral("CAR1"), april(11), april(13));
+    EXPECT_EQ(r.CheckOverlap(), 1);  // the first check prepares its statement
+
+    QTemporaryFile trace;
+    ASSERT_TRUE(trace.open());
+    FILE* out = fdopen(dup(trace.handle()), "w");
+    ASSERT_NE(out, nullptr);
+    PQtrace(server, out);
+    PQsetTraceFlags(server, PQTRACE_SUPPRESS_TIMESTAMPS);
+    for (int day = 11; day <= 13; ++day) {
+        r.ArrivalDate = april(day);
+        EXPECT_EQ(r.CheckOverlap(), day <= 12 ? 1 : 0);
+    }
+    PQuntrace(server);
+    std::fclose(out);
+
+    // Each request the client sends and then waits on ends in a Query or a Sync message.
+    QStringList requests;
+    trace.seek(0);
+    const QString sent = QString::fromUtf8(trace.readAll());
+    for (const QString& line : sent.split(QLatin1Char('\n'))) {
+        const QStringList fields = line.split(QLatin1Char('\t'));
+        if (fields.size() > 2 && fields[0] == QLatin1String("F") &&
+            (fields[2] == QLatin1String("Query") || fields[2] == QLatin1String("Sync")))
+            requests << fields.mid(2).join(QLatin1Char(' ')).left(60);
+    }
+    EXPECT_EQ(requests.size(), 3) << sent.left(2000).toStdString();
 }
 
 RVH_INSTANTIATE_DATABASE_TEST(Overlap);

@@ -184,6 +184,16 @@ std::vector<TableDef> reservationTables()
              {"Bookings_RANumber", {"RANumber"}},
          }},
 
+        // One row: the longest hire on record in days, and one to spare, kept by the
+        // database whenever a reservation's dates are written, so that searches by
+        // date can stop that far past a period.
+        {"HireSpan",
+         {
+             {"LongestDays", Long},
+         },
+         {},
+         {}},
+
         // Booking charts poll this for reservations saved elsewhere.
         {"UpdateLog",
          {
