@@ -73,7 +73,8 @@ TEST_P(Refunds, OnlyRefundableChargesCollectedArePaidOutOnceAndTheTakingsDrop)
     connection().ExecuteSql(QStringLiteral("UPDATE Bookings SET RefundableChargesUpdated = ?, "
                                            "RefundableChargesInvNum = 'INV7' WHERE BookingNumber = 501"),
                             {true});
-    EXPECT_TRUE(refusal(501).contains(QStringLiteral("invoiced on INV7 but have not been paid"))) << refusal(501).toStdString();
+    EXPECT_TRUE(refusal(501).contains(QStringLiteral("invoiced on INV7 but have not been paid")))
+        << refusal(501).toStdString();
     EXPECT_EQ(count(QStringLiteral("TransactionHeader"), QStringLiteral("TransactionType = 7")), 0);
 
     // The charges are payable on the reservation's account; part of the keys is paid.
