@@ -15,7 +15,17 @@ AccountingMenu::AccountingMenu(Context& context, QMenuBar* menuBar, QWidget* win
     m_menu->setObjectName(QStringLiteral("mnuAccounting"));
     QAction* parameters = m_menu->addAction(QStringLiteral("Accounting &Parameters..."));
     parameters->setObjectName(QStringLiteral("mnuAccountingParameters"));
-    connect(parameters, &QAction::triggered, this, [this] { frmPastelParameter(m_context, m_window).exec(); });
+    connect(parameters, &QAction::triggered, this, [this] {
+        // Said rather than greyed out, so that nobody hunts for a way to enable it.
+        if (m_context.gAccountingInterface == AccountingInterface::None) {
+            m_context.interaction().inform(
+                QStringLiteral("No accounting package is linked to this workstation: invoices are numbered in-house, "
+                               "so there are no package parameters to set."),
+                kAppTitle, Interaction::Icon::Information);
+            return;
+        }
+        frmPastelParameter(m_context, m_window).exec();
+    });
     QAction* types = m_menu->addAction(QStringLiteral("Evolution &Transaction Types..."));
     types->setObjectName(QStringLiteral("mnuEvoTransactionTypes"));
     connect(types, &QAction::triggered, this, [this] { frmEvoTransactionTypes(m_context, m_window).exec(); });
@@ -23,7 +33,7 @@ AccountingMenu::AccountingMenu(Context& context, QMenuBar* menuBar, QWidget* win
     connect(m_menu, &QMenu::aboutToShow, this, [this, parameters, types] {
         const bool allowed = m_context.gUser->ActiveSession && HoldsRight(m_context, kThirdPartyInterface);
         const AccountingInterface linked = m_context.gAccountingInterface;
-        parameters->setEnabled(allowed && linked != AccountingInterface::None);
+        parameters->setEnabled(allowed);
         types->setVisible(linked == AccountingInterface::PastelEVO);
         types->setEnabled(allowed);
     });

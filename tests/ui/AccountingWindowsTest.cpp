@@ -102,7 +102,11 @@ TEST_P(AccountingWindows, TheAccountingMenuFollowsTheLinkAndTheRight)
         return state;
     };
     context->gAccountingInterface = AccountingInterface::None;
-    EXPECT_EQ(shown(), QStringLiteral("0-"));
+    EXPECT_EQ(shown(), QStringLiteral("1-"));
+    // Without a linked package there is nothing to set, and the entry says so.
+    menu.menu()->findChild<QAction*>(QStringLiteral("mnuAccountingParameters"))->trigger();
+    ASSERT_EQ(interaction.messages().size(), 1);
+    EXPECT_TRUE(interaction.messages().first().startsWith(QStringLiteral("No accounting package is linked")));
     context->gAccountingInterface = AccountingInterface::Xero;
     EXPECT_EQ(shown(), QStringLiteral("1-"));
     context->gAccountingInterface = AccountingInterface::PastelEVO;
