@@ -414,7 +414,11 @@ private:
         blank(top, after);
     }
 
-    QString dateDiff(qsizetype i, qsizetype end, qsizetype& next)
+    // DateDiff and DateAdd in days: a server takes them as they are, with its own name
+    // for the unit; elsewhere the call becomes build(second argument, third argument).
+    // A call in another unit is left as written.
+    template <typename Build>
+    QString dayCall(qsizetype i, qsizetype end, qsizetype& next, Build build)
     {
         QString w = tokens_[i].text;
         if (server()) {
@@ -432,41 +436,30 @@ private:
         if (!isDayUnit(unitToken, unit.second) || nextSolid(unitToken + 1, unit.second) != unit.second)
             return w;
         next = c->close + 1;
-        const QString from = arg(c->args[1]);
-        const QString to = arg(c->args[2]);
-        // Whole calendar days, i.e. midnights crossed, whatever the times of day.
-        if (target_ == Target::SQLite)
-            return QStringLiteral("CAST(julianday(date(") + to + QStringLiteral(")) - julianday(date(") + from +
-                   QStringLiteral(")) AS INTEGER)");
-        return QStringLiteral("(CAST(") + to + QStringLiteral(" AS date) - CAST(") + from +
-               QStringLiteral(" AS date))");
+        return build(arg(c->args[1]), arg(c->args[2]));
+    }
+
+    QString dateDiff(qsizetype i, qsizetype end, qsizetype& next)
+    {
+        return dayCall(i, end, next, [this](const QString& from, const QString& to) {
+            // Whole calendar days, i.e. midnights crossed, whatever the times of day.
+            if (target_ == Target::SQLite)
+                return QStringLiteral("CAST(julianday(date(") + to + QStringLiteral(")) - julianday(date(") + from +
+                       QStringLiteral(")) AS INTEGER)");
+            return QStringLiteral("(CAST(") + to + QStringLiteral(" AS date) - CAST(") + from +
+                   QStringLiteral(" AS date))");
+        });
     }
 
     // DateAdd('d', n, date): the date n days on, as a date without its time.
     QString dateAdd(qsizetype i, qsizetype end, qsizetype& next)
     {
-        QString w = tokens_[i].text;
-        if (server()) {
-            const qsizetype open = nextSolid(i + 1, end);
-            const qsizetype unit = nextSolid(open + 1, end);
-            if (isPunct(open, end, u"(") && isDayUnit(unit, end))
-                tokens_[unit].text = QStringLiteral("day");
-            return w;
-        }
-        const auto c = call(i, end);
-        if (!c || c->args.size() != 3)
-            return w;
-        const Range unit = c->args[0];
-        const qsizetype unitToken = nextSolid(unit.first, unit.second);
-        if (!isDayUnit(unitToken, unit.second) || nextSolid(unitToken + 1, unit.second) != unit.second)
-            return w;
-        next = c->close + 1;
-        const QString days = arg(c->args[1]);
-        const QString from = arg(c->args[2]);
-        if (target_ == Target::SQLite)
-            return QStringLiteral("date(julianday(date(") + from + QStringLiteral(")) + (") + days +
-                   QStringLiteral("))");
-        return QStringLiteral("(CAST(") + from + QStringLiteral(" AS date) + (") + days + QStringLiteral("))");
+        return dayCall(i, end, next, [this](const QString& days, const QString& from) {
+            if (target_ == Target::SQLite)
+                return QStringLiteral("date(julianday(date(") + from + QStringLiteral(")) + (") + days +
+                       QStringLiteral("))");
+            return QStringLiteral("(CAST(") + from + QStringLiteral(" AS date) + (") + days + QStringLiteral("))");
+        });
     }
 
     QString dateLiteral(const QString& text) const
