@@ -250,42 +250,31 @@ PastelDocumentHeader clsInvUpdatePastel::SubhireInvoice(clsSubhire& subhire)
     return document;
 }
 
-template <typename F>
-void clsInvUpdatePastel::run(const Turns& turns, F&& operation)
-{
-    DocumentNumber.clear();
-    ErrorDescription.clear();
-    try {
-        DocumentNumber = runInTransaction(m_context.connection(), turns, operation);
-    } catch (const Error& e) {
-        ErrorDescription = e.message();
-        throw;
-    }
-}
-
 void clsInvUpdatePastel::UpdateReservation(clsReservation& reservation)
 {
     const QString word = m_context.captions().ReservationCaption().toLower();
     const bool xero = m_context.gAccountingInterface == AccountingInterface::Xero;
     std::optional<clsReservation> work;
-    run(clsInvUpdateRavlon::CustomerInvoiceTurns(), [&] {
-        work.emplace(reservation);
-        Connection& connection = m_context.connection();
-        refuseInvoiced(connection, QStringLiteral("SELECT InvoiceNum, Invoiced FROM Bookings WHERE BookingNumber = ?"),
-                       reservation.BookingNumber, word);
-        PastelDocumentHeader document = ReservationInvoice(*work);
-        const QString guid = xero ? QUuid::createUuid().toString() : QString();
-        document.XeroCallbackGUID = guid;
-        document.ImportDocument(m_package, [&](const QString& number) {
-            refuseDuplicate(connection, number, "Bookings", "History");
-            m_ravlon.RecordReservation(*work, number);
-            if (xero)
-                connection.ExecuteSql(QStringLiteral("UPDATE Bookings SET XeroInvoiceLocked = True, "
-                                                     "XeroCallbackGUID = ? WHERE BookingNumber = ?"),
-                                      {guid, work->BookingNumber});
-        });
-        return document.DocumentNumber;
-    });
+    RunInvoicing(m_context.connection(), clsInvUpdateRavlon::CustomerInvoiceTurns(), DocumentNumber, ErrorDescription,
+                 [&] {
+                     work.emplace(reservation);
+                     Connection& connection = m_context.connection();
+                     refuseInvoiced(connection,
+                                    QStringLiteral("SELECT InvoiceNum, Invoiced FROM Bookings WHERE BookingNumber = ?"),
+                                    reservation.BookingNumber, word);
+                     PastelDocumentHeader document = ReservationInvoice(*work);
+                     const QString guid = xero ? QUuid::createUuid().toString() : QString();
+                     document.XeroCallbackGUID = guid;
+                     document.ImportDocument(m_package, [&](const QString& number) {
+                         refuseDuplicate(connection, number, "Bookings", "History");
+                         m_ravlon.RecordReservation(*work, number);
+                         if (xero)
+                             connection.ExecuteSql(QStringLiteral("UPDATE Bookings SET XeroInvoiceLocked = True, "
+                                                                  "XeroCallbackGUID = ? WHERE BookingNumber = ?"),
+                                                   {guid, work->BookingNumber});
+                     });
+                     return document.DocumentNumber;
+                 });
     reservation = std::move(*work);
     if (xero)
         reservation.Reload();
@@ -294,18 +283,19 @@ void clsInvUpdatePastel::UpdateReservation(clsReservation& reservation)
 void clsInvUpdatePastel::UpdateGroup(clsGroupReservation& group)
 {
     std::optional<clsGroupReservation> work;
-    run(clsInvUpdateRavlon::CustomerInvoiceTurns(), [&] {
-        work.emplace(group);
-        Connection& connection = m_context.connection();
-        refuseInvoiced(connection, QStringLiteral("SELECT InvoiceNum, XeroInvoiced FROM Groups WHERE [Number] = ?"),
-                       group.Number, QStringLiteral("group"), true);
-        PastelDocumentHeader document = GroupInvoice(*work);
-        document.ImportDocument(m_package, [&](const QString& number) {
-            refuseDuplicate(connection, number, "Groups", "History");
-            m_ravlon.RecordGroup(*work, number);
+    RunInvoicing(
+        m_context.connection(), clsInvUpdateRavlon::CustomerInvoiceTurns(), DocumentNumber, ErrorDescription, [&] {
+            work.emplace(group);
+            Connection& connection = m_context.connection();
+            refuseInvoiced(connection, QStringLiteral("SELECT InvoiceNum, XeroInvoiced FROM Groups WHERE [Number] = ?"),
+                           group.Number, QStringLiteral("group"), true);
+            PastelDocumentHeader document = GroupInvoice(*work);
+            document.ImportDocument(m_package, [&](const QString& number) {
+                refuseDuplicate(connection, number, "Groups", "History");
+                m_ravlon.RecordGroup(*work, number);
+            });
+            return document.DocumentNumber;
         });
-        return document.DocumentNumber;
-    });
     group = std::move(*work);
 }
 
@@ -314,27 +304,28 @@ void clsInvUpdatePastel::UpdateSubhire(clsSubhire& subhire)
     const QString word = m_context.captions().SubhireCaption();
     const bool xero = m_context.gAccountingInterface == AccountingInterface::Xero;
     std::optional<clsSubhire> work;
-    run(clsInvUpdateRavlon::SupplierInvoiceTurns(), [&] {
-        work.emplace(subhire);
-        Connection& connection = m_context.connection();
-        refuseInvoiced(connection, QStringLiteral("SELECT InvoiceNum, Invoiced FROM Subhires WHERE [Number] = ?"),
-                       subhire.Number, word.toLower());
-        if (work->GetInvoiceInclTotal() <= Money())
-            throw Refusal(QStringLiteral("A ") + word +
-                          QStringLiteral(" Invoice with a total of 0 or less cannot be updated."));
-        PastelDocumentHeader document = SubhireInvoice(*work);
-        const QString guid = xero ? QUuid::createUuid().toString() : QString();
-        document.XeroCallbackGUID = guid;
-        document.ImportDocument(m_package, [&](const QString& number) {
-            refuseDuplicate(connection, number, "Subhires", "SupplierHistory");
-            m_ravlon.RecordSubhire(*work, number);
-            if (xero)
-                connection.ExecuteSql(QStringLiteral("UPDATE Subhires SET XeroInvoiceLocked = True, "
-                                                     "XeroCallbackGUID = ? WHERE [Number] = ?"),
-                                      {guid, work->Number});
+    RunInvoicing(
+        m_context.connection(), clsInvUpdateRavlon::SupplierInvoiceTurns(), DocumentNumber, ErrorDescription, [&] {
+            work.emplace(subhire);
+            Connection& connection = m_context.connection();
+            refuseInvoiced(connection, QStringLiteral("SELECT InvoiceNum, Invoiced FROM Subhires WHERE [Number] = ?"),
+                           subhire.Number, word.toLower());
+            if (work->GetInvoiceInclTotal() <= Money())
+                throw Refusal(QStringLiteral("A ") + word +
+                              QStringLiteral(" Invoice with a total of 0 or less cannot be updated."));
+            PastelDocumentHeader document = SubhireInvoice(*work);
+            const QString guid = xero ? QUuid::createUuid().toString() : QString();
+            document.XeroCallbackGUID = guid;
+            document.ImportDocument(m_package, [&](const QString& number) {
+                refuseDuplicate(connection, number, "Subhires", "SupplierHistory");
+                m_ravlon.RecordSubhire(*work, number);
+                if (xero)
+                    connection.ExecuteSql(QStringLiteral("UPDATE Subhires SET XeroInvoiceLocked = True, "
+                                                         "XeroCallbackGUID = ? WHERE [Number] = ?"),
+                                          {guid, work->Number});
+            });
+            return document.DocumentNumber;
         });
-        return document.DocumentNumber;
-    });
     subhire = std::move(*work);
 }
 

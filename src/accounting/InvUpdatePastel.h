@@ -52,8 +52,6 @@ public:
 private:
     void customerHeader(PastelDocumentHeader& document, const QString& customerCode, const QString& udfAddress);
     void addReservationLines(PastelDocumentHeader& document, clsReservation& reservation);
-    template <typename F>
-    void run(const Turns& turns, F&& operation);
 
     Context& m_context;
     PackageConnector& m_package;

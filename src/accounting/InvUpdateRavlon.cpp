@@ -174,24 +174,11 @@ QString clsInvUpdateRavlon::draw(const char* parameterColumn, const QString& fir
     return number;
 }
 
-template <typename F>
-void clsInvUpdateRavlon::run(const Turns& turns, F&& operation)
-{
-    DocumentNumber.clear();
-    ErrorDescription.clear();
-    try {
-        DocumentNumber = runInTransaction(m_context.connection(), turns, operation);
-    } catch (const Error& e) {
-        ErrorDescription = e.message();
-        throw;
-    }
-}
-
 void clsInvUpdateRavlon::UpdateReservation(clsReservation& reservation)
 {
     const QString word = m_context.captions().ReservationCaption().toLower();
     std::optional<clsReservation> work;
-    run(CustomerInvoiceTurns(), [&] {
+    RunInvoicing(m_context.connection(), CustomerInvoiceTurns(), DocumentNumber, ErrorDescription, [&] {
         // Each attempt starts again from the caller's values and reads the stored marks afresh.
         work.emplace(reservation);
         Recordset rs = m_context.connection().OpenRecordset(
@@ -215,7 +202,7 @@ void clsInvUpdateRavlon::UpdateReservation(clsReservation& reservation)
 void clsInvUpdateRavlon::UpdateGroup(clsGroupReservation& group)
 {
     std::optional<clsGroupReservation> work;
-    run(CustomerInvoiceTurns(), [&] {
+    RunInvoicing(m_context.connection(), CustomerInvoiceTurns(), DocumentNumber, ErrorDescription, [&] {
         work.emplace(group);
         Recordset rs = m_context.connection().OpenRecordset(
             QStringLiteral("SELECT InvoiceNum, XeroInvoiced FROM Groups WHERE [Number] = ?"), {group.Number});
@@ -237,7 +224,7 @@ void clsInvUpdateRavlon::UpdateSubhire(clsSubhire& subhire)
 {
     const QString word = m_context.captions().SubhireCaption();
     std::optional<clsSubhire> work;
-    run(SupplierInvoiceTurns(), [&] {
+    RunInvoicing(m_context.connection(), SupplierInvoiceTurns(), DocumentNumber, ErrorDescription, [&] {
         work.emplace(subhire);
         Recordset rs = m_context.connection().OpenRecordset(
             QStringLiteral("SELECT Invoiced, InvoiceNum FROM Subhires WHERE [Number] = ?"), {subhire.Number});

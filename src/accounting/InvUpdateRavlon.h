@@ -2,6 +2,7 @@
 
 // Invoices numbered by the system itself, when no accounting package is linked.
 
+#include "Errors.h"
 #include "Transaction.h"
 
 #include <QDate>
@@ -18,6 +19,22 @@ class clsSubhire;
 // Where History rows of customer invoices say they came from.
 inline const QString kRegionReservation = QStringLiteral("ItemGrid");
 inline const QString kRegionGroup = QStringLiteral("pobjGroup");
+
+// Runs an invoicing operation in one transaction of the turns; the number it returns
+// becomes number. On failure number is empty, error holds the message and the
+// exception passes on.
+template <typename F>
+void RunInvoicing(Connection& connection, const Turns& turns, QString& number, QString& error, F&& operation)
+{
+    number.clear();
+    error.clear();
+    try {
+        number = runInTransaction(connection, turns, operation);
+    } catch (const Error& e) {
+        error = e.message();
+        throw;
+    }
+}
 
 // The first number of a series whose next number was never set.
 inline const QString kFirstCustomerInvoice = QStringLiteral("INV00001");
@@ -68,8 +85,6 @@ private:
     // moves the column past it; inside the caller's transaction.
     template <typename IsFree>
     QString draw(const char* parameterColumn, const QString& first, IsFree&& nextFree);
-    template <typename F>
-    void run(const Turns& turns, F&& operation);
 
     Context& m_context;
 };
