@@ -351,8 +351,7 @@ void frmGridItem::Reload()
         const auto order = ChartItemOrder(cboViewItemsBy->currentData().toInt());
         const qint64 userId = m_context.gUser ? m_context.gUser->UserId : 0;
         m_data.setItems(LoadChartItems(m_context, userId, order));
-        const int cells = CountChartReservations(connection, m_data.first, m_data.last, userId);
-        m_data.setReservations(LoadChartReservations(connection, m_data.first, m_data.last, userId, size_t(cells)));
+        m_data.setReservations(LoadChartReservations(connection, m_data.first, m_data.last, userId));
         m_lastUpdateId = lastId;
         ++m_fullLoads;
     } catch (const Error& e) {
