@@ -72,6 +72,21 @@ QDate chartDate(const Field& f)
     return f.toDate();
 }
 
+// A flag column: the engines hand flags over as booleans or integers, read here at once;
+// anything else (text) as a field reads it.
+bool chartFlag(const Field& f)
+{
+    const QVariant& v = f.value();
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return !v.isNull() && v.toLongLong() != 0;
+    default:
+        return f.toBool();
+    }
+}
+
 // The fields of kChartFields, the first of them at column `at`.
 ChartReservation chartRow(const Recordset& rs, int at = 0)
 {
@@ -87,8 +102,8 @@ ChartReservation chartRow(const Recordset& rs, int at = 0)
     r.RANumber = rs.field(at + 8).toLong();
     r.ReplacedBy = rs.field(at + 9).toLong();
     r.GroupNumber = rs.field(at + 10).toLong();
-    r.BookingInvoiced = rs.field(at + 11).toBool();
-    r.SubhireInvoiced = rs.field(at + 12).toBool();
+    r.BookingInvoiced = chartFlag(rs.field(at + 11));
+    r.SubhireInvoiced = chartFlag(rs.field(at + 12));
     r.SubhiresInvoiceNum = rs.field(at + 13).toString();
     // Rows stored with their dates the wrong way round (older data) still show and take the mouse.
     if (r.DepartureDate < r.ArrivalDate)
