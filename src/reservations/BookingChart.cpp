@@ -19,10 +19,11 @@ namespace rvh {
 
 namespace {
 
-const QString kChartSelect = QStringLiteral(
-    "SELECT B.BookingNumber, B.ArrivalDate, B.DepartureDate, B.ClientDescription, B.ItemCode, "
+const QString kChartFields = QStringLiteral(
+    "B.BookingNumber, B.ArrivalDate, B.DepartureDate, B.ClientDescription, B.ItemCode, "
     "B.Status, B.SubhireNum, B.InvoiceNum AS BookingsInvoiceNum, B.RANumber, B.ReplacedBy, B.GroupNumber, "
     "B.Invoiced AS BookingInvoiced, S.Invoiced AS SubhireInvoiced, S.InvoiceNum AS SubhiresInvoiceNum ");
+const QString kChartSelect = QStringLiteral("SELECT ") + kChartFields;
 const QString kChartColumns =
     kChartSelect + QStringLiteral("FROM Bookings B LEFT JOIN Subhires S ON B.SubhireNum = S.Number ");
 
@@ -45,33 +46,74 @@ const QString kShownItemsCells =
 // that the engines read the departure index rather than every reservation ever made.
 const QString kHoldsShownDays = QStringLiteral("(B.ArrivalDate <= ? AND B.DepartureDate >= ?)");
 
-ChartReservation chartRow(const Recordset& rs)
+// A date column: SQLite hands dates over as "yyyy-MM-dd" text, read here digit by digit
+// (parsing by format was a tenth of the chart's open); anything else as a field reads it.
+QDate chartDate(const Field& f)
+{
+    const QVariant& v = f.value();
+    if (v.typeId() == QMetaType::QString) {
+        const QString& text = *static_cast<const QString*>(v.constData());
+        const auto digits = [&](int from, int count) {
+            int n = 0;
+            for (int i = from; i < from + count; ++i) {
+                const char16_t c = text[i].unicode();
+                if (c < u'0' || c > u'9')
+                    return -1;
+                n = n * 10 + (c - u'0');
+            }
+            return n;
+        };
+        if (text.size() >= 10 && text[4] == u'-' && text[7] == u'-' && (text.size() == 10 || !text[10].isDigit())) {
+            const QDate d(digits(0, 4), digits(5, 2), digits(8, 2));
+            if (d.isValid())
+                return d;
+        }
+    }
+    return f.toDate();
+}
+
+// A flag column: the engines hand flags over as booleans or integers, read here at once;
+// anything else (text) as a field reads it.
+bool chartFlag(const Field& f)
+{
+    const QVariant& v = f.value();
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return !v.isNull() && v.toLongLong() != 0;
+    default:
+        return f.toBool();
+    }
+}
+
+// The fields of kChartFields, the first of them at column `at`.
+ChartReservation chartRow(const Recordset& rs, int at = 0)
 {
     ChartReservation r;
-    r.BookingNumber = rs.field(0).toLong();
-    r.ArrivalDate = rs.field(1).toDate();
-    r.DepartureDate = rs.field(2).toDate();
-    r.ClientDescription = rs.field(3).toString();
-    r.ItemCode = rs.field(4).toString();
-    r.Status = rs.field(5).toString();
-    r.SubhireNum = rs.field(6).toLong();
-    r.BookingsInvoiceNum = rs.field(7).toString();
-    r.RANumber = rs.field(8).toLong();
-    r.ReplacedBy = rs.field(9).toLong();
-    r.GroupNumber = rs.field(10).toLong();
-    r.BookingInvoiced = rs.field(11).toBool();
-    r.SubhireInvoiced = rs.field(12).toBool();
-    r.SubhiresInvoiceNum = rs.field(13).toString();
+    r.BookingNumber = rs.field(at).toLong();
+    r.ArrivalDate = chartDate(rs.field(at + 1));
+    r.DepartureDate = chartDate(rs.field(at + 2));
+    r.ClientDescription = rs.field(at + 3).toString();
+    r.ItemCode = rs.field(at + 4).toString();
+    r.Status = rs.field(at + 5).toString();
+    r.SubhireNum = rs.field(at + 6).toLong();
+    r.BookingsInvoiceNum = rs.field(at + 7).toString();
+    r.RANumber = rs.field(at + 8).toLong();
+    r.ReplacedBy = rs.field(at + 9).toLong();
+    r.GroupNumber = rs.field(at + 10).toLong();
+    r.BookingInvoiced = chartFlag(rs.field(at + 11));
+    r.SubhireInvoiced = chartFlag(rs.field(at + 12));
+    r.SubhiresInvoiceNum = rs.field(at + 13).toString();
     // Rows stored with their dates the wrong way round (older data) still show and take the mouse.
     if (r.DepartureDate < r.ArrivalDate)
         std::swap(r.ArrivalDate, r.DepartureDate);
     return r;
 }
 
-std::vector<ChartReservation> chartRows(Recordset rs, size_t expected = 0)
+std::vector<ChartReservation> chartRows(Recordset rs)
 {
     std::vector<ChartReservation> rows;
-    rows.reserve(expected);
     for (; !rs.eof(); rs.moveNext())
         rows.push_back(chartRow(rs));
     return rows;
@@ -205,20 +247,15 @@ int FleetItemCount(Connection& connection)
     return connection.OpenRecordset(QStringLiteral("SELECT COUNT(Code) FROM Item")).field(0).toInt();
 }
 
-int CountChartReservations(Connection& connection, const QDate& first, const QDate& last, qint64 userId)
-{
-    return connection
-        .OpenRecordset(QStringLiteral("SELECT Count(B.BookingNumber) ") + kShownItemsCells, {first, last, userId})
-        .field(0)
-        .toInt();
-}
-
 std::vector<ChartReservation> LoadChartReservations(Connection& connection, const QDate& first, const QDate& last,
-                                                    qint64 userId, size_t expected)
+                                                    qint64 userId)
 {
-    // Sorted here: the engine hands them over item by item.
+    // Not counted first: a count is a second pass over the same rows on either engine
+    // (a window count on the server costs more still), and painted cells need nothing
+    // prepared ahead; the cells are indexed once the rows are in (ChartData).
     std::vector<ChartReservation> rows =
-        chartRows(connection.OpenRecordset(kChartSelect + kShownItemsCells, {first, last, userId}), expected);
+        chartRows(connection.OpenRecordset(kChartSelect + kShownItemsCells, {first, last, userId}));
+    // Sorted here: the engine hands them over item by item.
     std::sort(rows.begin(), rows.end(),
               [](const ChartReservation& a, const ChartReservation& b) { return a.BookingNumber < b.BookingNumber; });
     return rows;
@@ -243,28 +280,28 @@ ChartChanges ReadChartChanges(Connection& connection, qint64 afterId, const QDat
 {
     ChartChanges changes;
     changes.LastId = afterId;
-    {
-        Recordset rs = connection.OpenRecordset(
-            QStringLiteral("SELECT ID, ResNum FROM UpdateLog WHERE ID > ? ORDER BY ID"), {afterId});
-        QSet<qint64> seen;
-        for (; !rs.eof(); rs.moveNext()) {
-            changes.LastId = rs.field(0).toLong();
-            const qint64 number = rs.field(1).toLong();
-            if (!seen.contains(number)) {
-                seen.insert(number);
-                changes.Changed.push_back(number);
-            }
-        }
+    // One exchange: each new log row with its reservation as it is now, when that holds a
+    // shown day. The statement sees the log and the reservations at one moment, so a
+    // reservation logged after it waits for the next poll.
+    Recordset rs = connection.OpenRecordset(
+        QStringLiteral("SELECT U.ID, U.ResNum, ") + kChartFields +
+            QStringLiteral("FROM (UpdateLog U LEFT JOIN Bookings B ON B.BookingNumber = U.ResNum AND ") +
+            kHoldsShownDays +
+            QStringLiteral(") LEFT JOIN Subhires S ON B.SubhireNum = S.Number WHERE U.ID > ? ORDER BY U.ID"),
+        {last, first, afterId});
+    QSet<qint64> seen;
+    for (; !rs.eof(); rs.moveNext()) {
+        changes.LastId = rs.field(0).toLong();
+        const qint64 number = rs.field(1).toLong();
+        if (seen.contains(number))
+            continue;
+        seen.insert(number);
+        changes.Changed.push_back(number);
+        if (!rs.field(2).isNull())
+            changes.Rows.push_back(chartRow(rs, 2));
     }
-    if (changes.Changed.empty())
-        return changes;
-    // Read up to the last ID seen, so a row logged in between waits for the next poll.
-    changes.Rows = chartRows(connection.OpenRecordset(
-        kChartColumns +
-            QStringLiteral("WHERE B.BookingNumber IN (SELECT U.ResNum FROM UpdateLog U WHERE U.ID > ? AND U.ID <= ?) "
-                           "AND ") +
-            kHoldsShownDays + QStringLiteral(" ORDER BY B.BookingNumber"),
-        {afterId, changes.LastId, last, first}));
+    std::sort(changes.Rows.begin(), changes.Rows.end(),
+              [](const ChartReservation& a, const ChartReservation& b) { return a.BookingNumber < b.BookingNumber; });
     return changes;
 }
 

@@ -68,12 +68,10 @@ bool BranchesExist(Connection& connection);
 // The number of items in the fleet, shown on the grid or not.
 int FleetItemCount(Connection& connection);
 
-// The number of reservations the load will return, counted first so the cells can be prepared.
-int CountChartReservations(Connection& connection, const QDate& first, const QDate& last, qint64 userId);
 // The reservations holding any day from first to last on the items the user's chart
 // shows (as LoadChartItems), by booking number.
 std::vector<ChartReservation> LoadChartReservations(Connection& connection, const QDate& first, const QDate& last,
-                                                    qint64 userId, size_t expected = 0);
+                                                    qint64 userId);
 // The reservation by number, whatever its dates; false when there is none.
 bool LoadChartReservation(Connection& connection, qint64 bookingNumber, ChartReservation& out);
 

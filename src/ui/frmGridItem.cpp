@@ -16,6 +16,8 @@
 #include "frmSetupBranches.h"
 #include "frmSubhire.h"
 #include "reservations/Reservation.h"
+#include "reservations/Subhire.h"
+#include "reservations/SubhireDocument.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -351,8 +353,7 @@ void frmGridItem::Reload()
         const auto order = ChartItemOrder(cboViewItemsBy->currentData().toInt());
         const qint64 userId = m_context.gUser ? m_context.gUser->UserId : 0;
         m_data.setItems(LoadChartItems(m_context, userId, order));
-        const int cells = CountChartReservations(connection, m_data.first, m_data.last, userId);
-        m_data.setReservations(LoadChartReservations(connection, m_data.first, m_data.last, userId, size_t(cells)));
+        m_data.setReservations(LoadChartReservations(connection, m_data.first, m_data.last, userId));
         m_lastUpdateId = lastId;
         ++m_fullLoads;
     } catch (const Error& e) {
@@ -725,6 +726,22 @@ void frmGridItem::PrintDocument(ChartDocument kind, qint64 bookingNumber)
         clsReservation r(m_context);
         if (!r.LoadFromId(bookingNumber)) {
             reloadOne(bookingNumber);
+            return;
+        }
+        // With "Subhire" chosen the documents are the sub-hire's, for its supplier.
+        if (ActsOnSubhire() && r.SubhireNum != 0) {
+            clsSubhire subhire(m_context);
+            if (!subhire.LoadFromId(r.SubhireNum))
+                throw Refusal(m_context.gCaptions->SubhireCaption() +
+                              QStringLiteral(" %1 no longer exists.").arg(r.SubhireNum));
+            const SubhireDocumentKind subhireKind = kind == ChartDocument::Confirmation
+                                                        ? SubhireDocumentKind::Confirmation
+                                                    : kind == ChartDocument::Invoice ? SubhireDocumentKind::Invoice
+                                                                                     : SubhireDocumentKind::Order;
+            const SubhireDocumentText text = SubhireDocument(m_context, subhire, subhireKind);
+            QTextDocument document;
+            document.setHtml(text.html);
+            showDocument(text.title, document);
             return;
         }
         if (!askItemKind(r))

@@ -54,17 +54,16 @@ void ChartData::setReservations(std::vector<ChartReservation> rows)
     m_reservations.reserve(rows.size());
     for (ChartReservation& r : rows) {
         // A reservation of an item the chart does not show is not kept.
-        if (rowOf(r.ItemCode) < 0)
+        const int row = rowOf(r.ItemCode);
+        if (row < 0)
             continue;
         const qint64 number = r.BookingNumber;
-        m_reservations[number] = std::move(r);
-        index(m_reservations[number]);
+        index(m_reservations.insert_or_assign(number, std::move(r)).first->second, row);
     }
 }
 
-void ChartData::index(const ChartReservation& r)
+void ChartData::index(const ChartReservation& r, int row)
 {
-    const int row = rowOf(r.ItemCode);
     if (row < 0)
         return;
     std::vector<qint64>& list = m_byRow[size_t(row)];
@@ -89,14 +88,15 @@ void ChartData::remove(qint64 bookingNumber)
 void ChartData::put(const ChartReservation& row)
 {
     remove(row.BookingNumber);
-    if (rowOf(row.ItemCode) < 0)
-        return;
-    m_reservations[row.BookingNumber] = row;
-    index(m_reservations[row.BookingNumber]);
+    if (const int itemRow = rowOf(row.ItemCode); itemRow >= 0)
+        index(m_reservations.insert_or_assign(row.BookingNumber, row).first->second, itemRow);
 }
 
 int ChartData::rowOf(const QString& itemCode) const
 {
+    // Codes are mostly stored in capitals already: only another spelling pays for the copy.
+    if (const auto found = m_rowOf.constFind(itemCode); found != m_rowOf.constEnd())
+        return *found;
     return m_rowOf.value(itemCode.toUpper(), -1);
 }
 
@@ -406,14 +406,11 @@ void ctlGridView::paintHeadings(QPainter& p, int firstDay, int lastDay) const
         const QRect r(xOfDay(d), 0, kDayWidth, h);
         const bool weekend = day.dayOfWeek() >= 6;
         p.fillRect(r, day == today ? kToday : weekend ? kWeekend : kHeading);
-        p.setPen(kGridLine);
-        p.drawLine(r.topRight(), r.bottomRight());
-        p.drawLine(r.bottomLeft(), r.bottomRight());
+        p.fillRect(QRect(r.right(), r.top(), 1, r.height()), kGridLine);
+        p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), kGridLine);
         // A month begins: a stronger line.
-        if (day.day() == 1) {
-            p.setPen(QPen(Qt::darkGray, 2));
-            p.drawLine(r.topLeft(), r.bottomLeft());
-        }
+        if (day.day() == 1)
+            p.fillRect(QRect(r.left() - 1, r.top(), 2, r.height()), QColor(Qt::darkGray));
         p.setPen(weekend ? QColor(150, 40, 40) : Qt::black);
         std::array<QStaticText, 4>& lines = m_headings[day.toJulianDay()];
         if (lines[0].text().isEmpty()) {
@@ -455,9 +452,8 @@ void ctlGridView::paintItems(QPainter& p, int firstRow, int lastRow) const
         p.fillRect(r, row == m_currentRow ? QColor(220, 232, 250) : (row % 2 ? QColor(250, 250, 250) : Qt::white));
         if (item.Branch != 0)
             p.fillRect(QRect(r.left(), r.top(), 8, r.height()), toQColor(item.Branch));
-        p.setPen(kGridLine);
-        p.drawLine(r.bottomLeft(), r.bottomRight());
-        p.drawLine(r.topRight(), r.bottomRight());
+        p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), kGridLine);
+        p.fillRect(QRect(r.right(), r.top(), 1, r.height()), kGridLine);
         // Indicators at the right: contract end, reminders, service and licence.
         QStringList marks;
         if (item.ContractEnds.isValid())
@@ -509,6 +505,8 @@ void ctlGridView::paintBody(QPainter& p, int firstRow, int lastRow, int firstDay
         return;
     const int top = yOfRow(firstRow);
     const int bottom = yOfRow(lastRow + 1);
+    // Lines are filled rectangles: the fill is the engine's fastest path, a pen's line is not.
+    const QColor monthLine(Qt::darkGray);
     for (int d = firstDay; d <= lastDay; ++d) {
         const QDate day = m_data.first.addDays(d);
         const QRect column(xOfDay(d), top, kDayWidth, bottom - top);
@@ -516,21 +514,31 @@ void ctlGridView::paintBody(QPainter& p, int firstRow, int lastRow, int firstDay
             p.fillRect(column, kToday);
         else if (day.dayOfWeek() >= 6)
             p.fillRect(column, kWeekend);
-        p.setPen(day.day() == 1 ? QPen(Qt::darkGray, 2) : QPen(kGridLine));
-        p.drawLine(day.day() == 1 ? column.topLeft() : column.topRight(),
-                   day.day() == 1 ? column.bottomLeft() : column.bottomRight());
+        if (day.day() == 1)
+            p.fillRect(QRect(column.left() - 1, top, 2, bottom - top), monthLine);
+        else
+            p.fillRect(QRect(column.right(), top, 1, bottom - top), kGridLine);
     }
-    p.setPen(kGridLine);
     const int left = xOfDay(firstDay);
     const int right = xOfDay(lastDay + 1);
     for (int row = firstRow; row <= lastRow; ++row) {
         const int y = yOfRow(row) + kRowHeight - 1;
         if (row == m_currentRow)
             p.fillRect(QRect(left, yOfRow(row), right - left, kRowHeight), QColor(60, 120, 220, 28));
-        p.drawLine(left, y, right, y);
+        p.fillRect(QRect(left, y, right - left + 1, 1), kGridLine);
     }
     const QDate firstShown = m_data.first.addDays(firstDay);
     const QDate lastShown = m_data.first.addDays(lastDay);
+    // Each status's colours, worked out once a paint rather than once a cell.
+    std::vector<std::pair<QString, CellColours>> colours;
+    const auto coloursOf = [&](const QString& status) -> const CellColours& {
+        for (const auto& entry : colours)
+            if (entry.first == status)
+                return entry.second;
+        const QColor fill = statusColour ? statusColour(status) : QColor(Qt::lightGray);
+        colours.emplace_back(status, CellColours{fill, fill.darker(150), textOn(fill)});
+        return colours.back().second;
+    };
     for (int row = firstRow; row <= lastRow; ++row) {
         // Cancelled cells first, so that a live one over the same days stays readable.
         for (int pass = 0; pass < 2; ++pass)
@@ -540,22 +548,19 @@ void ctlGridView::paintBody(QPainter& p, int firstRow, int lastRow, int firstDay
                     continue;
                 if (r.DepartureDate < firstShown || r.ArrivalDate > lastShown)
                     continue;
-                paintCell(p, r, cellRect(r));
+                paintCell(p, r, cellRect(r), coloursOf(r.Status));
             }
     }
 }
 
-void ctlGridView::paintCell(QPainter& p, const ChartReservation& r, const QRect& rect) const
+void ctlGridView::paintCell(QPainter& p, const ChartReservation& r, const QRect& rect, const CellColours& colours) const
 {
-    const QColor colour = statusColour ? statusColour(r.Status) : QColor(Qt::lightGray);
     // A border with its corners left out reads as rounded, and paints without antialiasing.
-    p.fillRect(rect.adjusted(1, 1, -1, -1), colour);
-    p.setPen(colour.darker(150));
-    const QLine border[] = {{rect.left() + 1, rect.top(), rect.right() - 1, rect.top()},
-                            {rect.left() + 1, rect.bottom(), rect.right() - 1, rect.bottom()},
-                            {rect.left(), rect.top() + 1, rect.left(), rect.bottom() - 1},
-                            {rect.right(), rect.top() + 1, rect.right(), rect.bottom() - 1}};
-    p.drawLines(border, 4);
+    p.fillRect(rect.adjusted(1, 1, -1, -1), colours.fill);
+    p.fillRect(QRect(rect.left() + 1, rect.top(), rect.width() - 2, 1), colours.border);
+    p.fillRect(QRect(rect.left() + 1, rect.bottom(), rect.width() - 2, 1), colours.border);
+    p.fillRect(QRect(rect.left(), rect.top() + 1, 1, rect.height() - 2), colours.border);
+    p.fillRect(QRect(rect.right(), rect.top() + 1, 1, rect.height() - 2), colours.border);
     for (const ChartCellKind& kind : chartCellKinds())
         if (kind.applies(r))
             kind.paint(p, rect, r);
@@ -564,7 +569,7 @@ void ctlGridView::paintCell(QPainter& p, const ChartReservation& r, const QRect&
     text.adjust(4, 0, -4, 0);
     if (r.ArrivalDate < m_data.first)
         text.adjust(8, 0, 0, 0);
-    p.setPen(textOn(colour));
+    p.setPen(colours.text);
     if (text.width() > 0) {
         const QStaticText& label = cellLabel(r, text.width());
         p.drawStaticText(QPointF(text.left(), text.top() + (text.height() - label.size().height()) / 2), label);
@@ -573,7 +578,7 @@ void ctlGridView::paintCell(QPainter& p, const ChartReservation& r, const QRect&
     const auto arrow = [&](int x, int direction) {
         const int cy = rect.center().y();
         const QPoint tip[] = {QPoint(x, cy), QPoint(x - direction * 5, cy - 5), QPoint(x - direction * 5, cy + 5)};
-        p.setBrush(textOn(colour));
+        p.setBrush(colours.text);
         p.setPen(Qt::NoPen);
         p.drawPolygon(tip, 3);
         p.setBrush(Qt::NoBrush);

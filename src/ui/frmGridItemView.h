@@ -39,7 +39,7 @@ public:
     qint64 takenBy(int row, const QDate& start, const QDate& end, qint64 except, int tolerance) const;
 
 private:
-    void index(const ChartReservation& row);
+    void index(const ChartReservation& row, int itemRow);
 
     QHash<QString, int> m_rowOf;  // item codes in upper case
     std::unordered_map<qint64, ChartReservation> m_reservations;
@@ -137,7 +137,12 @@ private:
     void paintHeadings(QPainter& p, int firstDay, int lastDay) const;
     void paintItems(QPainter& p, int firstRow, int lastRow) const;
     void paintBody(QPainter& p, int firstRow, int lastRow, int firstDay, int lastDay) const;
-    void paintCell(QPainter& p, const ChartReservation& r, const QRect& rect) const;
+    struct CellColours {
+        QColor fill;
+        QColor border;
+        QColor text;
+    };
+    void paintCell(QPainter& p, const ChartReservation& r, const QRect& rect, const CellColours& colours) const;
     void paintDrag(QPainter& p) const;
     // Text laid out once and drawn from the glyph cache on every later paint.
     const QStaticText& cellLabel(const ChartReservation& r, int width) const;

@@ -64,7 +64,6 @@ TEST_P(BookingChart, LoadsEveryReservationHoldingAShownDayOnTheItemsShown)
     const qint64 hidden = saved(QStringLiteral("HID1"), may(3), may(4));
     saved(QStringLiteral("OFF1"), may(3), may(4));
 
-    EXPECT_EQ(CountChartReservations(db(), may(1), may(31), kUserId), 5);
     const std::vector<ChartReservation> rows = LoadChartReservations(db(), may(1), may(31), kUserId);
     EXPECT_EQ(numbers(rows), (std::vector<qint64>{across, endsInside, startsInside, cancelled, 90}));
     EXPECT_EQ(rows[4].ArrivalDate, may(15));
@@ -77,7 +76,6 @@ TEST_P(BookingChart, LoadsEveryReservationHoldingAShownDayOnTheItemsShown)
     EXPECT_EQ(withSubhire.SubhiresInvoiceNum, QStringLiteral("SI-9"));
     EXPECT_EQ(rows[3].Status, QStringLiteral("C"));
     // Another user who hides nothing sees the hidden item's reservation too.
-    EXPECT_EQ(CountChartReservations(db(), may(1), may(31), kUserId + 1), 6);
     EXPECT_EQ(numbers(LoadChartReservations(db(), may(1), may(31), kUserId + 1)),
               (std::vector<qint64>{across, endsInside, startsInside, cancelled, 90, hidden}));
 }

@@ -5,11 +5,13 @@
 #include "ReservationTestSupport.h"
 #include "WindowTestSupport.h"
 #include "cashiering/Payments.h"
+#include "fleet/Supplier.h"
 #include "frmGridItem.h"
 #include "frmRecordDamage.h"
 #include "frmRefundCharges.h"
 #include "frmReversePayment.h"
 #include "reservations/DemoData.h"
+#include "reservations/Subhire.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -24,6 +26,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -224,6 +227,43 @@ TEST_P(BookingChartWindow, CtrlQPrintsTheRentalAgreementLikeCtrlR)
         << documents[0].toStdString();
     EXPECT_EQ(documents[1], documents[0]);
     EXPECT_TRUE(documents[2].startsWith(QStringLiteral("Delivery Note:")));
+}
+
+// With "Subhire" chosen the document keys print the sub-hire's documents for its
+// supplier; F7 goes back to the reservation's.
+TEST_P(BookingChartWindow, WithSubhireChosenTheDocumentsAreTheSubhires)
+{
+    clsItem car(*context);
+    car.LoadFromId(QStringLiteral("CAR1"));
+    car.ItemType = QStringLiteral("Car/Automobile");
+    car.Save(QStringLiteral("CAR1"));
+    clsSupplier supplier(*context);
+    supplier.Description = QStringLiteral("Acme Rentals");
+    ASSERT_EQ(supplier.Save(QStringLiteral("ACME")), QString());
+    const qint64 number = saved(QStringLiteral("CAR1"), march(18), march(20));
+    clsSubhire subhire(*context);
+    subhire.SupplierCode = QStringLiteral("ACME");
+    subhire.DateStart = march(18);
+    subhire.DateEnd = march(20);
+    subhire.SerialNum = QStringLiteral("CA 99");
+    SaveSubhireForReservation(*context, subhire, number);
+    auto chart = open();
+    QApplication::setActiveWindow(chart.get());
+    chart->grdItems->setFocus();
+    chart->grdItems->select(number);
+    ASSERT_TRUE(chart->radCurrentSubhire->isEnabled());
+    QTest::keyClick(chart->grdItems, Qt::Key_F7);
+    ASSERT_TRUE(chart->ActsOnSubhire());
+    QTest::keyClick(chart->grdItems, Qt::Key_R, Qt::ControlModifier);
+    QTest::keyClick(chart->grdItems, Qt::Key_I, Qt::ControlModifier);
+    QTest::keyClick(chart->grdItems, Qt::Key_F7);
+    QTest::keyClick(chart->grdItems, Qt::Key_R, Qt::ControlModifier);
+    ASSERT_EQ(documents.size(), 3);
+    EXPECT_TRUE(documents[0].startsWith(QStringLiteral("Subhire Order:"))) << documents[0].toStdString();
+    EXPECT_TRUE(documents[0].contains(QStringLiteral("To: Acme Rentals"))) << documents[0].toStdString();
+    EXPECT_TRUE(documents[0].contains(QStringLiteral("Unit Supplied CA 99"))) << documents[0].toStdString();
+    EXPECT_TRUE(documents[1].startsWith(QStringLiteral("Subhire Invoice:"))) << documents[1].toStdString();
+    EXPECT_TRUE(documents[2].startsWith(QStringLiteral("Rental Agreement:"))) << documents[2].toStdString();
 }
 
 TEST_P(BookingChartWindow, DocumentsListTheChargeLinesAndTheDeliveryNoteNoPrices)
