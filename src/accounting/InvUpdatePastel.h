@@ -36,6 +36,13 @@ public:
     void UpdateGroup(clsGroupReservation& group);
     // A supplier invoice; a total of 0 or less is refused.
     void UpdateSubhire(clsSubhire& subhire);
+    // Sends the sub-hire's commission (SubhireCommission) to the package as a journal of
+    // the ETCommissionTransfer entry type, from CommissionControlAcc to
+    // CommissionIncomeAcc under CommissionReference, and records the batch number as
+    // clsInvUpdateRavlon::RecordCommission does, in one transaction: a journal whose
+    // transaction does not commit is withdrawn from the package. Refuses as
+    // clsInvUpdateRavlon does, and when either account is not set.
+    void TransferCommission(clsSubhire& subhire);
 
     // The documents as they are sent. Texts taken from the customer's record that
     // are longer than the package holds (address, telephone, contact, fax) are cut
