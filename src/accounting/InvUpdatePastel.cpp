@@ -292,6 +292,7 @@ void clsInvUpdatePastel::UpdateGroup(clsGroupReservation& group)
             Connection& connection = m_context.connection();
             refuseInvoiced(connection, QStringLiteral("SELECT InvoiceNum, XeroInvoiced FROM Groups WHERE [Number] = ?"),
                            group.Number, QStringLiteral("group"), true);
+            RefuseMembersInvoicedAlone(connection, group.Number, m_context.captions().ReservationCaption().toLower());
             PastelDocumentHeader document = GroupInvoice(*work);
             document.ImportDocument(m_package, [&](const QString& number) {
                 refuseDuplicate(connection, number, "Groups", "History");

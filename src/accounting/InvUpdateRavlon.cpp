@@ -73,6 +73,19 @@ Money SubhireCommission(const clsSubhire& subhire)
     return value->rounded(2);
 }
 
+void RefuseMembersInvoicedAlone(Connection& connection, qint64 groupNumber, const QString& reservationWord)
+{
+    Recordset rs = connection.OpenRecordset(
+        QStringLiteral("SELECT BookingNumber, InvoiceNum FROM Bookings WHERE GroupNumber = ? AND Status <> 'C' "
+                       "AND (Invoiced = True OR Trim(InvoiceNum) <> '') ORDER BY BookingNumber"),
+        {groupNumber});
+    if (!rs.eof())
+        throw Refusal(QStringLiteral("The group cannot be invoiced: ") + reservationWord + QLatin1Char(' ') +
+                      QString::number(rs.field(0).toLong()) +
+                      QStringLiteral(" has already been invoiced on its own (") + rs.field(1).toString().trimmed() +
+                      QStringLiteral(")."));
+}
+
 QString CommissionReference(qint64 subhireNumber)
 {
     return QStringLiteral("COM") + QStringLiteral("%1").arg(subhireNumber, 5, 10, QLatin1Char('0')) + QLatin1Char('/');
@@ -323,6 +336,8 @@ void clsInvUpdateRavlon::UpdateGroup(clsGroupReservation& group)
         if (rs.field(1).toBool() || !rs.field(0).toString().trimmed().isEmpty())
             throw Refusal(QStringLiteral("This group has already been invoiced (invoice ") +
                           rs.field(0).toString().trimmed() + QStringLiteral(")."));
+        RefuseMembersInvoicedAlone(m_context.connection(), group.Number,
+                                   m_context.captions().ReservationCaption().toLower());
         QString number =
             draw("NextCustInvNum", kFirstCustomerInvoice, [this](const QString& c) { return NextFreeGroupInvoice(c); });
         RecordGroup(*work, number);

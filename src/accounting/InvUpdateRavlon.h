@@ -41,6 +41,10 @@ void RunInvoicing(Connection& connection, const Turns& turns, QString& number, Q
 inline const QString kFirstCustomerInvoice = QStringLiteral("INV00001");
 inline const QString kFirstSupplierInvoice = QStringLiteral("SIN00001");
 
+// Inside the invoicing transaction: refuses (Refusal) a group one of whose members not
+// cancelled already carries an invoice of its own, which the group invoice would charge again.
+void RefuseMembersInvoicedAlone(Connection& connection, qint64 groupNumber, const QString& reservationWord);
+
 // The first in-house commission number.
 inline const QString kFirstCommissionNumber = QStringLiteral("COM00001");
 
