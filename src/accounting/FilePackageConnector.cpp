@@ -335,7 +335,7 @@ QString FilePackageConnector::ImportDocument(const PastelDocumentHeader& documen
     if (m_checksAccounts) {
         const bool supplier = document.DocumentType == PastelDocumentType::SupplierInvoice ||
                               document.DocumentType == PastelDocumentType::SupplierDebitNote;
-        if (supplier ? !SupplierExists(document.CustCode) : !CustomerExists(document.CustCode))
+        if (supplier ? !m_ledgers->SupplierExists(document.CustCode) : !m_ledgers->CustomerExists(document.CustCode))
             throw Error((supplier ? QStringLiteral("Supplier account \"%1\" does not exist.")
                                   : QStringLiteral("Customer account \"%1\" does not exist."))
                             .arg(document.CustCode));

@@ -53,6 +53,9 @@ public:
     explicit FilePackageConnector(QString folder, bool checksAccounts = false);
 
     const QString& folder() const { return m_folder; }
+    // The ledgers a document's account is checked against, when not this connector's
+    // own files (the package's record files read before them). Must outlive this.
+    void checkAccountsAgainst(PackageConnector& ledgers) { m_ledgers = &ledgers; }
 
     QString DataPath() const override { return m_folder; }
     QString ImportDocument(const PastelDocumentHeader& document,
@@ -92,6 +95,7 @@ private:
 
     QString m_folder;
     bool m_checksAccounts = false;
+    PackageConnector* m_ledgers = this;
 };
 
 }  // namespace rvh
