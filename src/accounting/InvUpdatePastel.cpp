@@ -422,4 +422,11 @@ QString PackageCreditNotes::SendCreditNote(const CreditNote& note)
     return document.DocumentNumber;
 }
 
+void PackageCreditNotes::WithdrawCreditNote(const CreditNote& note, const QString& number)
+{
+    m_package->Withdraw(DocumentTypeName(note.isDebitNote() ? PastelDocumentType::SupplierDebitNote
+                                                            : PastelDocumentType::CustomerCreditNote),
+                        number);
+}
+
 }  // namespace rvh

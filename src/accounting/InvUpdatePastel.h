@@ -71,6 +71,7 @@ class PackageCreditNotes final : public CreditNoteSender {
 public:
     PackageCreditNotes(Context& context, std::shared_ptr<PackageConnector> package);
     QString SendCreditNote(const CreditNote& note) override;
+    void WithdrawCreditNote(const CreditNote& note, const QString& number) override;
 
 private:
     PastelDocumentHeader invoiceOf(const CreditNote& note);

@@ -15,6 +15,7 @@ namespace {
 class RecordingCreditNotes : public CreditNoteSender {
 public:
     QString SendCreditNote(const CreditNote&) override { return QStringLiteral("CRN%1").arg(++sent); }
+    void WithdrawCreditNote(const CreditNote&, const QString&) override {}
     int sent = 0;
 };
 
