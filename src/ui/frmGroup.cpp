@@ -93,6 +93,9 @@ frmGroup::frmGroup(Context& context, qint64 groupNumber, QWidget* parent)
         auto* status = new QLabel(index < 0 ? m_group->Status : context.captions().status(index).Caption, this);
         status->setObjectName(QStringLiteral("lblStatus"));
         form->addRow(QStringLiteral("Status"), status);
+        lblInvoiceNum = new QLabel(this);
+        lblInvoiceNum->setObjectName(QStringLiteral("lblInvoiceNum"));
+        form->addRow(QStringLiteral("Invoice"), lblInvoiceNum);
     }
     row(QStringLiteral("&Start"), dpDateStart);
     row(QStringLiteral("E&nd"), dpDateEnd);
@@ -333,6 +336,9 @@ void frmGroup::showInvoiceCommands()
     } catch (const Error& e) {
         showError(m_context.interaction(), e);
     }
+    if (lblInvoiceNum)
+        lblInvoiceNum->setText(m_group->InvoiceNum.trimmed().isEmpty() ? QStringLiteral("Not invoiced")
+                                                                       : m_group->InvoiceNum.trimmed());
     btnUpdateInvoice->setEnabled(update);
     btnUnupdateInvoice->setEnabled(unupdate);
 }

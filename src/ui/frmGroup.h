@@ -46,6 +46,8 @@ public:
     // The group's invoice: Update saves the group first, then invoices it as saved.
     QPushButton* btnUpdateInvoice;
     QPushButton* btnUnupdateInvoice;
+    // The group's invoice number; a stored group only.
+    QLabel* lblInvoiceNum = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

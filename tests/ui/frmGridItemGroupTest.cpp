@@ -149,6 +149,7 @@ TEST_P(BookingChartGroups, TheGroupWindowSavesAndInvoicesTheGroupThenReversesIt)
     EXPECT_EQ(interaction.log().last().message,
               QStringLiteral("Are you sure you want to update the customer invoice of group 1 ?"));
     EXPECT_EQ(invoice(), QStringLiteral("INV00001"));
+    EXPECT_EQ(window.lblInvoiceNum->text(), QStringLiteral("INV00001"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Bookings WHERE GroupNumber = 1 AND InvoiceNum = 'INV00001'")),
               2);
     EXPECT_FALSE(window.btnUpdateInvoice->isEnabled());
@@ -157,6 +158,7 @@ TEST_P(BookingChartGroups, TheGroupWindowSavesAndInvoicesTheGroupThenReversesIt)
     interaction.answer(true);
     window.btnUnupdateInvoice->click();
     EXPECT_EQ(invoice(), QString());
+    EXPECT_EQ(window.lblInvoiceNum->text(), QStringLiteral("Not invoiced"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Bookings WHERE GroupNumber = 1 AND InvoiceNum <> ''")), 0);
     EXPECT_TRUE(window.btnUpdateInvoice->isEnabled());
 
