@@ -29,7 +29,8 @@ public:
     // Builds the invoice, hands it to the package and, before the package keeps it,
     // records its number: the History row, the number on the source and, for Xero,
     // the invoice lock and callback mark, in one transaction. A number the system
-    // already holds is refused (DuplicateInvoiceMessage) and nothing is kept. A source
+    // already holds is refused (DuplicateInvoiceMessage) and nothing is kept; a document
+    // whose transaction does not commit here is withdrawn from the package. A source
     // already invoiced, a document breaking a limit or the package's error throws,
     // with the text in ErrorDescription; DocumentNumber holds the number on success.
     void UpdateReservation(clsReservation& reservation);

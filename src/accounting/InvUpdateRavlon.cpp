@@ -116,12 +116,13 @@ QDate clsInvUpdateRavlon::CommissionDate(const clsSubhire& subhire) const
 
 QString clsInvUpdateRavlon::NextFreeCommissionNumber()
 {
-    // Commissions are never reversed, so the rows counted are the numbers given; a
-    // number taken otherwise is stepped over.
+    // Commissions are never reversed, so the in-house rows counted are the numbers given
+    // (rows of a package's batches are not); a number taken otherwise is stepped over.
     Connection& connection = m_context.connection();
     qint64 given = 0;
     {
-        Recordset rs = connection.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM CommissionHistory"));
+        Recordset rs =
+            connection.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM CommissionHistory WHERE InvNum LIKE 'COM%'"));
         given = rs.eof() ? 0 : rs.field(0).toLong();
     }
     QString candidate = kFirstCommissionNumber;

@@ -148,13 +148,20 @@ TEST_P(CommissionTransfer, InHouseNumbersTheCommissionWithHistoryMarkAndAuditRow
     db().ExecuteSql(QStringLiteral("UPDATE Subhires SET CommissionInvNum = 'COM00002' WHERE [Number] = ?"),
                     {third.Number});
 
+    // A batch number from a package linked before is not one of the series.
+    db().ExecuteSql(QStringLiteral("INSERT INTO CommissionHistory (InvNum, InvDate, Region, TrustSuppCode, "
+                                   "BussCustCode, TaxTotal, InvTotal, DocType) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                    {QStringLiteral("JN00007"), kStart, QStringLiteral("ItemGrid"), QStringLiteral("S1"),
+                     QStringLiteral("C1"), QVariant::fromValue(Money()), QVariant::fromValue(money("10")), 0});
+
     clsInvUpdate update(*context);
     update.TransferCommission(first);
     EXPECT_EQ(update.DocumentNumber, QStringLiteral("COM00001"));
     update.TransferCommission(second);
     EXPECT_EQ(update.DocumentNumber, QStringLiteral("COM00003"));
     EXPECT_EQ(history(), (QStringList{QStringLiteral("COM00001 2024-04-05 ItemGrid S1 C1 0.00 150.00"),
-                                      QStringLiteral("COM00003 2024-04-05 ItemGrid S1 C1 0.00 80.00")}));
+                                      QStringLiteral("COM00003 2024-04-05 ItemGrid S1 C1 0.00 80.00"),
+                                      QStringLiteral("JN00007 2024-04-01 ItemGrid S1 C1 0.00 10.00")}));
     EXPECT_EQ(storedMark(first.Number), QStringLiteral("COM00001"));
     EXPECT_EQ(first.CommissionInvNum, QStringLiteral("COM00001"));
     EXPECT_EQ(storedMark(second.Number), QStringLiteral("COM00003"));
