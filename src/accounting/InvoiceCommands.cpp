@@ -259,6 +259,8 @@ bool UpdateGroupInvoice(Context& context, clsGroupReservation& group)
     RequireRight(context, kUpdateInvoices, kUpdateToDo);
     if (!CanUpdateGroupInvoice(context, group))
         throw Refusal(QStringLiteral("There is no invoice to update for this group."));
+    // Refused before the question as well as inside the invoicing.
+    RefuseMembersInvoicedAlone(context.connection(), group.Number, reservationWord(context));
     if (!context.interaction().askYesNo(UpdateGroupInvoiceQuestion(group), kAppTitle, Interaction::Icon::Question))
         return false;
     clsInvUpdate(context).UpdateGroup(group);

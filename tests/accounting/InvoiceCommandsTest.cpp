@@ -238,7 +238,7 @@ TEST_P(ChartInvoiceCommands, GroupWindowUpdatesAndUnupdatesTheGroupsInvoice)
     interaction.answer(true);
     UpdateInvoices(*context, *hire, InvoiceSides::Customer);
     ASSERT_TRUE(group.LoadFromId(4));
-    interaction.answer(true);
+    const auto asked = interaction.log().size();
     try {
         UpdateGroupInvoice(*context, group);
         ADD_FAILURE() << "a member was invoiced twice";
@@ -247,6 +247,7 @@ TEST_P(ChartInvoiceCommands, GroupWindowUpdatesAndUnupdatesTheGroupsInvoice)
                                               "invoiced on its own (INV00002).")
                                    .arg(hire->BookingNumber));
     }
+    EXPECT_EQ(interaction.log().size(), asked) << "refused before the question";
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Groups WHERE InvoiceNum <> ''")), 0);
 }
 
