@@ -27,7 +27,30 @@ QString codeOf(const QVariantMap& account)
 
 constexpr const char* kNumbersFile = "DocumentNumbers.json";
 constexpr const char* kDocumentsFolder = "Documents";
-const QString kJournalKind = QStringLiteral("Journal");
+const QString& kJournalKind = kJournalFilingKind;
+
+QJsonObject readNumbers(const QString& path)
+{
+    QFile file(path);
+    if (!file.exists())
+        return {};
+    if (!file.open(QIODevice::ReadOnly))
+        throw Error(
+            QStringLiteral("The accounting package file \"%1\" cannot be read: %2").arg(path, file.errorString()));
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+    if (!document.isObject())
+        throw Error(QStringLiteral("The accounting package file \"%1\" cannot be read: it is damaged.").arg(path));
+    return document.object();
+}
+
+void writeNumbers(const QString& path, const QJsonObject& numbers)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(numbers).toJson(QJsonDocument::Indented)) < 0 ||
+        !file.commit())
+        throw Error(
+            QStringLiteral("The accounting package file \"%1\" cannot be written: %2").arg(path, file.errorString()));
+}
 
 QString firstNumberOf(const QString& kind)
 {
@@ -235,6 +258,12 @@ QList<QVariantMap> FilePackageConnector::ListSuppliers()
     return readList(kSuppliers);
 }
 
+QString FilePackageConnector::documentPathOf(const QString& kind, const QString& number) const
+{
+    return QDir(QDir(m_folder).filePath(QLatin1String(kDocumentsFolder)))
+        .filePath(kind + QLatin1Char('-') + number + QStringLiteral(".csv"));
+}
+
 QString FilePackageConnector::file(const QString& kind, const std::function<QByteArray(const QString&)>& rows,
                                    const std::function<void(const QString&)>& accept)
 {
@@ -247,23 +276,12 @@ QString FilePackageConnector::file(const QString& kind, const std::function<QByt
     if (!lock.tryLock(kLockWaitMs))
         throw Error(QStringLiteral("The accounting package is in use by another workstation. Please try again."));
 
-    QJsonObject numbers;
-    if (QFile numbersFile(numbersPath); numbersFile.exists()) {
-        if (!numbersFile.open(QIODevice::ReadOnly))
-            throw Error(QStringLiteral("The accounting package file \"%1\" cannot be read: %2")
-                            .arg(numbersPath, numbersFile.errorString()));
-        const QJsonDocument document = QJsonDocument::fromJson(numbersFile.readAll());
-        if (!document.isObject())
-            throw Error(
-                QStringLiteral("The accounting package file \"%1\" cannot be read: it is damaged.").arg(numbersPath));
-        numbers = document.object();
-    }
+    QJsonObject numbers = readNumbers(numbersPath);
     QString number = numbers.value(kind).toString().trimmed();
     if (number.isEmpty())
         number = firstNumberOf(kind);
 
-    const QString documentPath =
-        QDir(folder.filePath(QLatin1String(kDocumentsFolder))).filePath(kind + QLatin1Char('-') + number + ".csv");
+    const QString documentPath = documentPathOf(kind, number);
     if (QFile::exists(documentPath))
         throw Error(QStringLiteral("Document %1 already exists in the accounting package.").arg(number));
 
@@ -279,15 +297,32 @@ QString FilePackageConnector::file(const QString& kind, const std::function<QByt
                         .arg(documentPath, documentFile.errorString()));
 
     numbers.insert(kind, IncrementCode(number));
-    QSaveFile numbersFile(numbersPath);
-    if (!numbersFile.open(QIODevice::WriteOnly) ||
-        numbersFile.write(QJsonDocument(numbers).toJson(QJsonDocument::Indented)) < 0 || !numbersFile.commit()) {
+    try {
+        writeNumbers(numbersPath, numbers);
+    } catch (const Error&) {
         // Without its number moved on the document would be given out again: take it back.
         QFile::remove(documentPath);
-        throw Error(QStringLiteral("The accounting package file \"%1\" cannot be written: %2")
-                        .arg(numbersPath, numbersFile.errorString()));
+        throw;
     }
     return number;
+}
+
+void FilePackageConnector::Withdraw(const QString& kind, const QString& number)
+{
+    const QString numbersPath = pathOf(kNumbersFile);
+    QDir folder(m_folder);
+    QLockFile lock(folder.filePath(QStringLiteral("documents.lock")));
+    if (!lock.tryLock(kLockWaitMs))
+        throw Error(QStringLiteral("The accounting package is in use by another workstation. Please try again."));
+    const QString documentPath = documentPathOf(kind, number);
+    if (QFile::exists(documentPath) && !QFile::remove(documentPath))
+        throw Error(QStringLiteral("The accounting package file \"%1\" cannot be removed.").arg(documentPath));
+    // The number is given again only when no later document took the one after it.
+    QJsonObject numbers = readNumbers(numbersPath);
+    if (numbers.value(kind).toString().trimmed() == IncrementCode(number)) {
+        numbers.insert(kind, number);
+        writeNumbers(numbersPath, numbers);
+    }
 }
 
 QString FilePackageConnector::ImportDocument(const PastelDocumentHeader& document,
@@ -300,7 +335,7 @@ QString FilePackageConnector::ImportDocument(const PastelDocumentHeader& documen
     if (m_checksAccounts) {
         const bool supplier = document.DocumentType == PastelDocumentType::SupplierInvoice ||
                               document.DocumentType == PastelDocumentType::SupplierDebitNote;
-        if (supplier ? !SupplierExists(document.CustCode) : !CustomerExists(document.CustCode))
+        if (supplier ? !m_ledgers->SupplierExists(document.CustCode) : !m_ledgers->CustomerExists(document.CustCode))
             throw Error((supplier ? QStringLiteral("Supplier account \"%1\" does not exist.")
                                   : QStringLiteral("Customer account \"%1\" does not exist."))
                             .arg(document.CustCode));

@@ -41,7 +41,8 @@ namespace rvh {
 //   J,BatchNumber,Date,EntryType,Reference,Description,Account,Debit,Credit
 // Numbering, the file and the next number are written under the folder's lock, so
 // two workstations never receive one number; a document whose acceptance fails
-// leaves neither a file nor a used number behind. The package refuses, with its own
+// leaves neither a file nor a used number behind; one withdrawn (its transaction here
+// did not commit) loses its file, and its number when no later one was given. The package refuses, with its own
 // text, a document for an account its ledger does not hold (when it keeps the
 // ledgers), more message or address lines than its fields, and a journal that does
 // not balance.
@@ -52,11 +53,15 @@ public:
     explicit FilePackageConnector(QString folder, bool checksAccounts = false);
 
     const QString& folder() const { return m_folder; }
+    // The ledgers a document's account is checked against, when not this connector's
+    // own files (the package's record files read before them). Must outlive this.
+    void checkAccountsAgainst(PackageConnector& ledgers) { m_ledgers = &ledgers; }
 
     QString DataPath() const override { return m_folder; }
     QString ImportDocument(const PastelDocumentHeader& document,
                            const std::function<void(const QString&)>& accept) override;
     QString ImportJournal(const std::vector<JournalLine>& lines) override;
+    void Withdraw(const QString& kind, const QString& number) override;
 
     std::optional<QVariantMap> ReadCustomer(const QString& code) override;
     void WriteCustomer(const QVariantMap& account) override;
@@ -79,6 +84,7 @@ private:
     static constexpr Ledger kCategories{"CustomerCategories.json", "CustomerCategories"};
 
     QString pathOf(const char* file) const;
+    QString documentPathOf(const QString& kind, const QString& number) const;
     QList<QVariantMap> readList(const Ledger& ledger) const;
     std::optional<QVariantMap> find(const Ledger& ledger, const QString& code) const;
     void write(const Ledger& ledger, const QVariantMap& account);
@@ -89,6 +95,7 @@ private:
 
     QString m_folder;
     bool m_checksAccounts = false;
+    PackageConnector* m_ledgers = this;
 };
 
 }  // namespace rvh

@@ -119,6 +119,11 @@ void clsInvUpdate::UpdateSubhire(clsSubhire& subhire)
     onTarget([&](auto& target) { target.UpdateSubhire(subhire); });
 }
 
+void clsInvUpdate::TransferCommission(clsSubhire& subhire)
+{
+    onTarget([&](auto& target) { target.TransferCommission(subhire); });
+}
+
 void SelectReservationAccounting(Context& context)
 {
     if (NumbersInvoicesInHouse(context.gAccountingInterface) || context.service<PackageConnector>())

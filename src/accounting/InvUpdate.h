@@ -34,6 +34,8 @@ public:
     void UpdateReservation(clsReservation& reservation);
     void UpdateGroup(clsGroupReservation& group);
     void UpdateSubhire(clsSubhire& subhire);
+    // The sub-hire's commission: a journal to the package, or numbered in-house.
+    void TransferCommission(clsSubhire& subhire);
 
     QString DocumentNumber;
     QString ErrorDescription;

@@ -255,26 +255,28 @@ void clsInvUpdatePastel::UpdateReservation(clsReservation& reservation)
     const QString word = m_context.captions().ReservationCaption().toLower();
     const bool xero = m_context.gAccountingInterface == AccountingInterface::Xero;
     std::optional<clsReservation> work;
-    RunInvoicing(m_context.connection(), clsInvUpdateRavlon::CustomerInvoiceTurns(), DocumentNumber, ErrorDescription,
-                 [&] {
-                     work.emplace(reservation);
-                     Connection& connection = m_context.connection();
-                     refuseInvoiced(connection,
-                                    QStringLiteral("SELECT InvoiceNum, Invoiced FROM Bookings WHERE BookingNumber = ?"),
-                                    reservation.BookingNumber, word);
-                     PastelDocumentHeader document = ReservationInvoice(*work);
-                     const QString guid = xero ? QUuid::createUuid().toString() : QString();
-                     document.XeroCallbackGUID = guid;
-                     document.ImportDocument(m_package, [&](const QString& number) {
-                         refuseDuplicate(connection, number, "Bookings", "History");
-                         m_ravlon.RecordReservation(*work, number);
-                         if (xero)
-                             connection.ExecuteSql(QStringLiteral("UPDATE Bookings SET XeroInvoiceLocked = True, "
-                                                                  "XeroCallbackGUID = ? WHERE BookingNumber = ?"),
-                                                   {guid, work->BookingNumber});
-                     });
-                     return document.DocumentNumber;
-                 });
+    RunFiledInvoicing(m_package, m_context.connection(), clsInvUpdateRavlon::CustomerInvoiceTurns(), DocumentNumber,
+                      ErrorDescription, [&](PackageFilings& filings) {
+                          work.emplace(reservation);
+                          Connection& connection = m_context.connection();
+                          refuseInvoiced(
+                              connection,
+                              QStringLiteral("SELECT InvoiceNum, Invoiced FROM Bookings WHERE BookingNumber = ?"),
+                              reservation.BookingNumber, word);
+                          PastelDocumentHeader document = ReservationInvoice(*work);
+                          const QString guid = xero ? QUuid::createUuid().toString() : QString();
+                          document.XeroCallbackGUID = guid;
+                          document.ImportDocument(m_package, [&](const QString& number) {
+                              refuseDuplicate(connection, number, "Bookings", "History");
+                              m_ravlon.RecordReservation(*work, number);
+                              if (xero)
+                                  connection.ExecuteSql(QStringLiteral("UPDATE Bookings SET XeroInvoiceLocked = True, "
+                                                                       "XeroCallbackGUID = ? WHERE BookingNumber = ?"),
+                                                        {guid, work->BookingNumber});
+                          });
+                          filings.filed(DocumentTypeName(document.DocumentType), document.DocumentNumber);
+                          return document.DocumentNumber;
+                      });
     reservation = std::move(*work);
     if (xero)
         reservation.Reload();
@@ -283,17 +285,20 @@ void clsInvUpdatePastel::UpdateReservation(clsReservation& reservation)
 void clsInvUpdatePastel::UpdateGroup(clsGroupReservation& group)
 {
     std::optional<clsGroupReservation> work;
-    RunInvoicing(
-        m_context.connection(), clsInvUpdateRavlon::CustomerInvoiceTurns(), DocumentNumber, ErrorDescription, [&] {
+    RunFiledInvoicing(
+        m_package, m_context.connection(), clsInvUpdateRavlon::CustomerInvoiceTurns(), DocumentNumber, ErrorDescription,
+        [&](PackageFilings& filings) {
             work.emplace(group);
             Connection& connection = m_context.connection();
             refuseInvoiced(connection, QStringLiteral("SELECT InvoiceNum, XeroInvoiced FROM Groups WHERE [Number] = ?"),
                            group.Number, QStringLiteral("group"), true);
+            RefuseMembersInvoicedAlone(connection, group.Number, m_context.captions().ReservationCaption().toLower());
             PastelDocumentHeader document = GroupInvoice(*work);
             document.ImportDocument(m_package, [&](const QString& number) {
                 refuseDuplicate(connection, number, "Groups", "History");
                 m_ravlon.RecordGroup(*work, number);
             });
+            filings.filed(DocumentTypeName(document.DocumentType), document.DocumentNumber);
             return document.DocumentNumber;
         });
     group = std::move(*work);
@@ -304,28 +309,66 @@ void clsInvUpdatePastel::UpdateSubhire(clsSubhire& subhire)
     const QString word = m_context.captions().SubhireCaption();
     const bool xero = m_context.gAccountingInterface == AccountingInterface::Xero;
     std::optional<clsSubhire> work;
-    RunInvoicing(
-        m_context.connection(), clsInvUpdateRavlon::SupplierInvoiceTurns(), DocumentNumber, ErrorDescription, [&] {
-            work.emplace(subhire);
-            Connection& connection = m_context.connection();
-            refuseInvoiced(connection, QStringLiteral("SELECT InvoiceNum, Invoiced FROM Subhires WHERE [Number] = ?"),
-                           subhire.Number, word.toLower());
-            if (work->GetInvoiceInclTotal() <= Money())
-                throw Refusal(QStringLiteral("A ") + word +
-                              QStringLiteral(" Invoice with a total of 0 or less cannot be updated."));
-            PastelDocumentHeader document = SubhireInvoice(*work);
-            const QString guid = xero ? QUuid::createUuid().toString() : QString();
-            document.XeroCallbackGUID = guid;
-            document.ImportDocument(m_package, [&](const QString& number) {
-                refuseDuplicate(connection, number, "Subhires", "SupplierHistory");
-                m_ravlon.RecordSubhire(*work, number);
-                if (xero)
-                    connection.ExecuteSql(QStringLiteral("UPDATE Subhires SET XeroInvoiceLocked = True, "
-                                                         "XeroCallbackGUID = ? WHERE [Number] = ?"),
-                                          {guid, work->Number});
-            });
-            return document.DocumentNumber;
-        });
+    RunFiledInvoicing(m_package, m_context.connection(), clsInvUpdateRavlon::SupplierInvoiceTurns(), DocumentNumber,
+                      ErrorDescription, [&](PackageFilings& filings) {
+                          work.emplace(subhire);
+                          Connection& connection = m_context.connection();
+                          refuseInvoiced(connection,
+                                         QStringLiteral("SELECT InvoiceNum, Invoiced FROM Subhires WHERE [Number] = ?"),
+                                         subhire.Number, word.toLower());
+                          if (work->GetInvoiceInclTotal() <= Money())
+                              throw Refusal(QStringLiteral("A ") + word +
+                                            QStringLiteral(" Invoice with a total of 0 or less cannot be updated."));
+                          PastelDocumentHeader document = SubhireInvoice(*work);
+                          const QString guid = xero ? QUuid::createUuid().toString() : QString();
+                          document.XeroCallbackGUID = guid;
+                          document.ImportDocument(m_package, [&](const QString& number) {
+                              refuseDuplicate(connection, number, "Subhires", "SupplierHistory");
+                              m_ravlon.RecordSubhire(*work, number);
+                              if (xero)
+                                  connection.ExecuteSql(QStringLiteral("UPDATE Subhires SET XeroInvoiceLocked = True, "
+                                                                       "XeroCallbackGUID = ? WHERE [Number] = ?"),
+                                                        {guid, work->Number});
+                          });
+                          filings.filed(DocumentTypeName(document.DocumentType), document.DocumentNumber);
+                          return document.DocumentNumber;
+                      });
+    subhire = std::move(*work);
+}
+
+void clsInvUpdatePastel::TransferCommission(clsSubhire& subhire)
+{
+    const QString word = m_context.captions().SubhireCaption().toLower();
+    clsPastelParameter parameters = PastelParameterFor(m_context);
+    parameters.Load();
+    std::optional<clsSubhire> work;
+    RunFiledInvoicing(m_package, m_context.connection(), clsInvUpdateRavlon::CommissionTurns(), DocumentNumber,
+                      ErrorDescription, [&](PackageFilings& filings) {
+                          work.emplace(subhire);
+                          const Money amount = m_ravlon.CommissionToTransfer(*work);
+                          if (parameters.CommissionControlAcc.trimmed().isEmpty() ||
+                              parameters.CommissionIncomeAcc.trimmed().isEmpty())
+                              throw Refusal(
+                                  QStringLiteral("The commission control and income accounts must be set in the "
+                                                 "accounting parameters before commission can be transferred."));
+                          JournalLine line;
+                          line.Date = m_ravlon.CommissionDate(*work);
+                          line.EntryType = parameters.ETCommissionTransfer.trimmed();
+                          line.Reference = CommissionReference(work->Number);
+                          line.Description = cut(
+                              QStringLiteral("Commission ") + word + QLatin1Char(' ') + QString::number(work->Number),
+                              kPastelLineDescriptionLength);
+                          JournalLine debit = line;
+                          debit.Account = parameters.CommissionControlAcc.trimmed();
+                          debit.Debit = amount;
+                          JournalLine credit = line;
+                          credit.Account = parameters.CommissionIncomeAcc.trimmed();
+                          credit.Credit = amount;
+                          const QString number = m_package.ImportJournal({debit, credit});
+                          filings.filed(kJournalFilingKind, number);
+                          m_ravlon.RecordCommission(*work, number, amount);
+                          return number;
+                      });
     subhire = std::move(*work);
 }
 
@@ -377,6 +420,13 @@ QString PackageCreditNotes::SendCreditNote(const CreditNote& note)
         document.AddRemark(remark);
     document.ImportDocument(*m_package);
     return document.DocumentNumber;
+}
+
+void PackageCreditNotes::WithdrawCreditNote(const CreditNote& note, const QString& number)
+{
+    m_package->Withdraw(DocumentTypeName(note.isDebitNote() ? PastelDocumentType::SupplierDebitNote
+                                                            : PastelDocumentType::CustomerCreditNote),
+                        number);
 }
 
 }  // namespace rvh

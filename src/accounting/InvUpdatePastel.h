@@ -29,13 +29,21 @@ public:
     // Builds the invoice, hands it to the package and, before the package keeps it,
     // records its number: the History row, the number on the source and, for Xero,
     // the invoice lock and callback mark, in one transaction. A number the system
-    // already holds is refused (DuplicateInvoiceMessage) and nothing is kept. A source
+    // already holds is refused (DuplicateInvoiceMessage) and nothing is kept; a document
+    // whose transaction does not commit here is withdrawn from the package. A source
     // already invoiced, a document breaking a limit or the package's error throws,
     // with the text in ErrorDescription; DocumentNumber holds the number on success.
     void UpdateReservation(clsReservation& reservation);
     void UpdateGroup(clsGroupReservation& group);
     // A supplier invoice; a total of 0 or less is refused.
     void UpdateSubhire(clsSubhire& subhire);
+    // Sends the sub-hire's commission (SubhireCommission) to the package as a journal of
+    // the ETCommissionTransfer entry type, from CommissionControlAcc to
+    // CommissionIncomeAcc under CommissionReference, and records the batch number as
+    // clsInvUpdateRavlon::RecordCommission does, in one transaction: a journal whose
+    // transaction does not commit is withdrawn from the package. Refuses as
+    // clsInvUpdateRavlon does, and when either account is not set.
+    void TransferCommission(clsSubhire& subhire);
 
     // The documents as they are sent. Texts taken from the customer's record that
     // are longer than the package holds (address, telephone, contact, fax) are cut
@@ -64,6 +72,7 @@ class PackageCreditNotes final : public CreditNoteSender {
 public:
     PackageCreditNotes(Context& context, std::shared_ptr<PackageConnector> package);
     QString SendCreditNote(const CreditNote& note) override;
+    void WithdrawCreditNote(const CreditNote& note, const QString& number) override;
 
 private:
     PastelDocumentHeader invoiceOf(const CreditNote& note);

@@ -1,9 +1,12 @@
 #include "accounting/InvUpdateRavlon.h"
 
+#include "AuditLog.h"
 #include "Codes.h"
 #include "Context.h"
 #include "DataAccess.h"
 #include "Errors.h"
+#include "Tax.h"
+#include "Users.h"
 #include "reservations/Group.h"
 #include "reservations/Reservation.h"
 #include "reservations/Subhire.h"
@@ -16,6 +19,7 @@ namespace {
 
 const QString kCustomerSeriesTurn = QStringLiteral("Customer invoice numbers");
 const QString kSupplierSeriesTurn = QStringLiteral("Supplier invoice numbers");
+const QString kCommissionSeriesTurn = QStringLiteral("Commission numbers");
 
 bool holds(Connection& connection, const QString& sql, const QString& number)
 {
@@ -52,6 +56,41 @@ QDate chosenDate(int setting, const QDate& start, const QDate& end, const QDate&
 
 }  // namespace
 
+Money SubhireCommission(const clsSubhire& subhire)
+{
+    const QString formula = subhire.CommCalcFormula.simplified();
+    if (formula.isEmpty())
+        return (subhire.SellingPrice - subhire.Price).rounded(2);
+    const bool percentage = formula.endsWith(QLatin1Char('%'));
+    const std::optional<Money> value = Money::parse((percentage ? formula.chopped(1) : formula).trimmed());
+    if (!value)
+        throw Refusal(QStringLiteral("The commission formula \"") + subhire.CommCalcFormula.trimmed() +
+                      QStringLiteral("\" cannot be read. Enter a percentage of the selling price (for example 10%) "
+                                     "or an amount (for example 150.00), or leave it empty for the selling price "
+                                     "less the supplier's price."));
+    if (percentage)
+        return (subhire.SellingPrice * (value->toDouble() / 100.0)).rounded(2);
+    return value->rounded(2);
+}
+
+void RefuseMembersInvoicedAlone(Connection& connection, qint64 groupNumber, const QString& reservationWord)
+{
+    Recordset rs = connection.OpenRecordset(
+        QStringLiteral("SELECT BookingNumber, InvoiceNum FROM Bookings WHERE GroupNumber = ? AND Status <> 'C' "
+                       "AND (Invoiced = True OR Trim(InvoiceNum) <> '') ORDER BY BookingNumber"),
+        {groupNumber});
+    if (!rs.eof())
+        throw Refusal(QStringLiteral("The group cannot be invoiced: ") + reservationWord + QLatin1Char(' ') +
+                      QString::number(rs.field(0).toLong()) +
+                      QStringLiteral(" has already been invoiced on its own (") + rs.field(1).toString().trimmed() +
+                      QStringLiteral(")."));
+}
+
+QString CommissionReference(qint64 subhireNumber)
+{
+    return QStringLiteral("COM") + QStringLiteral("%1").arg(subhireNumber, 5, 10, QLatin1Char('0')) + QLatin1Char('/');
+}
+
 clsInvUpdateRavlon::clsInvUpdateRavlon(Context& context) : m_context(context) {}
 
 Turns clsInvUpdateRavlon::CustomerInvoiceTurns()
@@ -62,6 +101,93 @@ Turns clsInvUpdateRavlon::CustomerInvoiceTurns()
 Turns clsInvUpdateRavlon::SupplierInvoiceTurns()
 {
     return Turns{{kSupplierSeriesTurn}, {}};
+}
+
+Turns clsInvUpdateRavlon::CommissionTurns()
+{
+    return Turns{{kCommissionSeriesTurn}, {}};
+}
+
+QDate clsInvUpdateRavlon::CommissionDate(const clsSubhire& subhire) const
+{
+    return chosenDate(m_context.parameters().CommissionInvoiceDate, subhire.DateStart, subhire.DateEnd,
+                      m_context.clock().today());
+}
+
+QString clsInvUpdateRavlon::NextFreeCommissionNumber()
+{
+    // Commissions are never reversed, so the in-house rows counted are the numbers given
+    // (rows of a package's batches are not); a number taken otherwise is stepped over.
+    Connection& connection = m_context.connection();
+    qint64 given = 0;
+    {
+        Recordset rs =
+            connection.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM CommissionHistory WHERE InvNum LIKE 'COM%'"));
+        given = rs.eof() ? 0 : rs.field(0).toLong();
+    }
+    QString candidate = kFirstCommissionNumber;
+    if (given > 0)
+        candidate = QStringLiteral("COM") + QStringLiteral("%1").arg(given + 1, 5, 10, QLatin1Char('0'));
+    return nextFree(connection, candidate,
+                    QStringLiteral("SELECT COUNT(*) FROM Subhires WHERE UCase(Trim(CommissionInvNum)) = ?"),
+                    QStringLiteral("SELECT COUNT(*) FROM CommissionHistory WHERE UCase(Trim(InvNum)) = ?"));
+}
+
+Money clsInvUpdateRavlon::CommissionToTransfer(clsSubhire& subhire)
+{
+    const QString word = m_context.captions().SubhireCaption().toLower();
+    Recordset rs = m_context.connection().OpenRecordset(
+        QStringLiteral("SELECT CommissionInvNum FROM Subhires WHERE [Number] = ?"), {subhire.Number});
+    if (rs.eof())
+        throw Refusal(QStringLiteral("This ") + word +
+                      QStringLiteral(" has not been saved and its commission cannot be transferred."));
+    if (const QString number = rs.field(0).toString().trimmed(); !number.isEmpty())
+        throw Refusal(QStringLiteral("The commission of this ") + word +
+                      QStringLiteral(" has already been transferred (") + number + QStringLiteral(")."));
+    const Money amount = SubhireCommission(subhire);
+    if (amount <= Money())
+        throw Refusal(QStringLiteral("A commission of 0 or less cannot be transferred."));
+    return amount;
+}
+
+void clsInvUpdateRavlon::RecordCommission(clsSubhire& subhire, const QString& number, Money amount)
+{
+    Connection& connection = m_context.connection();
+    // The tax part, as the supplier's price carries it.
+    Money tax;
+    if (m_context.parameters().TaxAllow && !subhire.OwnItem().isEmpty() && subhire.Item().AllowTax)
+        tax = amount - ExclFromIncl(TaxTypesOf(m_context), amount, int(subhire.TaxCode)).rounded(2);
+    const qint64 booking = subhire.LinkedReservation();
+    QString customer;
+    if (booking != 0) {
+        Recordset rs = connection.OpenRecordset(
+            QStringLiteral("SELECT ClientCode FROM Bookings WHERE BookingNumber = ?"), {booking});
+        if (!rs.eof())
+            customer = rs.field(0).toString().trimmed();
+    }
+    connection.ExecuteSql(
+        QStringLiteral("INSERT INTO CommissionHistory (InvNum, InvDate, Region, TrustSuppCode, BussCustCode, "
+                       "TaxTotal, InvTotal, DocType) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+        {number, CommissionDate(subhire), kRegionReservation, subhire.SupplierCode.trimmed(), customer,
+         QVariant::fromValue(tax), QVariant::fromValue(amount), 0});
+    connection.ExecuteSql(QStringLiteral("UPDATE Subhires SET CommissionInvNum = ? WHERE [Number] = ?"),
+                          {number, subhire.Number});
+    WriteAuditRow(connection, m_context.clock(), booking, m_context.gUser ? m_context.gUser->UserId : 0,
+                  kActionCommissionTransferred, number);
+    subhire.CommissionInvNum = number;
+}
+
+void clsInvUpdateRavlon::TransferCommission(clsSubhire& subhire)
+{
+    std::optional<clsSubhire> work;
+    RunInvoicing(m_context.connection(), CommissionTurns(), DocumentNumber, ErrorDescription, [&] {
+        work.emplace(subhire);
+        const Money amount = CommissionToTransfer(*work);
+        QString number = NextFreeCommissionNumber();
+        RecordCommission(*work, number, amount);
+        return number;
+    });
+    subhire = std::move(*work);
 }
 
 QString clsInvUpdateRavlon::NextFreeReservationInvoice(const QString& candidate)
@@ -211,6 +337,8 @@ void clsInvUpdateRavlon::UpdateGroup(clsGroupReservation& group)
         if (rs.field(1).toBool() || !rs.field(0).toString().trimmed().isEmpty())
             throw Refusal(QStringLiteral("This group has already been invoiced (invoice ") +
                           rs.field(0).toString().trimmed() + QStringLiteral(")."));
+        RefuseMembersInvoicedAlone(m_context.connection(), group.Number,
+                                   m_context.captions().ReservationCaption().toLower());
         QString number =
             draw("NextCustInvNum", kFirstCustomerInvoice, [this](const QString& c) { return NextFreeGroupInvoice(c); });
         RecordGroup(*work, number);

@@ -3,6 +3,7 @@
 // Invoices numbered by the system itself, when no accounting package is linked.
 
 #include "Errors.h"
+#include "Money.h"
 #include "Transaction.h"
 
 #include <QDate>
@@ -40,6 +41,25 @@ void RunInvoicing(Connection& connection, const Turns& turns, QString& number, Q
 inline const QString kFirstCustomerInvoice = QStringLiteral("INV00001");
 inline const QString kFirstSupplierInvoice = QStringLiteral("SIN00001");
 
+// Inside the invoicing transaction: refuses (Refusal) a group one of whose members not
+// cancelled already carries an invoice of its own, which the group invoice would charge again.
+void RefuseMembersInvoicedAlone(Connection& connection, qint64 groupNumber, const QString& reservationWord);
+
+// The first in-house commission number.
+inline const QString kFirstCommissionNumber = QStringLiteral("COM00001");
+
+// The commission a sub-hire earns, read from its CommCalcFormula, to the cent:
+//   empty     the selling price less the supplier's price (the margin)
+//   "n%"      n per cent of the selling price
+//   "n"       the fixed amount n
+// Amounts are as the prices hold them, tax included. A formula that is none of
+// these is refused (Refusal) rather than guessed at.
+Money SubhireCommission(const clsSubhire& subhire);
+
+// The reference a commission journal carries: "COM", the sub-hire's number padded to
+// five digits (longer numbers kept whole) and "/".
+QString CommissionReference(qint64 subhireNumber);
+
 class clsInvUpdateRavlon {
 public:
     explicit clsInvUpdateRavlon(Context& context);
@@ -55,6 +75,23 @@ public:
     // The same for a sub-hire's supplier invoice (SupplierHistory); a total of 0
     // or less is refused.
     void UpdateSubhire(clsSubhire& subhire);
+
+    // Transfers the sub-hire's commission (SubhireCommission): numbers it, writes its
+    // CommissionHistory row, stores the number in Subhires.CommissionInvNum and logs
+    // "Commission Transferred" against the covered reservation, in one transaction.
+    // Refuses (Refusal) a commission already transferred, an unreadable formula and
+    // a commission of 0 or less.
+    void TransferCommission(clsSubhire& subhire);
+
+    // Inside the caller's transaction: the stored sub-hire's commission, refused as
+    // TransferCommission says.
+    Money CommissionToTransfer(clsSubhire& subhire);
+    // Inside the caller's transaction: the CommissionHistory row, the mark and the audit row.
+    void RecordCommission(clsSubhire& subhire, const QString& number, Money amount);
+    // The next in-house commission number: no sub-hire and no history row holds it.
+    QString NextFreeCommissionNumber();
+    // By the company's CommissionInvDate, as InvoiceDate.
+    QDate CommissionDate(const clsSubhire& subhire) const;
 
     // The candidate, or the first number after it that no reservation (group,
     // sub-hire) and no History (SupplierHistory) row holds.
@@ -76,6 +113,7 @@ public:
     // What an invoicing waits its turn on: the customer or the supplier series.
     static Turns CustomerInvoiceTurns();
     static Turns SupplierInvoiceTurns();
+    static Turns CommissionTurns();
 
     QString DocumentNumber;
     QString ErrorDescription;

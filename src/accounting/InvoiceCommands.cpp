@@ -5,6 +5,7 @@
 #include "Errors.h"
 #include "Users.h"
 #include "accounting/InvUpdate.h"
+#include "accounting/InvUpdateRavlon.h"
 #include "accounting/Unupdater.h"
 #include "reservations/Group.h"
 #include "reservations/Reservation.h"
@@ -205,6 +206,115 @@ bool UnupdateInvoices(Context& context, clsReservation& reservation, InvoiceSide
     }
     if (noteSent)
         context.interaction().inform(kCreditNoteSuccessText, kCreditNoteSuccessTitle, Interaction::Icon::Information);
+    return true;
+}
+
+namespace {
+
+// The group's invoice marks as stored: number, and whether the group exists.
+std::optional<QString> storedGroupInvoice(Context& context, qint64 number)
+{
+    if (number == 0)
+        return std::nullopt;
+    Recordset rs = context.connection().OpenRecordset(
+        QStringLiteral("SELECT InvoiceNum, XeroInvoiced FROM Groups WHERE [Number] = ?"), {number});
+    if (rs.eof())
+        return std::nullopt;
+    const QString invoice = rs.field(0).toString().trimmed();
+    return invoice.isEmpty() && rs.field(1).toBool() ? QStringLiteral("?") : invoice;
+}
+
+}  // namespace
+
+bool CanUpdateGroupInvoice(Context& context, const clsGroupReservation& group)
+{
+    if (!HoldsRight(context, kUpdateInvoices))
+        return false;
+    const std::optional<QString> invoice = storedGroupInvoice(context, group.Number);
+    return invoice && invoice->isEmpty();
+}
+
+bool CanUnupdateGroupInvoice(Context& context, const clsGroupReservation& group)
+{
+    if (!HoldsRight(context, kUnupdateInvoices))
+        return false;
+    const std::optional<QString> invoice = storedGroupInvoice(context, group.Number);
+    return invoice && !invoice->isEmpty();
+}
+
+QString UpdateGroupInvoiceQuestion(const clsGroupReservation& group)
+{
+    return QStringLiteral("Are you sure you want to update the customer invoice of group %1 ?").arg(group.Number);
+}
+
+QString UnupdateGroupInvoiceQuestion(const clsGroupReservation& group)
+{
+    return QStringLiteral("Are you sure you want to unupdate customer invoice %1 of group %2 ?")
+        .arg(group.InvoiceNum.trimmed())
+        .arg(group.Number);
+}
+
+bool UpdateGroupInvoice(Context& context, clsGroupReservation& group)
+{
+    RequireRight(context, kUpdateInvoices, kUpdateToDo);
+    if (!CanUpdateGroupInvoice(context, group))
+        throw Refusal(QStringLiteral("There is no invoice to update for this group."));
+    // Refused before the question as well as inside the invoicing.
+    RefuseMembersInvoicedAlone(context.connection(), group.Number, reservationWord(context));
+    if (!context.interaction().askYesNo(UpdateGroupInvoiceQuestion(group), kAppTitle, Interaction::Icon::Question))
+        return false;
+    clsInvUpdate(context).UpdateGroup(group);
+    return true;
+}
+
+bool UnupdateGroupInvoice(Context& context, clsGroupReservation& group)
+{
+    RequireRight(context, kUnupdateInvoices, kUnupdateToDo);
+    if (!CanUnupdateGroupInvoice(context, group))
+        throw Refusal(QStringLiteral("There is no invoice to unupdate for this group."));
+    clsUnupdater unupdater(context);
+    QString message;
+    if (!unupdater.IsGroupUnupdateable(group.Number, message))
+        throw Refusal(message);
+    if (!context.interaction().askYesNo(UnupdateGroupInvoiceQuestion(group), kAppTitle, Interaction::Icon::Question))
+        return false;
+    unupdater.UnupdateGroup(group);
+    if (!unupdater.DocumentNumber.isEmpty())
+        context.interaction().inform(kCreditNoteSuccessText, kCreditNoteSuccessTitle, Interaction::Icon::Information);
+    return true;
+}
+
+bool CanTransferCommission(Context& context, clsReservation& reservation)
+{
+    if (!HoldsRight(context, kUpdateInvoices))
+        return false;
+    const std::optional<clsSubhire> subhire = subhireOf(context, reservation);
+    return subhire && subhire->CommissionInvNum.trimmed().isEmpty();
+}
+
+QString TransferCommissionQuestion(Context& context, clsReservation& reservation)
+{
+    const std::optional<clsSubhire> subhire = subhireOf(context, reservation);
+    return QStringLiteral("Are you sure you want to transfer the commission of ") +
+           (subhire ? SubhireCommission(*subhire).format() : QStringLiteral("0.00")) + QStringLiteral(" on ") +
+           subhireWord(context) + QLatin1Char(' ') + QString::number(reservation.SubhireNum) + QStringLiteral(" ?");
+}
+
+bool TransferCommission(Context& context, clsReservation& reservation)
+{
+    RequireRight(context, kUpdateInvoices, QStringLiteral("transfer commission"));
+    if (!CanTransferCommission(context, reservation))
+        throw Refusal(QStringLiteral("There is no commission to transfer for this ") + reservationWord(context) +
+                      QStringLiteral("."));
+    std::optional<clsSubhire> subhire = subhireOf(context, reservation);
+    // Asked with the amount the transfer will carry; a refusal of the amount comes first.
+    const Money amount = SubhireCommission(*subhire);
+    if (amount <= Money())
+        throw Refusal(QStringLiteral("A commission of 0 or less cannot be transferred."));
+    if (!context.interaction().askYesNo(TransferCommissionQuestion(context, reservation), kAppTitle,
+                                        Interaction::Icon::Question))
+        return false;
+    clsInvUpdate(context).TransferCommission(*subhire);
     return true;
 }
 

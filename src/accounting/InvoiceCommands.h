@@ -8,6 +8,7 @@
 namespace rvh {
 
 class Context;
+class clsGroupReservation;
 class clsReservation;
 
 enum class InvoiceSides { CustomerAndSupplier, Customer, Supplier };
@@ -31,5 +32,23 @@ bool UpdateInvoices(Context& context, clsReservation& reservation, InvoiceSides 
 // reservation's group is reversed for the whole group. When a note went to the package
 // the user is told the import succeeded.
 bool UnupdateInvoices(Context& context, clsReservation& reservation, InvoiceSides sides);
+
+// The group window's commands on the group's own invoice, as stored now, behind the
+// same rights and questions. Both answer False when the user says No.
+bool CanUpdateGroupInvoice(Context& context, const clsGroupReservation& group);
+bool CanUnupdateGroupInvoice(Context& context, const clsGroupReservation& group);
+QString UpdateGroupInvoiceQuestion(const clsGroupReservation& group);
+QString UnupdateGroupInvoiceQuestion(const clsGroupReservation& group);
+bool UpdateGroupInvoice(Context& context, clsGroupReservation& group);
+// A note sent to the package is announced as for a reservation.
+bool UnupdateGroupInvoice(Context& context, clsGroupReservation& group);
+
+// The chart's commission command on the sub-hire covering the reservation, behind the
+// "Update Invoices" right: offered while the commission is not yet transferred; the
+// question names the amount the formula gives (an unreadable formula is refused
+// before asking).
+bool CanTransferCommission(Context& context, clsReservation& reservation);
+QString TransferCommissionQuestion(Context& context, clsReservation& reservation);
+bool TransferCommission(Context& context, clsReservation& reservation);
 
 }  // namespace rvh

@@ -20,6 +20,23 @@ bool LinksLedgers(AccountingInterface accountingInterface)
     return false;
 }
 
+void PackageFilings::withdraw()
+{
+    QStringList kept;
+    for (const Filing& filing : m_pending) {
+        try {
+            m_package.Withdraw(filing.kind, filing.number);
+        } catch (const Error& e) {
+            kept << QStringLiteral("%1 %2 (%3)").arg(filing.kind, filing.number, e.message());
+        }
+    }
+    m_pending.clear();
+    if (!kept.isEmpty())
+        throw Error(QStringLiteral("The accounting package still holds documents that were not recorded here "
+                                   "and must be removed there: ") +
+                    kept.join(QStringLiteral("; ")));
+}
+
 void SelectLedgers(Context& context, AccountingInterface accountingInterface,
                    const std::shared_ptr<PackageConnector>& package)
 {

@@ -159,19 +159,43 @@ void clsUnupdater::run(bool customerSeries, F&& operation)
     try {
         RequireRight(m_context, kUnupdateInvoices, kUnupdateToDo);
         // Notes already with the package when PostgreSQL runs the operation again are not sent twice.
-        std::map<QString, QString> sent;
+        std::map<QString, std::pair<CreditNote, QString>> sent;
         const auto sendOnce = [&](const CreditNote& note) {
             const QString id =
                 QString::number(int(note.source)) + QLatin1Char(':') + QString::number(note.sourceNumber);
             auto found = sent.find(id);
             if (found == sent.end())
-                found = sent.emplace(id, send(note)).first;
-            return found->second;
+                found = sent.emplace(id, std::pair{note, send(note)}).first;
+            return found->second.second;
         };
         // Reversing queues with invoicing, so that a number is never invoiced and reversed at once.
         const Turns turns =
             customerSeries ? clsInvUpdateRavlon::CustomerInvoiceTurns() : clsInvUpdateRavlon::SupplierInvoiceTurns();
-        DocumentNumber = runInTransaction(m_context.connection(), turns, [&] { return operation(sendOnce); });
+        try {
+            DocumentNumber = runInTransaction(m_context.connection(), turns, [&] { return operation(sendOnce); });
+        } catch (const Error& e) {
+            // Nothing was reversed here: the notes must not stand in the package either.
+            QStringList kept;
+            const std::shared_ptr<CreditNoteSender> sender = m_context.service<CreditNoteSender>();
+            for (const auto& [id, entry] : sent) {
+                if (entry.second.isEmpty() || !sender)
+                    continue;
+                try {
+                    sender->WithdrawCreditNote(entry.first, entry.second);
+                } catch (const Error& stuck) {
+                    kept << entry.second + QStringLiteral(" (") + stuck.message() + QLatin1Char(')');
+                }
+            }
+            if (!kept.isEmpty()) {
+                ErrorDescription = e.message() + QLatin1Char('\n') +
+                                   QStringLiteral(
+                                       "The accounting package still holds notes that were not recorded "
+                                       "here and must be removed there: ") +
+                                   kept.join(QStringLiteral("; "));
+                throw Error(ErrorDescription);
+            }
+            throw;
+        }
     } catch (const Error& e) {
         if (ErrorDescription.isEmpty())
             ErrorDescription = e.message();

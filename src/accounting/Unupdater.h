@@ -45,6 +45,9 @@ public:
     // The number the package gave the note; throws Error carrying the package's text
     // when it refuses the note.
     virtual QString SendCreditNote(const CreditNote& note) = 0;
+    // Takes back the note sent under the number, because the reversal that sent it did
+    // not commit here; throws Error when the package keeps it.
+    virtual void WithdrawCreditNote(const CreditNote& note, const QString& number) = 0;
 };
 
 // What a failed credit note tells the user, and what a sent one does.
@@ -67,7 +70,8 @@ public:
     // sent last, the history rows deleted, the source uninvoiced (number and flag
     // cleared, Xero lock released) and one log row per reversal. Needs the
     // "Unupdate Invoices" right. Refuses (Refusal) a source not invoiced or on which
-    // money has moved; a note the package refuses writes nothing here. On success the
+    // money has moved; a note the package refuses writes nothing here, and notes already
+    // sent for a reversal that does not commit are withdrawn. On success the
     // object is uninvoiced and DocumentNumber holds the note's number (empty when
     // invoices are numbered in-house, where no note is sent).
     void UnupdateReservation(clsReservation& reservation);

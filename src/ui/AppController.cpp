@@ -12,6 +12,7 @@
 #include "accounting/FilePackageConnector.h"
 #include "accounting/InvUpdate.h"
 #include "accounting/PackageConnector.h"
+#include "accounting/PackageRecordFiles.h"
 #include "frmAuth.h"
 #include "frmBackUp.h"
 #include "frmCheckRates.h"
@@ -141,8 +142,12 @@ void AppController::selectLedgers()
 {
     // With a package linked, customers and suppliers live in its ledgers, and a
     // document for an account it does not hold is refused.
-    const auto package =
+    std::shared_ptr<PackageConnector> package =
         std::make_shared<FilePackageConnector>(m_settings.PastelPath(), LinksLedgers(m_context.gAccountingInterface));
+    // Pastel's own record files are read through the dictionary of its version (the
+    // workstation's PastelVersion); without the dictionary the program cannot go on.
+    package = WithPackageRecordFiles(package, m_context.gAccountingInterface, QCoreApplication::applicationDirPath(),
+                                     m_settings.Read(QStringLiteral("PastelVersion")).toInt());
     SelectLedgers(m_context, m_context.gAccountingInterface, package);
     // The invoices the status changes post go to the package, or are numbered in-house.
     SelectAccounting(m_context, package);

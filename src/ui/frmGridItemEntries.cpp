@@ -372,6 +372,13 @@ std::vector<ChartMenuEntry> chartMenuEntries(const Context& context)
             entries.push_back(std::move(e));
         }
     }
+    ChartMenuEntry commission;
+    commission.objectName = QStringLiteral("mnuTransferCommission");
+    commission.caption = QStringLiteral("Co&mmission");
+    commission.submenu = QStringLiteral("&Update");
+    commission.enabled = [](ChartCommand& c) { return CanTransferCommission(c.context, c.reservation); };
+    commission.run = [](ChartCommand& c) { TransferCommission(c.context, c.reservation); };
+    entries.push_back(std::move(commission));
 
     ChartMenuEntry damages;
     damages.objectName = QStringLiteral("mnuRecordDamages");

@@ -3,6 +3,7 @@
 #include "Captions.h"
 #include "Context.h"
 #include "Errors.h"
+#include "accounting/InvoiceCommands.h"
 #include "ctlAddCosts.h"
 #include "customers/Customer.h"
 #include "frmSearchCustomer.h"
@@ -92,6 +93,9 @@ frmGroup::frmGroup(Context& context, qint64 groupNumber, QWidget* parent)
         auto* status = new QLabel(index < 0 ? m_group->Status : context.captions().status(index).Caption, this);
         status->setObjectName(QStringLiteral("lblStatus"));
         form->addRow(QStringLiteral("Status"), status);
+        lblInvoiceNum = new QLabel(this);
+        lblInvoiceNum->setObjectName(QStringLiteral("lblInvoiceNum"));
+        form->addRow(QStringLiteral("Invoice"), lblInvoiceNum);
     }
     row(QStringLiteral("&Start"), dpDateStart);
     row(QStringLiteral("E&nd"), dpDateEnd);
@@ -117,6 +121,14 @@ frmGroup::frmGroup(Context& context, qint64 groupNumber, QWidget* parent)
     auto* costsLabel = new QLabel(QStringLiteral("Additional Costs"), this);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    btnUpdateInvoice = buttons->addButton(QStringLiteral("U&pdate Invoice"), QDialogButtonBox::ActionRole);
+    btnUpdateInvoice->setObjectName(QStringLiteral("btnUpdateInvoice"));
+    btnUpdateInvoice->setToolTip(QStringLiteral("Saves the group, then sends its customer invoice"));
+    btnUnupdateInvoice = buttons->addButton(QStringLiteral("Unupdate Inv&oice"), QDialogButtonBox::ActionRole);
+    btnUnupdateInvoice->setObjectName(QStringLiteral("btnUnupdateInvoice"));
+    btnUnupdateInvoice->setToolTip(QStringLiteral("Reverses the group's customer invoice"));
+    for (QPushButton* button : {btnUpdateInvoice, btnUnupdateInvoice})
+        button->setAutoDefault(false);
     auto* grid = new QGridLayout(this);
     grid->addLayout(form, 0, 0, 1, 2);
     grid->addWidget(membersLabel, 1, 0);
@@ -142,6 +154,8 @@ frmGroup::frmGroup(Context& context, qint64 groupNumber, QWidget* parent)
     lstItems->installEventFilter(this);
     connect(btnRemove, &QPushButton::clicked, this, [this] { removeMember(); });
     connect(buttons, &QDialogButtonBox::accepted, this, [this] { save(); });
+    connect(btnUpdateInvoice, &QPushButton::clicked, this, [this] { invoice(false); });
+    connect(btnUnupdateInvoice, &QPushButton::clicked, this, [this] { invoice(true); });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     grid->setColumnStretch(0, 3);
     grid->setColumnStretch(1, 2);
@@ -151,6 +165,7 @@ frmGroup::frmGroup(Context& context, qint64 groupNumber, QWidget* parent)
     showMembers();
     fillItems();
     chooseCustomer(m_group->ClientCode);
+    showInvoiceCommands();
 }
 
 frmGroup::~frmGroup() = default;
@@ -307,6 +322,42 @@ void frmGroup::removeMember()
 
 void frmGroup::save()
 {
+    if (store())
+        accept();
+}
+
+void frmGroup::showInvoiceCommands()
+{
+    bool update = false;
+    bool unupdate = false;
+    try {
+        update = !m_group->IsNew() && CanUpdateGroupInvoice(m_context, *m_group);
+        unupdate = !m_group->IsNew() && CanUnupdateGroupInvoice(m_context, *m_group);
+    } catch (const Error& e) {
+        showError(m_context.interaction(), e);
+    }
+    if (lblInvoiceNum)
+        lblInvoiceNum->setText(m_group->InvoiceNum.trimmed().isEmpty() ? QStringLiteral("Not invoiced")
+                                                                       : m_group->InvoiceNum.trimmed());
+    btnUpdateInvoice->setEnabled(update);
+    btnUnupdateInvoice->setEnabled(unupdate);
+}
+
+void frmGroup::invoice(bool unupdate)
+{
+    try {
+        if (unupdate)
+            UnupdateGroupInvoice(m_context, *m_group);
+        else if (store())
+            UpdateGroupInvoice(m_context, *m_group);
+    } catch (const Error& e) {
+        showError(m_context.interaction(), e);
+    }
+    showInvoiceCommands();
+}
+
+bool frmGroup::store()
+{
     try {
         clsGroupReservation work = *m_group;
         work.Description = txtDescription->text().trimmed();
@@ -324,10 +375,11 @@ void frmGroup::save()
                 arrivals.Add(work.Reservations().Item(i).BookingNumber);
         arrivals.SaveList();
         *m_group = std::move(work);
-        accept();
+        return true;
     } catch (const Error& e) {
         showError(m_context.interaction(), e);
     }
+    return false;
 }
 
 }  // namespace rvh

@@ -43,6 +43,11 @@ public:
     QPushButton* btnAddItem;
     QPushButton* btnRemove;
     ctlAddCosts* costs;
+    // The group's invoice: Update saves the group first, then invoices it as saved.
+    QPushButton* btnUpdateInvoice;
+    QPushButton* btnUnupdateInvoice;
+    // The group's invoice number; a stored group only.
+    QLabel* lblInvoiceNum = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -56,6 +61,10 @@ private:
     void addItem();
     void removeMember();
     void save();
+    // Saves the window's group; false (the error shown) when it cannot be saved.
+    bool store();
+    void invoice(bool unupdate);
+    void showInvoiceCommands();
 
     Context& m_context;
     std::unique_ptr<clsGroupReservation> m_group;

@@ -1,6 +1,7 @@
 #include "ReservationTestSupport.h"
 #include "accounting/InvoiceCommands.h"
 #include "accounting/Unupdater.h"
+#include "reservations/Group.h"
 #include "reservations/Subhire.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@ namespace {
 class RecordingCreditNotes : public CreditNoteSender {
 public:
     QString SendCreditNote(const CreditNote&) override { return QStringLiteral("CRN%1").arg(++sent); }
+    void WithdrawCreditNote(const CreditNote&, const QString&) override {}
     int sent = 0;
 };
 
@@ -163,6 +165,90 @@ TEST_P(ChartInvoiceCommands, AMemberInvoicedWithItsGroupUnupdatesTheGroup)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Groups WHERE InvoiceNum <> ''")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM UnupdateGroupLog WHERE GroupNum = 4")), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM History")), 0);
+}
+
+TEST_P(ChartInvoiceCommands, CommissionIsTransferredOnceAfterTheQuestionNamingItsAmount)
+{
+    db().ExecuteSql(QStringLiteral("UPDATE Subhires SET SellingPrice = 260 WHERE [Number] = ?"), {subhireNumber});
+    const auto mark = [this] {
+        return db()
+            .OpenRecordset(QStringLiteral("SELECT CommissionInvNum FROM Subhires WHERE [Number] = ?"), {subhireNumber})
+            .field(0)
+            .toString();
+    };
+    context->gUser->Permission = kAdministratorMask & ~kUpdateInvoices;
+    EXPECT_FALSE(CanTransferCommission(*context, *hire));
+    EXPECT_THROW(TransferCommission(*context, *hire), Refusal);
+    context->gUser->Permission = kAdministratorMask;
+    ASSERT_TRUE(CanTransferCommission(*context, *hire));
+
+    interaction.answer(false);
+    EXPECT_FALSE(TransferCommission(*context, *hire));
+    EXPECT_EQ(
+        interaction.log().last().message,
+        QStringLiteral("Are you sure you want to transfer the commission of 60.00 on subhire %1 ?").arg(subhireNumber));
+    EXPECT_EQ(mark(), QString());
+    interaction.answer(true);
+    EXPECT_TRUE(TransferCommission(*context, *hire));
+    EXPECT_EQ(mark(), QStringLiteral("COM00001"));
+    EXPECT_FALSE(CanTransferCommission(*context, *hire));
+
+    // A loss is refused before the question.
+    db().ExecuteSql(QStringLiteral("UPDATE Subhires SET CommissionInvNum = '', SellingPrice = 150 WHERE [Number] = ?"),
+                    {subhireNumber});
+    const auto asked = interaction.log().size();
+    EXPECT_THROW(TransferCommission(*context, *hire), Refusal);
+    EXPECT_EQ(interaction.log().size(), asked);
+}
+
+TEST_P(ChartInvoiceCommands, GroupWindowUpdatesAndUnupdatesTheGroupsInvoice)
+{
+    db().ExecuteSql(
+        QStringLiteral("INSERT INTO Groups ([Number], Description, Status, ClientCode, InvoiceNum) "
+                       "VALUES (4, 'Tour', 'D', 'C1', '')"));
+    db().ExecuteSql(QStringLiteral("UPDATE Bookings SET GroupNumber = 4 WHERE BookingNumber = ?"),
+                    {hire->BookingNumber});
+    clsGroupReservation group(*context);
+    ASSERT_TRUE(group.LoadFromId(4));
+    EXPECT_TRUE(CanUpdateGroupInvoice(*context, group));
+    EXPECT_FALSE(CanUnupdateGroupInvoice(*context, group));
+
+    interaction.answer(true);
+    EXPECT_TRUE(UpdateGroupInvoice(*context, group));
+    EXPECT_EQ(interaction.log().last().message,
+              QStringLiteral("Are you sure you want to update the customer invoice of group 4 ?"));
+    EXPECT_EQ(group.InvoiceNum, QStringLiteral("INV00001"));
+    EXPECT_EQ(stored(), QStringLiteral("INV00001|"));
+    EXPECT_FALSE(CanUpdateGroupInvoice(*context, group));
+
+    context->gUser->Permission = kAdministratorMask & ~kUnupdateInvoices;
+    EXPECT_FALSE(CanUnupdateGroupInvoice(*context, group));
+    EXPECT_THROW(UnupdateGroupInvoice(*context, group), Refusal);
+    context->gUser->Permission = kAdministratorMask;
+    ASSERT_TRUE(CanUnupdateGroupInvoice(*context, group));
+    interaction.answer(true);
+    EXPECT_TRUE(UnupdateGroupInvoice(*context, group));
+    EXPECT_EQ(interaction.log().last().message,
+              QStringLiteral("Are you sure you want to unupdate customer invoice INV00001 of group 4 ?"));
+    EXPECT_EQ(stored(), QStringLiteral("|"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM UnupdateGroupLog WHERE GroupNum = 4")), 1);
+
+    // A member invoiced on its own would be charged twice: the group is refused.
+    reload();
+    interaction.answer(true);
+    UpdateInvoices(*context, *hire, InvoiceSides::Customer);
+    ASSERT_TRUE(group.LoadFromId(4));
+    const auto asked = interaction.log().size();
+    try {
+        UpdateGroupInvoice(*context, group);
+        ADD_FAILURE() << "a member was invoiced twice";
+    } catch (const Refusal& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("The group cannot be invoiced: reservation %1 has already been "
+                                              "invoiced on its own (INV00002).")
+                                   .arg(hire->BookingNumber));
+    }
+    EXPECT_EQ(interaction.log().size(), asked) << "refused before the question";
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Groups WHERE InvoiceNum <> ''")), 0);
 }
 
 RVH_INSTANTIATE_DATABASE_TEST(ChartInvoiceCommands);

@@ -20,13 +20,16 @@ class RecordingCreditNotes : public CreditNoteSender {
 public:
     QString SendCreditNote(const CreditNote& note) override
     {
-        if (!refusal.isEmpty())
+        if (!refusal.isEmpty() && int(notes.size()) >= acceptedBeforeRefusal)
             throw Error(refusal);
         notes.push_back(note);
         return QStringLiteral("CRN%1").arg(notes.size());
     }
+    void WithdrawCreditNote(const CreditNote&, const QString& number) override { withdrawn << number; }
     std::vector<CreditNote> notes;
     QString refusal;
+    int acceptedBeforeRefusal = 0;
+    QStringList withdrawn;
 };
 
 class Unupdating : public ReservationTest {
@@ -256,6 +259,28 @@ TEST_P(Unupdating, ReversesTheReservationsInvoicedWithItAlongTheChain)
     EXPECT_EQ(marks(oldest.BookingNumber), QStringLiteral("|open"));
     EXPECT_EQ(rows(QStringLiteral("History")), 0);
     EXPECT_EQ(rows(QStringLiteral("UnupdateReservationLog")), 2);
+}
+
+TEST_P(Unupdating, NotesSentForAReversalThatFailsAreWithdrawnFromThePackage)
+{
+    clsReservation oldest = hire();
+    clsReservation latest = hire(1);
+    db().ExecuteSql(QStringLiteral("UPDATE Bookings SET ReplacedBy = ? WHERE BookingNumber = ?"),
+                    {latest.BookingNumber, oldest.BookingNumber});
+    clsInvUpdate(*context).UpdateReservation(latest);
+    context->gAccountingInterface = AccountingInterface::Pastel;
+
+    // The first reservation's note is taken, the second's refused: nothing is reversed here,
+    // and the first note is taken back from the package.
+    package->refusal = QStringLiteral("Period closed");
+    package->acceptedBeforeRefusal = 1;
+    clsUnupdater unupdater(*context);
+    EXPECT_THROW(unupdater.UnupdateReservation(latest), Refusal);
+    EXPECT_EQ(package->withdrawn, QStringList{QStringLiteral("CRN1")});
+    EXPECT_EQ(marks(latest.BookingNumber), QStringLiteral("INV00001|invoiced"));
+    EXPECT_EQ(marks(oldest.BookingNumber), QStringLiteral("INV00002|invoiced"));
+    EXPECT_EQ(rows(QStringLiteral("History")), 2);
+    EXPECT_EQ(rows(QStringLiteral("UnupdateReservationLog")), 0);
 }
 
 TEST_P(Unupdating, PackageTargetSendsTheCreditNoteLastAndWritesNothingWhenRefused)

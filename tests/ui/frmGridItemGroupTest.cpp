@@ -124,6 +124,51 @@ TEST_P(BookingChartGroups, TheGroupWindowAddsAFreeItemAndRecordsArrivals)
     EXPECT_EQ(arrivals.ReservationNumber(0), members[0]);
 }
 
+TEST_P(BookingChartGroups, TheGroupWindowSavesAndInvoicesTheGroupThenReversesIt)
+{
+    const auto invoice = [this] {
+        return db()
+            .OpenRecordset(QStringLiteral("SELECT InvoiceNum FROM Groups WHERE [Number] = 1"))
+            .field(0)
+            .toString();
+    };
+    frmGroup window(*context, 1);
+    EXPECT_TRUE(window.btnUpdateInvoice->isEnabled());
+    EXPECT_FALSE(window.btnUnupdateInvoice->isEnabled());
+    EXPECT_EQ(window.btnUpdateInvoice->text(), QStringLiteral("U&pdate Invoice"));
+
+    // No: nothing invoiced, but what was typed is saved first.
+    window.txtDescription->setText(QStringLiteral("School tour, invoiced"));
+    interaction.answer(false);
+    window.btnUpdateInvoice->click();
+    EXPECT_EQ(invoice(), QString());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Groups WHERE Description = 'School tour, invoiced'")), 1);
+
+    interaction.answer(true);
+    window.btnUpdateInvoice->click();
+    EXPECT_EQ(interaction.log().last().message,
+              QStringLiteral("Are you sure you want to update the customer invoice of group 1 ?"));
+    EXPECT_EQ(invoice(), QStringLiteral("INV00001"));
+    EXPECT_EQ(window.lblInvoiceNum->text(), QStringLiteral("INV00001"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Bookings WHERE GroupNumber = 1 AND InvoiceNum = 'INV00001'")),
+              2);
+    EXPECT_FALSE(window.btnUpdateInvoice->isEnabled());
+    ASSERT_TRUE(window.btnUnupdateInvoice->isEnabled());
+
+    interaction.answer(true);
+    window.btnUnupdateInvoice->click();
+    EXPECT_EQ(invoice(), QString());
+    EXPECT_EQ(window.lblInvoiceNum->text(), QStringLiteral("Not invoiced"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Bookings WHERE GroupNumber = 1 AND InvoiceNum <> ''")), 0);
+    EXPECT_TRUE(window.btnUpdateInvoice->isEnabled());
+
+    // Without the right neither is offered.
+    context->gUser->Permission = kAdministratorMask & ~kUpdateInvoices & ~kUnupdateInvoices;
+    frmGroup restricted(*context, 1);
+    EXPECT_FALSE(restricted.btnUpdateInvoice->isEnabled());
+    EXPECT_FALSE(restricted.btnUnupdateInvoice->isEnabled());
+}
+
 TEST_P(BookingChartGroups, TheGroupDocumentsAreShownFromTheGroupMenu)
 {
     QStringList documents;

@@ -1,6 +1,7 @@
 #include "ReservationTestSupport.h"
 #include "WindowTestSupport.h"
 #include "frmGridItem.h"
+#include "reservations/Subhire.h"
 
 #include <QAction>
 #include <QImage>
@@ -77,6 +78,33 @@ TEST_P(BookingChartInvoices, UpdateAndUnupdateFromTheMenuShowAndClearTheLock)
     EXPECT_EQ(stored(), QString());
     EXPECT_FALSE(chart->data().find(number)->BookingInvoiced);
     EXPECT_EQ(lockPixels(), unlocked);
+}
+
+TEST_P(BookingChartInvoices, CommissionOfTheSubhireIsTransferredFromTheUpdateMenu)
+{
+    std::unique_ptr<QMenu> menu = chart->ContextMenu(number);
+    ASSERT_NE(action(*menu, "mnuTransferCommission"), nullptr);
+    EXPECT_FALSE(action(*menu, "mnuTransferCommission")->isEnabled()) << "no sub-hire";
+
+    clsSubhire s(*context);
+    s.DateStart = QDate(2024, 3, 18);
+    s.DateEnd = QDate(2024, 3, 22);
+    s.SupplierCode = QStringLiteral("S1");
+    s.Price = *Money::parse(QStringLiteral("200"));
+    s.SellingPrice = *Money::parse(QStringLiteral("250"));
+    SaveSubhireForReservation(*context, s, number);
+    menu = chart->ContextMenu(number);
+    ASSERT_TRUE(action(*menu, "mnuTransferCommission")->isEnabled());
+    interaction.answer(true);
+    action(*menu, "mnuTransferCommission")->trigger();
+    EXPECT_EQ(
+        interaction.log().last().message,
+        QStringLiteral("Are you sure you want to transfer the commission of 50.00 on subhire %1 ?").arg(s.Number));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CommissionHistory WHERE InvNum = 'COM00001' AND "
+                                   "InvTotal = 50")),
+              1);
+    menu = chart->ContextMenu(number);
+    EXPECT_FALSE(action(*menu, "mnuTransferCommission")->isEnabled());
 }
 
 RVH_INSTANTIATE_DATABASE_TEST(BookingChartInvoices);
