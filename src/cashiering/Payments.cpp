@@ -118,10 +118,7 @@ qint64 RecordBookingReceipt(Context& context, const BookingReceipt& receipt)
     const QDate cardExpiry = keepCard ? cardExpiryDate(receipt.tender.CreditCardExpiry) : QDate();
 
     Connection& c = context.connection();
-    // The user's shift is looked up before the numbers are locked, so that the other
-    // workstations wait for as few statements as possible. Inside a caller's transaction a
-    // read before the lock would fix PostgreSQL's snapshot too early, so it waits.
-    const QString early = c.transactionDepth() == 0 ? RequireShift(context) : QString();
+    const bool matched = receipt.ContractId < 1 && receipt.BookingNumber > 0;
     return runInTransaction(c, [&] {
         LockDocumentNumbers(c);
         clsTransaction t(context);
@@ -129,7 +126,6 @@ qint64 RecordBookingReceipt(Context& context, const BookingReceipt& receipt)
             t.setContractNum(receipt.ContractId);
         else
             t.setBookingNum(receipt.BookingNumber);
-        t.setShiftNumber(early.isEmpty() ? RequireShift(context) : early);
         t.setStatus(false);
         t.setPrice1(receipt.Amount);
         t.setPaymentType(kPaymentTendered);
@@ -142,16 +138,20 @@ qint64 RecordBookingReceipt(Context& context, const BookingReceipt& receipt)
             line.setQty(Money::fromUnits(10000));
             line.setInclAmount(cost.Amount);
         }
-        AssignDocumentNumber(t);
-        SaveTransaction(context, t);
+        // The header, its number, the user's open shift and the match to the reservation are
+        // written together; a shift still to be opened (or refused) is RequireShift's.
+        NumberedHeaderWith with{context.gUser->UserId, matched ? receipt.BookingNumber : 0, receipt.Amount};
+        if (with.shiftOfUser == 0 || !InsertNumberedTransaction(t, with)) {
+            t.setShiftNumber(RequireShift(context));
+            with.shiftOfUser = 0;
+            InsertNumberedTransaction(t, with);
+        }
+        SaveTransaction(context, t);  // the lines
         if (receipt.TransactionType == kTransDepositsPaid)
             RefreshDepositPaid(c, {receipt.ContractId >= 1 ? receipt.ContractId : 0,
                                    receipt.ContractId >= 1 ? 0 : receipt.BookingNumber});
 
-        if (receipt.ContractId < 1 && receipt.BookingNumber > 0) {
-            c.ExecuteSql(
-                QStringLiteral("INSERT INTO BookingReceiptMatch (ResNum, TransactionId, Amount) VALUES (?, ?, ?)"),
-                {receipt.BookingNumber, t.Id(), QVariant::fromValue(receipt.Amount)});
+        if (matched) {
             for (const AdditionalCostPayment& cost : receipt.AdditionalCosts) {
                 Recordset rs = c.OpenRecordset(
                     QStringLiteral(
