@@ -232,6 +232,7 @@ int main(int argc, char** argv)
             return texts.join(QStringLiteral(", ")).toStdString();
         };
         std::vector<double> seconds;
+        seconds.reserve(measured.size());
         for (const Receipts& r : measured)
             seconds.push_back(r.seconds);
         std::printf(
