@@ -144,7 +144,14 @@ QString availabilityLimitSql(bool pg)
         "AND B.DepartureDate <= $2::date + (SELECT MAX(LongestDays) FROM HireSpan) "
         "AND ((B.ArrivalDate < $2 AND B.DepartureDate > $1) OR (B.ArrivalDate = $2 AND B.ArrivalTime < $4) "
         "OR (B.DepartureDate = $1 AND B.DepartureTime > $3)) AND B.Status NOT IN ('C', 'O'))) A ORDER BY A.Code");
-    if (!pg)
+    // On PostgreSQL the period's hires are hashed once rather than sought item by item with
+    // case-blind comparisons (as ListAvailability does there).
+    if (pg)
+        sql.replace(QStringLiteral("NOT EXISTS (SELECT 1 FROM Bookings B WHERE B.ItemCode = I.Code AND"),
+                    QStringLiteral("I.Code NOT IN (SELECT B.ItemCode FROM Bookings B WHERE B.ItemCode IS NOT NULL AND"))
+            .replace(QStringLiteral("B.Status NOT IN ('C', 'O')"),
+                     QStringLiteral("B.Status::text NOT IN ('C', 'c', 'O', 'o')"));
+    else
         sql.replace(QStringLiteral("$2::date + (SELECT MAX(LongestDays) FROM HireSpan)"),
                     QStringLiteral("date(julianday($2) + (SELECT MAX(LongestDays) FROM HireSpan))"))
             .replace(QStringLiteral("$"), QStringLiteral("?"))

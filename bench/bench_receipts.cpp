@@ -2,7 +2,8 @@
 // PostgreSQL database at once; then the same number of clients only update one counter row
 // (pgbench when it is installed, else the same loop through libpq), the floor of any
 // numbering that commits a shared row per document. Prints one JSON object.
-//   bench_receipts [workstations] [receipts each]      RVH_TEST_PG names the server
+//   bench_receipts [workstations] [receipts each]      RVH_TEST_PG names the server,
+//   RVH_BENCH_ROUNDS how many times receipts and floor alternate (3)
 // Each workstation is this program started again with --workstation.
 
 #include "Context.h"
@@ -19,6 +20,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <thread>
 #include <vector>
@@ -195,21 +197,51 @@ int main(int argc, char** argv)
         }
         const int workstations = arguments.size() > 1 ? arguments[1].toInt() : 4;
         const int each = arguments.size() > 2 ? arguments[2].toInt() : 2500;
-        freshDatabase();
-        const Receipts receipts = recordReceipts(workstations, each);
+        // The machine may be shared: rounds of receipts and floor alternate, so that both
+        // meet the same load, and the medians are compared.
+        const int rounds = std::max(1, qEnvironmentVariableIntValue("RVH_BENCH_ROUNDS") > 0
+                                           ? qEnvironmentVariableIntValue("RVH_BENCH_ROUNDS")
+                                           : 3);
         const QString pgbench = pgbenchPath();
         const auto counter = [&](bool transaction) {
             return pgbench.isEmpty() ? counterByLibpq(workstations, each, transaction)
                                      : counterByPgbench(pgbench, workstations, each, transaction);
         };
+        std::vector<Receipts> measured;
+        std::vector<double> rates, floors;
+        qint64 duplicates = 0, gaps = 0, rows = 0;
+        for (int round = 0; round < rounds; ++round) {
+            freshDatabase();
+            const Receipts r = recordReceipts(workstations, each);
+            measured.push_back(r);
+            rates.push_back(double(r.rows) / r.seconds);
+            duplicates += r.duplicates;
+            gaps += r.gaps;
+            rows = round == 0 ? r.rows : std::min(rows, r.rows);
+            floors.push_back(counter(true));
+        }
         const double alone = counter(false);
-        const double inTransaction = counter(true);
+        const auto median = [](std::vector<double> v) {
+            std::sort(v.begin(), v.end());
+            return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+        };
+        const auto list = [](const std::vector<double>& v) {
+            QStringList texts;
+            for (double x : v)
+                texts << QString::number(x, 'f', 1);
+            return texts.join(QStringLiteral(", ")).toStdString();
+        };
+        std::vector<double> seconds;
+        seconds.reserve(measured.size());
+        for (const Receipts& r : measured)
+            seconds.push_back(r.seconds);
         std::printf(
-            "{\"workstations\": %d, \"each\": %d, \"receipts\": %lld, \"seconds\": %.3f, \"per_second\": %.1f, "
-            "\"duplicates\": %lld, \"gaps\": %lld, \"counter_per_second\": %.1f, "
-            "\"counter_in_transaction_per_second\": %.1f, \"counter_tool\": \"%s\"}\n",
-            workstations, each, receipts.rows, receipts.seconds, double(receipts.rows) / receipts.seconds,
-            receipts.duplicates, receipts.gaps, alone, inTransaction, pgbench.isEmpty() ? "libpq" : "pgbench");
+            "{\"workstations\": %d, \"each\": %d, \"rounds\": %d, \"receipts\": %lld, \"seconds\": %.3f, "
+            "\"per_second\": %.1f, \"per_second_rounds\": [%s], \"duplicates\": %lld, \"gaps\": %lld, "
+            "\"counter_per_second\": %.1f, \"counter_in_transaction_per_second\": %.1f, "
+            "\"counter_in_transaction_rounds\": [%s], \"counter_tool\": \"%s\"}\n",
+            workstations, each, rounds, rows, median(seconds), median(rates), list(rates).c_str(), duplicates, gaps,
+            alone, median(floors), list(floors).c_str(), pgbench.isEmpty() ? "libpq" : "pgbench");
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());

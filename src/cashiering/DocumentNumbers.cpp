@@ -31,6 +31,38 @@ QString seriesCondition(const QString& series)
     return QStringLiteral("NOT (TransactionType IN (0, 1, 2, 3, 7, 8, 9, 11))");
 }
 
+// IncrementCode of S.Highest for the usual endings (a last digit below 9, or a 9 after a
+// digit below 9) in SQL; null for the others, which the caller mends with IncrementCode.
+QString nextNumberSql()
+{
+    static const QString belowNine = QStringLiteral("('0', '1', '2', '3', '4', '5', '6', '7', '8')");
+    static const QString last = QStringLiteral("substr(S.Highest, length(S.Highest), 1)");
+    static const QString before = QStringLiteral("substr(S.Highest, length(S.Highest) - 1, 1)");
+    return QStringLiteral(
+               "CASE WHEN %1 IN %3 THEN upper(substr(S.Highest, 1, length(S.Highest) - 1)) || "
+               "CAST(CAST(%1 AS integer) + 1 AS text) "
+               "WHEN %1 = '9' AND %2 IN %3 THEN upper(substr(S.Highest, 1, length(S.Highest) - 2)) || "
+               "CAST(CAST(%2 AS integer) + 1 AS text) || '0' END")
+        .arg(last, before, belowNine);
+}
+
+void insertMatch(Connection& c, qint64 transactionId, const NumberedHeaderWith& with)
+{
+    c.ExecuteSql(QStringLiteral("INSERT INTO BookingReceiptMatch (ResNum, TransactionId, Amount) VALUES (?, ?, ?)"),
+                 {with.matchedBooking, transactionId, QVariant::fromValue(with.matchedAmount)});
+}
+
+Connection& savingConnection(const clsTransaction& transaction)
+{
+    Context& context = transaction.context();
+    if (!context.gConnection)
+        throw DatabaseError(QStringLiteral("The database connection is not open."));
+    Connection& c = *context.gConnection;
+    if (c.transactionDepth() == 0)
+        throw Error(QStringLiteral("A document number is drawn only while the document is being saved."));
+    return c;
+}
+
 }  // namespace
 
 QString DocumentSeries(int transactionType, int paymentType)
@@ -81,16 +113,89 @@ void AssignDocumentNumber(clsTransaction& transaction)
     const QString series = DocumentSeries(transaction.TransactionType(), transaction.PaymentType());
     if (series.isEmpty())
         return;
-    Context& context = transaction.context();
-    if (!context.gConnection)
-        throw DatabaseError(QStringLiteral("The database connection is not open."));
-    Connection& c = *context.gConnection;
-    if (c.transactionDepth() == 0)
-        throw Error(QStringLiteral("A document number is drawn only while the document is being saved."));
+    Connection& c = savingConnection(transaction);
     Recordset rs = c.OpenRecordset(QStringLiteral("SELECT MAX(DocumentNum) FROM TransactionHeader WHERE ") +
                                    seriesCondition(series) + QStringLiteral(" AND DocumentNum <> ''"));
     const QString highest = rs.eof() || rs.field(0).isNull() ? DocumentSeriesZeroValue(series) : rs.field(0).toString();
     transaction.setDocumentNum(IncrementCode(highest));
+}
+
+bool InsertNumberedTransaction(clsTransaction& transaction, const NumberedHeaderWith& with)
+{
+    Connection& c = savingConnection(transaction);
+    const QString series = DocumentSeries(transaction.TransactionType(), transaction.PaymentType());
+    if (c.engine() != Engine::PostgreSQL || series.isEmpty() || !transaction.DocumentNum().isEmpty()) {
+        // A statement at a time: SQLite's are calls inside this process.
+        if (with.shiftOfUser != 0) {
+            Recordset rs = c.OpenRecordset(
+                QStringLiteral("SELECT ShiftNumber FROM TransactionShift WHERE UserId = ? AND Status = TRUE"),
+                {with.shiftOfUser});
+            if (rs.eof())
+                return false;
+            transaction.setShiftNumber(rs.field(0).toString());
+        }
+        AssignDocumentNumber(transaction);
+        dlTransactions(transaction.context()).InsertTransaction(transaction);
+        transaction.setState(kStateLoaded);
+        if (with.matchedBooking != 0)
+            insertMatch(c, transaction.Id(), with);
+        return true;
+    }
+
+    // One statement: the highest number, the header with the next one (and the open shift),
+    // the match row; it returns the highest number, so that the number is checked here.
+    transaction.setCreationTimeStamp(transaction.context().clock().now());
+    QStringList names, values;
+    QVariantList params{DocumentSeriesZeroValue(series)};
+    for (const ColumnMap<clsTransaction>& column : clsTransaction::columns()) {
+        if (!(column.use & Inserted))
+            continue;
+        const QString name = QString::fromLatin1(column.column);
+        names << name;
+        if (name == QLatin1String("DocumentNum")) {
+            values << nextNumberSql();
+        } else if (name == QLatin1String("ShiftNumber") && with.shiftOfUser != 0) {
+            values << QStringLiteral("W.ShiftNumber");
+        } else {
+            values << QStringLiteral("?");
+            params << columnValue(transaction, column);
+        }
+    }
+    QString sql = QStringLiteral(
+                      "WITH S AS (SELECT COALESCE(MAX(DocumentNum), ?) AS Highest FROM TransactionHeader "
+                      "WHERE ") +
+                  seriesCondition(series) +
+                  QStringLiteral(" AND DocumentNum <> ''), H AS (INSERT INTO TransactionHeader (%1) SELECT %2 FROM S")
+                      .arg(names.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")));
+    if (with.shiftOfUser != 0) {
+        sql += QStringLiteral(
+            ", (SELECT MIN(ShiftNumber) AS ShiftNumber FROM TransactionShift "
+            "WHERE UserId = ? AND Status = TRUE) W WHERE W.ShiftNumber IS NOT NULL");
+        params << with.shiftOfUser;
+    }
+    sql += QStringLiteral(" RETURNING Id, DocumentNum, ShiftNumber)");
+    if (with.matchedBooking != 0) {
+        sql += QStringLiteral(
+            ", M AS (INSERT INTO BookingReceiptMatch (ResNum, TransactionId, Amount) "
+            "SELECT ?, Id, ? FROM H)");
+        params << with.matchedBooking << QVariant::fromValue(with.matchedAmount);
+    }
+    sql += QStringLiteral(" SELECT H.Id, H.DocumentNum, H.ShiftNumber, S.Highest FROM H, S");
+    Recordset rs = c.OpenRecordset(sql, params);
+    if (rs.eof())
+        return false;  // no open shift: nothing was written
+    const qint64 id = rs.field(0).toLong();
+    const QString drawn = rs.field(1).toString();
+    const QString shift = rs.field(2).toString();
+    const QString next = IncrementCode(rs.field(3).toString());
+    rs.close();
+    if (drawn != next)
+        c.ExecuteSql(QStringLiteral("UPDATE TransactionHeader SET DocumentNum = ? WHERE Id = ?"), {next, id});
+    transaction.setId(id);
+    transaction.setDocumentNum(next);
+    transaction.setShiftNumber(shift);
+    transaction.setState(kStateLoaded);
+    return true;
 }
 
 void SaveNumberedTransaction(Context& context, clsTransaction& transaction)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Money.h"
+
 #include <QString>
 
 namespace rvh {
@@ -24,6 +26,22 @@ void LockDocumentNumbers(Connection& connection);
 // that stores the transaction (throws Error otherwise), so that no two
 // workstations draw the same number and a series has no gaps.
 void AssignDocumentNumber(clsTransaction& transaction);
+
+// What a new document's header is stored with by InsertNumberedTransaction.
+struct NumberedHeaderWith {
+    // Not 0: the header's ShiftNumber is this user's open shift, read as it is stored.
+    qint64 shiftOfUser = 0;
+    // Not 0: a BookingReceiptMatch row of the document on this reservation.
+    qint64 matchedBooking = 0;
+    Money matchedAmount;
+};
+
+// AssignDocumentNumber and the insert of a new transaction's header, with the rows `with`
+// asks for, after LockDocumentNumbers in the transaction that stores it. On PostgreSQL the
+// number is drawn and the rows written by one statement, so that the other workstations wait
+// for one exchange with the server rather than three. False, with nothing written, when
+// `with` asks for the user's open shift and there is none. Lines are left to SaveTransaction.
+bool InsertNumberedTransaction(clsTransaction& transaction, const NumberedHeaderWith& with);
 
 // AssignDocumentNumber and SaveTransaction in one database transaction; the
 // object is as before when it fails. Inside a larger database transaction,

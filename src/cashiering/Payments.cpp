@@ -43,6 +43,10 @@ QDate cardExpiryDate(const QString& typed)
     return date;
 }
 
+// The receipt's statement found no open shift of the user: the receipt's transaction is
+// rolled back so that the shift can be opened first.
+struct NoOpenShift {};
+
 }  // namespace
 
 Tender Tender::Cash(Money amount)
@@ -118,66 +122,85 @@ qint64 RecordBookingReceipt(Context& context, const BookingReceipt& receipt)
     const QDate cardExpiry = keepCard ? cardExpiryDate(receipt.tender.CreditCardExpiry) : QDate();
 
     Connection& c = context.connection();
-    // The user's shift is looked up before the numbers are locked, so that the other
-    // workstations wait for as few statements as possible. Inside a caller's transaction a
-    // read before the lock would fix PostgreSQL's snapshot too early, so it waits.
-    const QString early = c.transactionDepth() == 0 ? RequireShift(context) : QString();
-    return runInTransaction(c, [&] {
-        LockDocumentNumbers(c);
-        clsTransaction t(context);
-        if (receipt.ContractId >= 1)
-            t.setContractNum(receipt.ContractId);
-        else
-            t.setBookingNum(receipt.BookingNumber);
-        t.setShiftNumber(early.isEmpty() ? RequireShift(context) : early);
-        t.setStatus(false);
-        t.setPrice1(receipt.Amount);
-        t.setPaymentType(kPaymentTendered);
-        t.setCustCode(receipt.CustomerCode);
-        t.setTransactionType(receipt.TransactionType);
-        ApplyTender(t, receipt.tender);
-        for (const AdditionalCostPayment& cost : receipt.AdditionalCosts) {
-            clsTransactionLine& line = t.Lines.Add();
-            line.setRate(cost.Rate);
-            line.setQty(Money::fromUnits(10000));
-            line.setInclAmount(cost.Amount);
-        }
-        AssignDocumentNumber(t);
-        SaveTransaction(context, t);
-        if (receipt.TransactionType == kTransDepositsPaid)
-            RefreshDepositPaid(c, {receipt.ContractId >= 1 ? receipt.ContractId : 0,
-                                   receipt.ContractId >= 1 ? 0 : receipt.BookingNumber});
-
-        if (receipt.ContractId < 1 && receipt.BookingNumber > 0) {
-            c.ExecuteSql(
-                QStringLiteral("INSERT INTO BookingReceiptMatch (ResNum, TransactionId, Amount) VALUES (?, ?, ?)"),
-                {receipt.BookingNumber, t.Id(), QVariant::fromValue(receipt.Amount)});
+    const bool matched = receipt.ContractId < 1 && receipt.BookingNumber > 0;
+    // A shift still to be opened is opened by a transaction of its own, which locks the shifts
+    // before it reads them; a receipt inside a caller's transaction opens it there.
+    const bool outermost = c.transactionDepth() == 0;
+    QString openedShift;
+    const auto record = [&] {
+        return runInTransaction(c, [&] {
+            LockDocumentNumbers(c);
+            clsTransaction t(context);
+            if (receipt.ContractId >= 1)
+                t.setContractNum(receipt.ContractId);
+            else
+                t.setBookingNum(receipt.BookingNumber);
+            t.setStatus(false);
+            t.setPrice1(receipt.Amount);
+            t.setPaymentType(kPaymentTendered);
+            t.setCustCode(receipt.CustomerCode);
+            t.setTransactionType(receipt.TransactionType);
+            ApplyTender(t, receipt.tender);
             for (const AdditionalCostPayment& cost : receipt.AdditionalCosts) {
-                Recordset rs = c.OpenRecordset(
-                    QStringLiteral(
-                        "SELECT Amount FROM AdditionalCostsPaymentReceived WHERE ResNum = ? AND Rate LIKE ?"),
-                    {receipt.BookingNumber, cost.Rate});
-                if (rs.eof()) {
-                    rs.close();
-                    c.ExecuteSql(QStringLiteral("INSERT INTO AdditionalCostsPaymentReceived (ResNum, Rate, Amount) "
-                                                "VALUES (?, ?, ?)"),
-                                 {receipt.BookingNumber, cost.Rate, QVariant::fromValue(cost.Amount)});
-                } else {
-                    const Money total = rs.field(0).toMoney() + cost.Amount;
-                    rs.close();
-                    c.ExecuteSql(QStringLiteral("UPDATE AdditionalCostsPaymentReceived SET Amount = ? "
-                                                "WHERE ResNum = ? AND Rate LIKE ?"),
-                                 {QVariant::fromValue(total), receipt.BookingNumber, cost.Rate});
-                }
+                clsTransactionLine& line = t.Lines.Add();
+                line.setRate(cost.Rate);
+                line.setQty(Money::fromUnits(10000));
+                line.setInclAmount(cost.Amount);
             }
-            if (keepCard)
-                c.ExecuteSql(
-                    QStringLiteral("UPDATE Bookings SET DCCCNumber = ?, DCCType = ?, DCCExpDate = ?, CVVNum = '' "
-                                   "WHERE BookingNumber = ?"),
-                    {t.CreditCardNumber(), receipt.tender.CreditCardType.trimmed(), cardExpiry, receipt.BookingNumber});
-        }
-        return t.Id();
-    });
+            // The header, its number, the user's open shift and the match to the reservation are
+            // written together; a shift still to be opened (or refused) is RequireShift's.
+            NumberedHeaderWith with{openedShift.isEmpty() ? context.gUser->UserId : 0,
+                                    matched ? receipt.BookingNumber : 0, receipt.Amount};
+            if (!openedShift.isEmpty()) {
+                t.setShiftNumber(openedShift);
+                InsertNumberedTransaction(t, with);
+            } else if (with.shiftOfUser == 0 || !InsertNumberedTransaction(t, with)) {
+                if (outermost)
+                    throw NoOpenShift{};
+                t.setShiftNumber(RequireShift(context));
+                with.shiftOfUser = 0;
+                InsertNumberedTransaction(t, with);
+            }
+            SaveTransaction(context, t);  // the lines
+            if (receipt.TransactionType == kTransDepositsPaid)
+                RefreshDepositPaid(c, {receipt.ContractId >= 1 ? receipt.ContractId : 0,
+                                       receipt.ContractId >= 1 ? 0 : receipt.BookingNumber});
+
+            if (matched) {
+                for (const AdditionalCostPayment& cost : receipt.AdditionalCosts) {
+                    Recordset rs = c.OpenRecordset(
+                        QStringLiteral(
+                            "SELECT Amount FROM AdditionalCostsPaymentReceived WHERE ResNum = ? AND Rate LIKE ?"),
+                        {receipt.BookingNumber, cost.Rate});
+                    if (rs.eof()) {
+                        rs.close();
+                        c.ExecuteSql(QStringLiteral("INSERT INTO AdditionalCostsPaymentReceived (ResNum, Rate, Amount) "
+                                                    "VALUES (?, ?, ?)"),
+                                     {receipt.BookingNumber, cost.Rate, QVariant::fromValue(cost.Amount)});
+                    } else {
+                        const Money total = rs.field(0).toMoney() + cost.Amount;
+                        rs.close();
+                        c.ExecuteSql(QStringLiteral("UPDATE AdditionalCostsPaymentReceived SET Amount = ? "
+                                                    "WHERE ResNum = ? AND Rate LIKE ?"),
+                                     {QVariant::fromValue(total), receipt.BookingNumber, cost.Rate});
+                    }
+                }
+                if (keepCard)
+                    c.ExecuteSql(
+                        QStringLiteral("UPDATE Bookings SET DCCCNumber = ?, DCCType = ?, DCCExpDate = ?, CVVNum = '' "
+                                       "WHERE BookingNumber = ?"),
+                        {t.CreditCardNumber(), receipt.tender.CreditCardType.trimmed(), cardExpiry,
+                         receipt.BookingNumber});
+            }
+            return t.Id();
+        });
+    };
+    try {
+        return record();
+    } catch (const NoOpenShift&) {
+        openedShift = RequireShift(context);  // or refused: nothing was written
+        return record();
+    }
 }
 
 qint64 RecordUnallocatedFunds(Context& context, const QString& customerCode, Money amount, const Tender& tender)

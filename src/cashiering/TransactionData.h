@@ -6,7 +6,8 @@ namespace rvh {
 
 class Connection;
 
-// The only writer of TransactionHeader, TransactionLines and TransactionLinePreparations.
+// The only writer of TransactionHeader, TransactionLines and TransactionLinePreparations, but for
+// InsertNumberedTransaction, which stores a numbered header in the statement that draws its number.
 class dlTransactions {
 public:
     explicit dlTransactions(Context& context);

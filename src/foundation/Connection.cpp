@@ -243,7 +243,7 @@ void bindAll(QSqlQuery& query, const QVariantList& params, Engine engine)
 bool isCacheable(const QString& sql)
 {
     const QStringView text = QStringView(sql).trimmed();
-    for (const char* word : {"SELECT", "INSERT", "UPDATE", "DELETE"})
+    for (const char* word : {"SELECT", "INSERT", "UPDATE", "DELETE", "WITH"})
         if (text.startsWith(QLatin1String(word), Qt::CaseInsensitive))
             return true;
     return false;

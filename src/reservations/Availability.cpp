@@ -53,6 +53,25 @@ std::vector<AvailableItem> ListAvailability(Connection& connection, const Availa
     const QString candidates = candidateFilter(categories, params);
     params << period.StartDate << period.EndDate << period.EndDate << period.EndDate << period.StartDate
            << period.EndDate << period.EndTime << period.StartDate << period.StartTime;
+    const QString held = QStringLiteral("B.DepartureDate >= ? AND ") +
+                         DepartureBound(QStringLiteral("B.DepartureDate")) +
+                         QStringLiteral(
+                             " AND B.ArrivalDate <= ? "
+                             "AND ((B.ArrivalDate < ? AND B.DepartureDate > ?) "
+                             "OR (B.ArrivalDate = ? AND B.ArrivalTime < ?) "
+                             "OR (B.DepartureDate = ? AND B.DepartureTime > ?)) AND ");
+    // SQLite seeks each item's hires in its index. PostgreSQL compares its case-blind texts
+    // by lower-casing both sides each time: there the period's hires are read once from an
+    // index that holds every column the test needs (Bookings_HeldDays), their items hashed
+    // once into a set, and the one-letter status compared as plain text.
+    const QString notHeld =
+        connection.engine() == Engine::PostgreSQL
+            ? QStringLiteral(
+                  " AND I.Code NOT IN (SELECT B.ItemCode FROM Bookings B WHERE B.ItemCode IS NOT NULL "
+                  "AND ") +
+                  held + QStringLiteral("CAST(B.Status AS text) NOT IN ('C', 'c', 'O', 'o'))")
+            : QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM Bookings B WHERE B.ItemCode = I.Code AND ") + held +
+                  QStringLiteral("B.Status NOT IN ('C', 'O'))");
     // The start of the next reservation of any status: the earliest later date, then
     // the earliest time on that date.
     Recordset rs = connection.OpenRecordset(
@@ -63,16 +82,7 @@ std::vector<AvailableItem> ListAvailability(Connection& connection, const Availa
                        "(SELECT MIN(N.ArrivalDate) FROM Bookings N WHERE N.ItemCode = I.Code "
                        "AND N.ArrivalDate > ?) AS NextDate "
                        "FROM Item I WHERE ") +
-            candidates +
-            QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM Bookings B WHERE B.ItemCode = I.Code "
-                           "AND B.DepartureDate >= ? AND ") +
-            DepartureBound(QStringLiteral("B.DepartureDate")) +
-            QStringLiteral(" AND B.ArrivalDate <= ? "
-                           "AND ((B.ArrivalDate < ? AND B.DepartureDate > ?) "
-                           "OR (B.ArrivalDate = ? AND B.ArrivalTime < ?) "
-                           "OR (B.DepartureDate = ? AND B.DepartureTime > ?)) "
-                           "AND B.Status NOT IN ('C', 'O'))) A "
-                           "ORDER BY A.Code"),
+            candidates + notHeld + QStringLiteral(") A ORDER BY A.Code"),
         params);
     std::vector<AvailableItem> items;
     for (; !rs.eof(); rs.moveNext()) {

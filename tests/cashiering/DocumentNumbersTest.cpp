@@ -5,8 +5,12 @@
 #include "cashiering/TransactionData.h"
 #include "cashiering/Transactions.h"
 
+#include <libpq-fe.h>
+#include <unistd.h>
 #include <QSet>
+#include <QTemporaryFile>
 #include <algorithm>
+#include <cstdio>
 #include <thread>
 
 namespace rvh {
@@ -193,6 +197,78 @@ TEST_P(DocumentNumbering, AVoidedReceiptStillHoldsItsNumber)
     const qint64 second = RecordBookingReceipt(*context, receipt);
     EXPECT_EQ(dlTransactions(*context).FindTransaction(first).DocumentNum(), QStringLiteral("REC00001"));
     EXPECT_EQ(dlTransactions(*context).FindTransaction(second).DocumentNum(), QStringLiteral("REC00002"));
+}
+
+TEST_P(DocumentNumbering, AReceiptContinuesFromTheStoredHighestNumberWhateverItsEnding)
+{
+    cashierWithShift();
+    addReservation(501, QStringLiteral("ACME"), money("1000"));
+    BookingReceipt receipt;
+    receipt.BookingNumber = 501;
+    receipt.Amount = money("100");
+    receipt.tender = Tender::Cash(receipt.Amount);
+    const std::vector<std::pair<QString, QString>> cases = {
+        {QString(), QStringLiteral("REC00001")},
+        {QStringLiteral("REC00041"), QStringLiteral("REC00042")},
+        {QStringLiteral("REC00049"), QStringLiteral("REC00050")},
+        {QStringLiteral("REC00099"), QStringLiteral("REC00100")},
+        {QStringLiteral("REC99999"), QStringLiteral("RED00001")},
+        {QStringLiteral("rec00009"), QStringLiteral("REC00010")},
+        {QStringLiteral("REC0000Z"), QStringLiteral("REC0001A")},
+    };
+    for (const auto& [highest, expected] : cases) {
+        SCOPED_TRACE(highest.toStdString());
+        connection().ExecuteSql(QStringLiteral("DELETE FROM BookingReceiptMatch"));
+        connection().ExecuteSql(QStringLiteral("DELETE FROM TransactionHeader"));
+        if (!highest.isEmpty())
+            storeNumber(1, 0, highest);
+        const clsTransaction t = dlTransactions(*context).FindTransaction(RecordBookingReceipt(*context, receipt));
+        EXPECT_EQ(t.DocumentNum(), expected);
+        EXPECT_EQ(t.ShiftNumber(), QStringLiteral("SFT00001"));
+        EXPECT_EQ(count(QStringLiteral("BookingReceiptMatch"), QStringLiteral("TransactionId = ?"), {t.Id()}), 1);
+    }
+}
+
+TEST_P(DocumentNumbering, AReceiptOnTheServerHoldsTheNumbersForTwoExchanges)
+{
+    if (engine() != Engine::PostgreSQL)
+        GTEST_SKIP() << "what a PostgreSQL client sends";
+    const QVariant handle = context->gConnection->driverHandle();
+    ASSERT_STREQ(handle.typeName(), "pg_conn*");  // PGconn is a pg_conn
+    PGconn* server = *static_cast<PGconn* const*>(handle.constData());
+    cashierWithShift();
+    addReservation(501, QStringLiteral("ACME"), money("1000"));
+    BookingReceipt receipt;
+    receipt.BookingNumber = 501;
+    receipt.Amount = money("100");
+    receipt.tender = Tender::Cash(receipt.Amount);
+    RecordBookingReceipt(*context, receipt);  // opens the shift and prepares the statement
+
+    QTemporaryFile trace;
+    ASSERT_TRUE(trace.open());
+    FILE* out = fdopen(dup(trace.handle()), "w");
+    ASSERT_NE(out, nullptr);
+    PQtrace(server, out);
+    PQsetTraceFlags(server, PQTRACE_SUPPRESS_TIMESTAMPS);
+    RecordBookingReceipt(*context, receipt);
+    PQuntrace(server);
+    std::fclose(out);
+
+    // Each request the client sends and then waits on is a Query message.
+    QStringList requests;
+    trace.seek(0);
+    const QString sent = QString::fromUtf8(trace.readAll());
+    for (const QString& line : sent.split(QLatin1Char('\n'))) {
+        const QStringList fields = line.split(QLatin1Char('\t'));
+        if (fields.size() > 2 && fields[0] == QLatin1String("F") &&
+            (fields[2] == QLatin1String("Query") || fields[2] == QLatin1String("Sync")))
+            requests << fields.mid(2).join(QLatin1Char(' ')).left(40);
+    }
+    // Begin, lock; then the number, header, shift and match in one statement, and the commit.
+    ASSERT_EQ(requests.size(), 4) << sent.left(3000).toStdString();
+    EXPECT_TRUE(requests[1].contains(QLatin1String("LOCK TABLE"))) << requests[1].toStdString();
+    EXPECT_TRUE(requests[3].contains(QLatin1String("COMMIT"))) << requests[3].toStdString();
+    EXPECT_EQ(count(QStringLiteral("BookingReceiptMatch")), 2);
 }
 
 TEST_P(DocumentNumbering, FourWorkstationsDrawEightHundredNumbersWithoutGaps)

@@ -93,6 +93,29 @@ TEST_P(Payments, AReceiptNeedsAShiftAndWritesNothingWithout)
     EXPECT_EQ(count(QStringLiteral("BookingReceiptMatch")), 0);
 }
 
+TEST_P(Payments, TheFirstReceiptOfAShiftOpensItAloneOrWithTheOperationAroundIt)
+{
+    cashierWithShift();
+    addReservation(501, QStringLiteral("ACME"), money("1000"));
+    // Inside a larger operation that fails, neither the shift nor the receipt stays.
+    EXPECT_THROW(runInTransaction(*context->gConnection,
+                                  [&] {
+                                      RecordBookingReceipt(*context, receiptOn(501, "100"));
+                                      throw Refusal(QStringLiteral("the rest of the operation failed"));
+                                  }),
+                 Refusal);
+    EXPECT_EQ(count(QStringLiteral("TransactionShift")), 0);
+    EXPECT_EQ(count(QStringLiteral("TransactionHeader")), 0);
+
+    const qint64 inside =
+        runInTransaction(*context->gConnection, [&] { return RecordBookingReceipt(*context, receiptOn(501, "100")); });
+    const qint64 alone = RecordBookingReceipt(*context, receiptOn(501, "50"));
+    for (qint64 id : {inside, alone})
+        EXPECT_EQ(dlTransactions(*context).FindTransaction(id).ShiftNumber(), QStringLiteral("SFT00001"));
+    EXPECT_EQ(count(QStringLiteral("TransactionShift")), 1);
+    EXPECT_EQ(count(QStringLiteral("BookingReceiptMatch"), QStringLiteral("ResNum = 501")), 2);
+}
+
 TEST_P(Payments, AReceiptIsMatchedToTheReservationAndAddsToThePaidCosts)
 {
     cashierWithShift();

@@ -92,10 +92,14 @@ TEST_P(Availability, AReservationHoldsTheItemOnlyOverThePeriodsBoundaryTimes)
         {"ONNOTICE", march(8), at(8), march(14), at(8), "O", at(9), true},
         {"CANCELLED", march(8), at(8), march(14), at(8), "C", at(9), true},
         {"PAID", march(8), at(8), march(14), at(8), "Q", at(9), false},
+        // Statuses and item codes are compared without regard to case.
+        {"ONNOTICE-LOWER", march(8), at(8), march(14), at(8), "o", at(9), true},
+        {"CANCELLED-LOWER", march(8), at(8), march(14), at(8), "c", at(9), true},
+        {"Booked-Lower", march(8), at(8), march(14), at(8), "d", at(9), false},
     };
     for (const auto& c : cases) {
         item(QLatin1String(c.item));
-        booking(QLatin1String(c.item), c.from, c.fromTime, c.to, c.toTime, QLatin1String(c.status));
+        booking(QString::fromLatin1(c.item).toUpper(), c.from, c.fromTime, c.to, c.toTime, QLatin1String(c.status));
     }
     for (const auto& c : cases) {
         SCOPED_TRACE(c.item);

@@ -172,6 +172,9 @@ std::vector<TableDef> reservationTables()
              // Who holds given days across the fleet: counted from the index alone, and only
              // the rows that begin in time are read.
              {"Bookings_DepartureArrival", {"DepartureDate", "ArrivalDate"}},
+             // Which items are held over a period, from the index alone (the availability list).
+             {"Bookings_HeldDays",
+              {"DepartureDate", "ArrivalDate", "ItemCode", "Status", "ArrivalTime", "DepartureTime"}},
              // The booking chart's cells, read item by item from the index alone.
              {"Bookings_ChartCells",
               {"ItemCode", "DepartureDate", "ArrivalDate", "Status", "BookingNumber", "ClientDescription", "SubhireNum",
