@@ -59,6 +59,12 @@ void HtmlReport::facts(const QList<QStringList>& rows)
 void HtmlReport::table(const QStringList& headings, const QList<QStringList>& rows, const QList<int>& rightAligned,
                        const QStringList& footer)
 {
+    table(headings, rows, rightAligned, footer, {});
+}
+
+void HtmlReport::table(const QStringList& headings, const QList<QStringList>& rows, const QList<int>& rightAligned,
+                       const QStringList& footer, const QList<QStringList>& closing)
+{
     m_body += QStringLiteral("<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\">\n<tr>");
     for (int i = 0; i < headings.size(); ++i)
         m_body += cell(QStringLiteral("th"), headings[i], rightAligned.contains(i));
@@ -73,6 +79,12 @@ void HtmlReport::table(const QStringList& headings, const QList<QStringList>& ro
         addRow(row, QStringLiteral("td"));
     if (!footer.isEmpty())
         addRow(footer, QStringLiteral("th"));
+    for (const QStringList& row : closing) {
+        m_body += QStringLiteral("<tr>");
+        for (const QString& text : row)
+            m_body += cell(QStringLiteral("td"), text, true);
+        m_body += QStringLiteral("</tr>\n");
+    }
     m_body += QStringLiteral("</table>\n");
 }
 
