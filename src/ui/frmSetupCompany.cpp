@@ -1,5 +1,6 @@
 #include "frmSetupCompany.h"
 
+#include "Captions.h"
 #include "CompanySettings.h"
 #include "Context.h"
 #include "Errors.h"
@@ -19,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QSet>
 #include <QSpinBox>
@@ -142,6 +144,23 @@ QString labelOf(const QString& column)
     return words + QLatin1Char(':');
 }
 
+// "ItemUDFDesc2" as "Vehicle field 2:", "ItemUDFReminderDesc1" as "Vehicle reminder 1:";
+// empty for a column that is not a caption.
+QString captionLabel(const QString& column, const QString& itemWord)
+{
+    static const QRegularExpression pattern(QStringLiteral("^(Item|Rates|Supplier)?UDF(Reminder)?Desc(\\d)$"));
+    const QRegularExpressionMatch m = pattern.match(column);
+    if (!m.hasMatch())
+        return {};
+    const QString owner = m.captured(1);
+    const QString word = owner == QLatin1String("Item")       ? itemWord
+                         : owner == QLatin1String("Rates")    ? QStringLiteral("Rate")
+                         : owner == QLatin1String("Supplier") ? QStringLiteral("Supplier")
+                                                              : QStringLiteral("General");
+    return word + (m.captured(2).isEmpty() ? QStringLiteral(" field ") : QStringLiteral(" reminder ")) + m.captured(3) +
+           QLatin1Char(':');
+}
+
 const ColumnDef* columnDef(const QString& column)
 {
     static const TableDef* table = findTable(QStringLiteral("Parameter"));
@@ -247,7 +266,11 @@ void frmSetupCompany::build()
                                 name.contains(QLatin1String("Business")) || name.contains(QLatin1String("CustDoc"))
                             ? Accounting
                             : Other;
-        const QString label = place ? QString::fromLatin1(place->label) : labelOf(name);
+        const QString captionText =
+            captionLabel(name, m_context.gCaptions ? m_context.gCaptions->ItemCaption() : QStringLiteral("Item"));
+        const QString label = place                    ? QString::fromLatin1(place->label)
+                              : !captionText.isEmpty() ? captionText
+                                                       : labelOf(name);
         QWidget* widget = nullptr;
         const auto member = column->member;
         if (const auto* text = std::get_if<QString clsParameters::*>(&member)) {
@@ -268,7 +291,20 @@ void frmSetupCompany::build()
             auto* box = new QCheckBox(label.chopped(label.endsWith(QLatin1Char(':')) ? 1 : 0));
             widget = box;
             m_fields.bind(box, *flag);
-        } else if (const auto* number = std::get_if<int clsParameters::*>(&member)) {
+        } else if (const auto* number = std::get_if<int clsParameters::*>(&member);
+                   number && place && !label.endsWith(QLatin1Char(':'))) {
+            // A whole-number column that works as a switch: ticked is any value but 0.
+            auto* box = new QCheckBox(label);
+            widget = box;
+            const auto m = *number;
+            m_fields.add([box, m](const clsParameters& p) { box->setChecked(p.*m != 0); },
+                         [box, m](clsParameters& p) {
+                             if (!box->isChecked())
+                                 p.*m = 0;
+                             else if (p.*m == 0)
+                                 p.*m = 1;
+                         });
+        } else if (number) {
             auto* spin = new QSpinBox;
             const bool zeroToTwo = name.endsWith(QLatin1String("InvDate"));
             spin->setRange(0, zeroToTwo ? 2 : 999999);
@@ -291,6 +327,9 @@ void frmSetupCompany::build()
         if (!widget)
             continue;
         widget->setObjectName(name);
+        // Numbers and times keep their own width, next to their label.
+        if (qobject_cast<QAbstractSpinBox*>(widget) || qobject_cast<ctlNumericEdit*>(widget))
+            widget->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         m_fieldOf.insert(name, widget);
         if (qobject_cast<QCheckBox*>(widget)) {
             forms[tab]->addRow(QString(), widget);
@@ -303,6 +342,7 @@ void frmSetupCompany::build()
 
     cmdTaxTypes = new QPushButton(QStringLiteral("Ta&x Types..."));
     cmdTaxTypes->setObjectName(QStringLiteral("cmdTaxTypes"));
+    cmdTaxTypes->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     forms[Tax]->addRow(QString(), cmdTaxTypes);
     connect(cmdTaxTypes, &QPushButton::clicked, this, [this] {
         frmSetupTaxTypes window(m_context, this);
