@@ -192,6 +192,7 @@ bool frmFindReservation::Search()
         const FoundReservation& r = found[size_t(row)];
         const ReservationStatus* status = m_context.gCaptions->findStatus(r.status);
         grdReservations->setItem(row, ColNumber, cell(r.number));
+        grdReservations->item(row, ColNumber)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         grdReservations->setItem(row, ColCode, cell(r.clientCode));
         grdReservations->setItem(row, ColName, cell(r.clientName));
         grdReservations->setItem(row, ColItem, cell(r.itemCode));
