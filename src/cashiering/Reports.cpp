@@ -69,22 +69,19 @@ void HtmlReport::table(const QStringList& headings, const QList<QStringList>& ro
     for (int i = 0; i < headings.size(); ++i)
         m_body += cell(QStringLiteral("th"), headings[i], rightAligned.contains(i));
     m_body += QStringLiteral("</tr>\n");
-    const auto addRow = [&](const QStringList& row, const QString& tag) {
+    const auto addRow = [&](const QStringList& row, const QString& tag, bool allRight) {
         m_body += QStringLiteral("<tr>");
         for (int i = 0; i < row.size(); ++i)
-            m_body += cell(tag, row[i], rightAligned.contains(i));
+            m_body += cell(tag, row[i], allRight || rightAligned.contains(i));
         m_body += QStringLiteral("</tr>\n");
     };
     for (const QStringList& row : rows)
-        addRow(row, QStringLiteral("td"));
+        addRow(row, QStringLiteral("td"), false);
+    // Above closing rows the footer's label stands beside its amount as theirs do.
     if (!footer.isEmpty())
-        addRow(footer, QStringLiteral("th"));
-    for (const QStringList& row : closing) {
-        m_body += QStringLiteral("<tr>");
-        for (const QString& text : row)
-            m_body += cell(QStringLiteral("td"), text, true);
-        m_body += QStringLiteral("</tr>\n");
-    }
+        addRow(footer, QStringLiteral("th"), !closing.isEmpty());
+    for (const QStringList& row : closing)
+        addRow(row, QStringLiteral("td"), true);
     m_body += QStringLiteral("</table>\n");
 }
 

@@ -315,7 +315,8 @@ TEST_P(ShiftReports, TheReceiptShowsItsClosingItemsAndTheTaxOfTaxableLines)
     const qsizetype lines = html.indexOf(QStringLiteral(">Qty<"));
     const QString table = html.mid(lines, html.indexOf(QStringLiteral("</table>"), lines) - lines);
     for (const char* row :
-         {"<td align=\"right\">Cash :</td><td align=\"right\">200.00</td>",
+         {"<th align=\"right\">Total :</th><th align=\"right\">1,165.00</th>",
+          "<td align=\"right\">Cash :</td><td align=\"right\">200.00</td>",
           "<td align=\"right\">Credit Card (************0004) :</td><td align=\"right\">1,000.00</td>",
           "<td align=\"right\">Change :</td><td align=\"right\">35.00</td>",
           "<td align=\"right\">Vat Total :</td><td align=\"right\">15.00</td>"})
