@@ -284,6 +284,12 @@ void frmSetupCompany::build()
             } else {
                 auto* edit = new QLineEdit;
                 edit->setMaxLength(def && def->size > 0 ? def->size : 255);
+                // An empty unit reads as the default one; the field says which.
+                if (name == QLatin1String("OdometerUnit") && m_context.gCaptions) {
+                    clsCaptions defaults = *m_context.gCaptions;
+                    defaults.setOdometerUnit(QString());
+                    edit->setPlaceholderText(defaults.OdometerUnit());
+                }
                 widget = edit;
                 m_fields.bind(edit, *text);
             }

@@ -53,6 +53,8 @@ TEST_P(frmSetupCompanyWindow, EverySavedColumnHasAFieldAndSaveStoresWhatWasTyped
     // An empty caption shows its default, so the clerk sees what will be printed.
     EXPECT_EQ(qobject_cast<QLineEdit*>(form.field(QStringLiteral("UDFDesc3")))->text(),
               QStringLiteral("User Defined Field 3"));
+    EXPECT_EQ(qobject_cast<QLineEdit*>(form.field(QStringLiteral("OdometerUnit")))->placeholderText(),
+              QStringLiteral("KM"));
 
     retype(form.field(QStringLiteral("CompanyName")), QStringLiteral("Ravlon Hire"));
     retype(form.field(QStringLiteral("OdometerUnit")), QStringLiteral("Miles"));
