@@ -113,39 +113,43 @@ QString ReceiptHtml(Context& context, const clsTransaction& t)
         QString description = paidFor.isEmpty() ? t.TypeDescription() : paidFor;
         rows.prepend(QStringList{QStringLiteral("1.00"), description, FormatAmountGrouped(rest)});
     }
-    report.table({QStringLiteral("Qty"), QStringLiteral("Description"), QStringLiteral("Amount")}, rows, {0, 2},
-                 {QString(), QStringLiteral("Total :"), FormatAmountGrouped(t.Price1())});
-
-    QList<QStringList> tender;
+    // The tender and the tax close the lines' table, their amounts in its amount column.
+    QList<QStringList> closing;
     const auto add = [&](const QString& label, Money amount, const QString& detail = QString()) {
         if (!amount.isZero())
-            tender << QStringList{label, FormatAmountGrouped(amount), detail.trimmed()};
+            closing << QStringList{
+                QString(),
+                label +
+                    (detail.trimmed().isEmpty() ? QString()
+                                                : QStringLiteral(" (") + detail.trimmed() + QLatin1Char(')')) +
+                    QStringLiteral(" :"),
+                FormatAmountGrouped(amount)};
     };
-    add(QStringLiteral("Cash :"), t.CashAmount());
-    add(QStringLiteral("Credit Card :"), t.CreditCardAmount(),
+    add(QStringLiteral("Cash"), t.CashAmount());
+    add(QStringLiteral("Credit Card"), t.CreditCardAmount(),
         t.CreditCardType() + QLatin1Char(' ') + t.CreditCardNumber());
-    add(QStringLiteral("Cheque :"), t.ChequeAmount(), t.ChequeNumber());
-    add(QStringLiteral("Bank Transfer :"), t.BankTransferAmount(),
+    add(QStringLiteral("Cheque"), t.ChequeAmount(), t.ChequeNumber());
+    add(QStringLiteral("Bank Transfer"), t.BankTransferAmount(),
         t.BankType() + QLatin1Char(' ') + t.BankAccountNumber());
-    add(QStringLiteral("Voucher :"), t.VoucherAmount());
-    add(QStringLiteral("Change :"), t.ChangeAmount());
-    if (!tender.isEmpty())
-        report.facts(tender);
-
+    add(QStringLiteral("Voucher"), t.VoucherAmount());
+    add(QStringLiteral("Change"), t.ChangeAmount());
     LineTax tax(context);
     const Money vat = t.Lines.GetInclTotal() - t.Lines.GetExclTotal(tax);
+    closing << QStringList{QString(), QStringLiteral("Vat Total :"), FormatAmountGrouped(vat)};
+    report.table({QStringLiteral("Qty"), QStringLiteral("Description"), QStringLiteral("Amount")}, rows, {0, 2},
+                 {QString(), QStringLiteral("Total :"), FormatAmountGrouped(t.Price1())}, closing);
+
     // The cashier of the shift, also when someone else reprints it.
     Recordset cashier = c.OpenRecordset(QStringLiteral("SELECT U.UserName FROM TransactionShift TS INNER JOIN Users U "
                                                        "ON TS.UserID = U.UserId WHERE TS.ShiftNumber LIKE ?"),
                                         {t.ShiftNumber()});
     const QString user = cashier.eof() ? kDefaultUserName : cashier.field(0).toString();
     cashier.close();
-    report.facts({{QStringLiteral("Vat Total :"), FormatAmountGrouped(vat)},
-                  {QStringLiteral("User :"), user},
+    // The receipt number heads the receipt; the footer says who took it, when and in which shift.
+    report.facts({{QStringLiteral("User :"), user},
                   {QStringLiteral("Date :"), t.PaymentDate().date().toString(QStringLiteral("dd/MM/yyyy"))},
                   {QStringLiteral("Time :"), t.CreationTimeStamp().time().toString(QStringLiteral("HH:mm:ss"))},
-                  {QStringLiteral("Shift Number :"), t.ShiftNumber()},
-                  {QStringLiteral("Receipt Number :"), t.DocumentNum()}});
+                  {QStringLiteral("Shift Number :"), t.ShiftNumber()}});
     return report.html();
 }
 

@@ -59,20 +59,29 @@ void HtmlReport::facts(const QList<QStringList>& rows)
 void HtmlReport::table(const QStringList& headings, const QList<QStringList>& rows, const QList<int>& rightAligned,
                        const QStringList& footer)
 {
+    table(headings, rows, rightAligned, footer, {});
+}
+
+void HtmlReport::table(const QStringList& headings, const QList<QStringList>& rows, const QList<int>& rightAligned,
+                       const QStringList& footer, const QList<QStringList>& closing)
+{
     m_body += QStringLiteral("<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\">\n<tr>");
     for (int i = 0; i < headings.size(); ++i)
         m_body += cell(QStringLiteral("th"), headings[i], rightAligned.contains(i));
     m_body += QStringLiteral("</tr>\n");
-    const auto addRow = [&](const QStringList& row, const QString& tag) {
+    const auto addRow = [&](const QStringList& row, const QString& tag, bool allRight) {
         m_body += QStringLiteral("<tr>");
         for (int i = 0; i < row.size(); ++i)
-            m_body += cell(tag, row[i], rightAligned.contains(i));
+            m_body += cell(tag, row[i], allRight || rightAligned.contains(i));
         m_body += QStringLiteral("</tr>\n");
     };
     for (const QStringList& row : rows)
-        addRow(row, QStringLiteral("td"));
+        addRow(row, QStringLiteral("td"), false);
+    // Above closing rows the footer's label stands beside its amount as theirs do.
     if (!footer.isEmpty())
-        addRow(footer, QStringLiteral("th"));
+        addRow(footer, QStringLiteral("th"), !closing.isEmpty());
+    for (const QStringList& row : closing)
+        addRow(row, QStringLiteral("td"), true);
     m_body += QStringLiteral("</table>\n");
 }
 

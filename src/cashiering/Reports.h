@@ -26,6 +26,10 @@ public:
     // A table; columns named in rightAligned hold amounts.
     void table(const QStringList& headings, const QList<QStringList>& rows, const QList<int>& rightAligned = {},
                const QStringList& footer = {});
+    // The same with closing rows under the footer (a tender, a tax total): plain cells, each
+    // right-aligned so that a label stands beside its amount.
+    void table(const QStringList& headings, const QList<QStringList>& rows, const QList<int>& rightAligned,
+               const QStringList& footer, const QList<QStringList>& closing);
     void signatureLine(const QString& label);
     QString html() const;
 

@@ -1,5 +1,6 @@
 #include "Shifts.h"
 
+#include "ActiveUsers.h"
 #include "Codes.h"
 #include "Context.h"
 #include "DataAccess.h"
@@ -162,10 +163,29 @@ QString OpenSupervisorShift(Context& context)
     });
 }
 
+void RefuseWhileUsersWorkUnder(Context& context, const QString& number)
+{
+    collActiveUsers working(context);
+    working.Load(number);
+    if (working.Count() == 0)
+        return;
+    QStringList who;
+    for (const clsActiveUser& user : working) {
+        const QString name = (user.FirstName + QLatin1Char(' ') + user.LastName).trimmed();
+        who << user.UserName + (name.isEmpty() ? QString() : QStringLiteral(" (") + name + QLatin1Char(')')) +
+                   QStringLiteral(" - shift ") + user.ShiftNumber;
+    }
+    throw Refusal(QStringLiteral("These users still have a shift open under supervisor shift %1:\n\n%2\n\n"
+                                 "Their shifts must be cashed up before the supervisor cash-up.")
+                      .arg(number, who.join(QLatin1Char('\n'))),
+                  QStringLiteral("Supervisor Cash Up"));
+}
+
 void CashUpSupervisorShift(Context& context, const QString& number)
 {
     Connection& c = context.connection();
     runInTransaction(c, [&] {
+        RefuseWhileUsersWorkUnder(context, number);
         Recordset open = c.OpenRecordset(
             QStringLiteral("SELECT ts.ShiftNumber, u.UserName FROM TransactionShift ts LEFT JOIN Users u "
                            "ON ts.UserID = u.UserId WHERE ts.SupervisorShiftNumber LIKE ? AND ts.Status = TRUE "

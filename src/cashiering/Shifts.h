@@ -69,6 +69,9 @@ bool IsShiftSupervisor(const clsUser& user);
 QString OpenSupervisorShift(Context& context);
 // The supervisor shift the supervisor has open; empty when none.
 QString OpenSupervisorShiftOf(Context& context, qint64 supervisorId);
+// Refused (Refusal naming each user and shift) while users other than the signed-in
+// supervisor still have a shift open under the supervisor shift.
+void RefuseWhileUsersWorkUnder(Context& context, const QString& number);
 // Takes the supervisor shift's closed cashier shifts into the cash-up and
 // closes it. Refused while one of its cashier shifts is still open.
 void CashUpSupervisorShift(Context& context, const QString& number);

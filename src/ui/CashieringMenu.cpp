@@ -139,6 +139,8 @@ void CashieringMenu::SupervisorCashUp()
                                Interaction::Icon::Information);
             return;
         }
+        // Who still works under it is told before the question.
+        RefuseWhileUsersWorkUnder(m_context, number);
         if (!interaction.askYesNo(QStringLiteral("Supervisor shift %1 will be cashed up and closed.\n\n"
                                                  "Do you wish to continue ?")
                                       .arg(number)))

@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QTextDocument>
@@ -40,9 +41,11 @@ void PrintHtmlToPdf(const QString& html, const QString& pdfPath)
         throw Error(QStringLiteral("The report could not be written to %1.").arg(pdfPath));
 }
 
-bool PrintHtml(const QString& html, QWidget* parent)
+bool PrintHtml(const QString& html, QWidget* parent, const QString& printerName)
 {
     QPrinter printer(QPrinter::HighResolution);
+    if (!printerName.isEmpty() && !QPrinterInfo::printerInfo(printerName).isNull())
+        printer.setPrinterName(printerName);
     QPrintDialog dialog(&printer, parent);
     if (dialog.exec() != QDialog::Accepted)
         return false;
@@ -56,6 +59,7 @@ void OfferToPrintSlip(Context& context, const clsTransaction& transaction, const
     if (!interaction.askYesNo(saved + QStringLiteral("\n\nDo you wish to print it ?")))
         return;
     frmCashieringReport slip(interaction, transaction.DocumentNum(), ReceiptHtml(context, transaction), parent);
+    slip.usePrinterOf(context, kFrontDeskPrinter);
     slip.exec();
 }
 
@@ -71,7 +75,7 @@ frmCashieringReport::frmCashieringReport(Interaction& interaction, const QString
     QPushButton* print = button(this, "cmdPrint", QStringLiteral("&Print..."));
     QPushButton* pdf = button(this, "cmdSavePdf", QStringLiteral("Save as P&DF..."));
     QPushButton* close = button(this, "cmdClose", QStringLiteral("&Close"));
-    connect(print, &QPushButton::clicked, this, [this] { PrintHtml(m_html, this); });
+    connect(print, &QPushButton::clicked, this, [this] { PrintHtml(m_html, this, m_printer); });
     connect(pdf, &QPushButton::clicked, this, &frmCashieringReport::saveAsPdf);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 
@@ -83,6 +87,11 @@ frmCashieringReport::frmCashieringReport(Interaction& interaction, const QString
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_view);
     layout->addLayout(buttons);
+}
+
+void frmCashieringReport::usePrinterOf(Context& context, const QString& key)
+{
+    m_printer = workstationValue(context, QStringLiteral("General"), key);
 }
 
 void frmCashieringReport::saveAsPdf()

@@ -1,5 +1,9 @@
 #include "WindowParts.h"
 
+#include "Context.h"
+#include "Errors.h"
+#include "IniFiler.h"
+
 #include <QBoxLayout>
 #include <QPushButton>
 
@@ -25,6 +29,24 @@ void layOutListWithCommands(QWidget* window, QWidget* list, std::initializer_lis
     auto* layout = new QBoxLayout(column ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom, window);
     layout->addWidget(list, 1);
     layout->addLayout(buttons);
+}
+
+QString workstationValue(Context& context, const QString& section, const QString& key)
+{
+    const std::shared_ptr<clsINIFiler> ini = context.service<clsINIFiler>();
+    return ini ? ini->ReadValue(section, key) : QString();
+}
+
+void keepWorkstationValue(Context& context, const QString& section, const QString& key, const QString& value)
+{
+    const std::shared_ptr<clsINIFiler> ini = context.service<clsINIFiler>();
+    if (!ini || ini->ReadValue(section, key) == value)
+        return;
+    try {
+        ini->WriteValue(section, key, value);
+    } catch (const Error& e) {
+        showError(context.interaction(), e);
+    }
 }
 
 }  // namespace rvh

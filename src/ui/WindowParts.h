@@ -10,6 +10,8 @@ class QWidget;
 
 namespace rvh {
 
+class Context;
+
 // A named command button that Enter in another field does not press.
 QPushButton* button(QWidget* parent, const char* name, const QString& text);
 
@@ -17,5 +19,11 @@ QPushButton* button(QWidget* parent, const char* name, const QString& text);
 // it in a row (Qt::Horizontal), Close set apart at the end.
 void layOutListWithCommands(QWidget* window, QWidget* list, std::initializer_list<QWidget*> commands,
                             QPushButton* close, Qt::Orientation commandsRun);
+
+// A setting of this workstation's INI file; empty when the workstation has no file.
+QString workstationValue(Context& context, const QString& section, const QString& key);
+// Writes the setting when it differs from the file's; a file that cannot be written is
+// reported and the window goes on.
+void keepWorkstationValue(Context& context, const QString& section, const QString& key, const QString& value);
 
 }  // namespace rvh

@@ -153,6 +153,7 @@ void frmCashUp::cashUp()
         const TakingsSummary closed = BuildTakingsSummary(m_context, m_shiftNumber);
         frmCashieringReport report(interaction, QStringLiteral("Cash Up"),
                                    CashUpHtml(closed, *up, companyOf(m_context)), this);
+        report.usePrinterOf(m_context, kSupervisorPrinter);
         report.exec();
     }
     accept();
@@ -164,6 +165,7 @@ void frmCashUp::showTakings()
         frmCashieringReport report(
             m_context.interaction(), kTakingsSummaryTitle,
             TakingsSummaryHtml(BuildTakingsSummary(m_context, m_shiftNumber), companyOf(m_context)), this);
+        report.usePrinterOf(m_context, kSupervisorPrinter);
         report.exec();
     } catch (const Error& e) {
         showError(m_context.interaction(), e);
@@ -176,6 +178,7 @@ void frmCashUp::showShiftSummary()
         frmCashieringReport report(m_context.interaction(), kShiftSummaryTitle,
                                    ShiftSummaryHtml(BuildShiftSummary(m_context, m_shiftNumber), companyOf(m_context)),
                                    this);
+        report.usePrinterOf(m_context, kSupervisorPrinter);
         report.exec();
     } catch (const Error& e) {
         showError(m_context.interaction(), e);

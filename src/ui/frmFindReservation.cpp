@@ -3,6 +3,7 @@
 #include "Captions.h"
 #include "Context.h"
 #include "Errors.h"
+#include "WindowParts.h"
 #include "frmDetailsVehicle.h"
 
 #include <QCheckBox>
@@ -45,6 +46,10 @@ QTableWidgetItem* cell(const QVariant& value)
     item->setData(Qt::DisplayRole, value);
     return item;
 }
+
+// Where this workstation keeps the field its clerks search by.
+const QString kFindSection = QStringLiteral("Find");
+const QString kSearchByField = QStringLiteral("SearchByField");
 
 enum Column { ColNumber, ColCode, ColName, ColItem, ColStart, ColEnd, ColStatus, ColumnCount };
 
@@ -141,7 +146,12 @@ frmFindReservation::frmFindReservation(Context& context, QWidget* parent) : QDia
     connect(btnOpen, &QPushButton::clicked, this, &frmFindReservation::OpenSelected);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
     connect(grdReservations, &QTableWidget::cellDoubleClicked, this, &frmFindReservation::OpenSelected);
-    txtNumber->setFocus();
+    // The field this workstation last searched by takes the cursor.
+    const QString searchBy = workstationValue(m_context, kFindSection, kSearchByField);
+    QLineEdit* first = searchBy == QLatin1String("Customer") ? txtCustomer
+                       : searchBy == QLatin1String("Item")   ? txtItem
+                                                             : txtNumber;
+    first->setFocus();
 }
 
 ReservationCriteria frmFindReservation::criteria() const
@@ -169,6 +179,12 @@ bool frmFindReservation::Search()
             dtpTo->setFocus();
         return false;
     }
+    const QString searchBy = !txtNumber->text().isEmpty()               ? QStringLiteral("Number")
+                             : !txtCustomer->text().trimmed().isEmpty() ? QStringLiteral("Customer")
+                             : !txtItem->text().trimmed().isEmpty()     ? QStringLiteral("Item")
+                                                                        : QString();
+    if (!searchBy.isEmpty())
+        keepWorkstationValue(m_context, kFindSection, kSearchByField, searchBy);
     grdReservations->setSortingEnabled(false);
     grdReservations->setRowCount(0);
     grdReservations->setRowCount(int(found.size()));
@@ -176,6 +192,7 @@ bool frmFindReservation::Search()
         const FoundReservation& r = found[size_t(row)];
         const ReservationStatus* status = m_context.gCaptions->findStatus(r.status);
         grdReservations->setItem(row, ColNumber, cell(r.number));
+        grdReservations->item(row, ColNumber)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         grdReservations->setItem(row, ColCode, cell(r.clientCode));
         grdReservations->setItem(row, ColName, cell(r.clientName));
         grdReservations->setItem(row, ColItem, cell(r.itemCode));

@@ -341,6 +341,7 @@ void frmOutstandingPayments::takePayment()
                 QStringLiteral("Receipt %1 has been saved.\n\nDo you wish to print it ?").arg(saved.DocumentNum()))) {
             frmCashieringReport report(interaction, QStringLiteral("Receipt %1").arg(saved.DocumentNum()),
                                        ReceiptHtml(m_context, saved), this);
+            report.usePrinterOf(m_context, kFrontDeskPrinter);
             report.exec();
         }
     } catch (const Error& e) {

@@ -3,6 +3,7 @@
 #include "AccountWindows.h"
 #include "Context.h"
 #include "Errors.h"
+#include "WindowParts.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -29,6 +30,9 @@ frmSearchAccount::frmSearchAccount(Context& context, const QStringList& headings
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->verticalHeader()->hide();
     m_grid->horizontalHeader()->setStretchLastSection(true);
+    // By code until a header click says otherwise.
+    m_grid->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
+    m_grid->setSortingEnabled(true);
     btnNew = new QPushButton(QStringLiteral("&New"), this);
     btnEdit = new QPushButton(QStringLiteral("&Edit"), this);
     m_extraButton = new QPushButton(extraButton, this);
@@ -85,8 +89,21 @@ bool frmSearchAccount::matches(const QString& wanted, const QString& code, const
     return wanted.isEmpty() || code.contains(wanted, Qt::CaseInsensitive) || name.contains(wanted, Qt::CaseInsensitive);
 }
 
+void frmSearchAccount::keepSortColumnIn(const QString& section, const QString& key)
+{
+    bool numeric = false;
+    const int kept = workstationValue(m_context, section, key).toInt(&numeric);
+    if (numeric && kept >= 0 && kept < m_grid->columnCount())
+        m_grid->sortByColumn(kept, Qt::AscendingOrder);
+    connect(m_grid->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this, [this, section, key](int column) {
+        keepWorkstationValue(m_context, section, key, QString::number(column));
+    });
+}
+
 void frmSearchAccount::showMatches()
 {
+    // Rows go in unsorted, then take the grid's order.
+    m_grid->setSortingEnabled(false);
     m_grid->setRowCount(0);
     for (const QStringList& cells : matchingRows(txtSearch->text().trimmed())) {
         const int row = m_grid->rowCount();
@@ -94,6 +111,7 @@ void frmSearchAccount::showMatches()
         for (int col = 0; col < cells.size(); ++col)
             m_grid->setItem(row, col, new QTableWidgetItem(cells[col]));
     }
+    m_grid->setSortingEnabled(true);
     if (m_grid->rowCount() > 0)
         m_grid->selectRow(0);
 }

@@ -49,6 +49,7 @@ frmSearchCustomer::frmSearchCustomer(Context& context, QWidget* parent)
         notes.exec();
     });
     Refresh();
+    keepSortColumnIn(QStringLiteral("Customers"), QStringLiteral("SearchIndex"));
     txtSearch->setFocus();
 }
 

@@ -1,5 +1,6 @@
 #include "frmSetupCompany.h"
 
+#include "Captions.h"
 #include "CompanySettings.h"
 #include "Context.h"
 #include "Errors.h"
@@ -10,14 +11,18 @@
 #include "frmSetupTaxTypes.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPrinterInfo>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
+#include <QSet>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTimeEdit>
@@ -43,18 +48,18 @@ struct Place {
 
 const Place kPlaces[] = {
     {"CompanyName", Company, "Company &Name:"},
-    {"Address1", Company, "&Address:"},
+    {"Address1", Company, "Addr&ess:"},
     {"Address2", Company, ""},
     {"Address3", Company, ""},
     {"Address4", Company, ""},
     {"Address5", Company, ""},
-    {"Tel", Company, "T&el:"},
+    {"Tel", Company, "Tel:"},
     {"Fax", Company, "&Fax:"},
-    {"Cell", Company, "Ce&ll:"},
+    {"Cell", Company, "&Cell:"},
     {"Email", Company, "E-ma&il:"},
     {"Website", Company, "&Website:"},
     {"RegistrationNumber", Company, "Re&gistration Number:"},
-    {"CompanyCode", Company, "Company &Code:"},
+    {"CompanyCode", Company, "Com&pany Code:"},
     {"BankDetailsHeader", Company, "Bank Details &Heading:"},
     {"BankDetailsBank", Company, "&Bank:"},
     {"BankDetailsBranch", Company, "Bank B&ranch:"},
@@ -71,9 +76,9 @@ const Place kPlaces[] = {
     {"DefaultTaxTypesSet", Tax, "Default tax types &set up"},
     {"ZATaxAdjusted", Tax, "Tax rate ad&justment done"},
 
-    {"OdometerUnit", Reservations, "&Odometer Unit:"},
+    {"OdometerUnit", Reservations, "Odometer U&nit:"},
     {"GracePeriod", Reservations, "&Grace Period (hours):"},
-    {"DefaultTimeStart", Reservations, "Default &Start Time:"},
+    {"DefaultTimeStart", Reservations, "Default Start T&ime:"},
     {"DefaultTimeEnd", Reservations, "Default &End Time:"},
     {"BranchLogin", Reservations, "Select &branch at login"},
     {"UseSeasons", Reservations, "Use s&easonal rates"},
@@ -82,13 +87,13 @@ const Place kPlaces[] = {
     {"AddDayToBookings", Reservations, "&Add a day to reservations"},
     {"UseBookingDescription", Reservations, "Use reservation &description"},
     {"UniqueRateDesc", Reservations, "&Unique rate descriptions"},
-    {"DisablePrepaymentWarningMessage", Reservations, "No &prepayment warning"},
+    {"DisablePrepaymentWarningMessage", Reservations, "No prepayment &warning"},
     {"YearsPast", Reservations, "Booking Chart &Years Back:"},
     {"YearsFuture", Reservations, "Booking Chart Years A&head:"},
-    {"UseDepInterestRates", Reservations, "&Interest on deposits"},
+    {"UseDepInterestRates", Reservations, "Interest on de&posits"},
     {"DelivAsPhysical", Reservations, "Deli&very address as physical address"},
     {"HideOnUserLVL", Reservations, "&Hide items by user"},
-    {"UseAccessControl", Reservations, "Use access co&ntrol"},
+    {"UseAccessControl", Reservations, "Use access control"},
     {"DisposalCheckFromDate", Reservations, "Disposal checks reservations &from its date"},
     {"UseMaintenance", Reservations, "Use main&tenance"},
     {"FirstMaintenance", Reservations, "First Maintenance:"},
@@ -139,6 +144,23 @@ QString labelOf(const QString& column)
     return words + QLatin1Char(':');
 }
 
+// "ItemUDFDesc2" as "Vehicle field 2:", "ItemUDFReminderDesc1" as "Vehicle reminder 1:";
+// empty for a column that is not a caption.
+QString captionLabel(const QString& column, const QString& itemWord)
+{
+    static const QRegularExpression pattern(QStringLiteral("^(Item|Rates|Supplier)?UDF(Reminder)?Desc(\\d)$"));
+    const QRegularExpressionMatch m = pattern.match(column);
+    if (!m.hasMatch())
+        return {};
+    const QString owner = m.captured(1);
+    const QString word = owner == QLatin1String("Item")       ? itemWord
+                         : owner == QLatin1String("Rates")    ? QStringLiteral("Rate")
+                         : owner == QLatin1String("Supplier") ? QStringLiteral("Supplier")
+                                                              : QStringLiteral("General");
+    return word + (m.captured(2).isEmpty() ? QStringLiteral(" field ") : QStringLiteral(" reminder ")) + m.captured(3) +
+           QLatin1Char(':');
+}
+
 const ColumnDef* columnDef(const QString& column)
 {
     static const TableDef* table = findTable(QStringLiteral("Parameter"));
@@ -147,6 +169,35 @@ const ColumnDef* columnDef(const QString& column)
             if (column == QLatin1String(c.name))
                 return &c;
     return nullptr;
+}
+
+// The letter after a single '&', lower case; null when the text has none.
+QChar mnemonicOf(const QString& text)
+{
+    for (qsizetype i = text.indexOf(QLatin1Char('&')); i >= 0 && i + 1 < text.size();
+         i = text.indexOf(QLatin1Char('&'), i + 2))
+        if (text[i + 1] != QLatin1Char('&'))
+            return text[i + 1].toLower();
+    return {};
+}
+
+// The text with its mnemonic moved to a letter not in use, a word's first letter when one is
+// free; without one when every letter is taken.
+QString moveMnemonic(const QString& text, QSet<QChar>& used)
+{
+    QString plain = text;
+    plain.remove(plain.indexOf(QLatin1Char('&')), 1);
+    qsizetype chosen = -1;
+    for (int pass = 0; pass < 2 && chosen < 0; ++pass)
+        for (qsizetype i = 0; i < plain.size() && chosen < 0; ++i) {
+            const bool wordStart = i == 0 || !plain[i - 1].isLetter();
+            if (plain[i].isLetter() && (pass == 1 || wordStart) && !used.contains(plain[i].toLower()))
+                chosen = i;
+        }
+    if (chosen < 0)
+        return plain;
+    used.insert(plain[chosen].toLower());
+    return plain.insert(chosen, QLatin1Char('&'));
 }
 
 // The captions' defaults in words, for the label of the caption tab.
@@ -215,7 +266,11 @@ void frmSetupCompany::build()
                                 name.contains(QLatin1String("Business")) || name.contains(QLatin1String("CustDoc"))
                             ? Accounting
                             : Other;
-        const QString label = place ? QString::fromLatin1(place->label) : labelOf(name);
+        const QString captionText =
+            captionLabel(name, m_context.gCaptions ? m_context.gCaptions->ItemCaption() : QStringLiteral("Item"));
+        const QString label = place                    ? QString::fromLatin1(place->label)
+                              : !captionText.isEmpty() ? captionText
+                                                       : labelOf(name);
         QWidget* widget = nullptr;
         const auto member = column->member;
         if (const auto* text = std::get_if<QString clsParameters::*>(&member)) {
@@ -229,6 +284,12 @@ void frmSetupCompany::build()
             } else {
                 auto* edit = new QLineEdit;
                 edit->setMaxLength(def && def->size > 0 ? def->size : 255);
+                // An empty unit reads as the default one; the field says which.
+                if (name == QLatin1String("OdometerUnit") && m_context.gCaptions) {
+                    clsCaptions defaults = *m_context.gCaptions;
+                    defaults.setOdometerUnit(QString());
+                    edit->setPlaceholderText(defaults.OdometerUnit());
+                }
                 widget = edit;
                 m_fields.bind(edit, *text);
             }
@@ -236,7 +297,20 @@ void frmSetupCompany::build()
             auto* box = new QCheckBox(label.chopped(label.endsWith(QLatin1Char(':')) ? 1 : 0));
             widget = box;
             m_fields.bind(box, *flag);
-        } else if (const auto* number = std::get_if<int clsParameters::*>(&member)) {
+        } else if (const auto* number = std::get_if<int clsParameters::*>(&member);
+                   number && place && !label.endsWith(QLatin1Char(':'))) {
+            // A whole-number column that works as a switch: ticked is any value but 0.
+            auto* box = new QCheckBox(label);
+            widget = box;
+            const auto m = *number;
+            m_fields.add([box, m](const clsParameters& p) { box->setChecked(p.*m != 0); },
+                         [box, m](clsParameters& p) {
+                             if (!box->isChecked())
+                                 p.*m = 0;
+                             else if (p.*m == 0)
+                                 p.*m = 1;
+                         });
+        } else if (number) {
             auto* spin = new QSpinBox;
             const bool zeroToTwo = name.endsWith(QLatin1String("InvDate"));
             spin->setRange(0, zeroToTwo ? 2 : 999999);
@@ -259,6 +333,9 @@ void frmSetupCompany::build()
         if (!widget)
             continue;
         widget->setObjectName(name);
+        // Numbers and times keep their own width, next to their label.
+        if (qobject_cast<QAbstractSpinBox*>(widget) || qobject_cast<ctlNumericEdit*>(widget))
+            widget->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         m_fieldOf.insert(name, widget);
         if (qobject_cast<QCheckBox*>(widget)) {
             forms[tab]->addRow(QString(), widget);
@@ -271,6 +348,7 @@ void frmSetupCompany::build()
 
     cmdTaxTypes = new QPushButton(QStringLiteral("Ta&x Types..."));
     cmdTaxTypes->setObjectName(QStringLiteral("cmdTaxTypes"));
+    cmdTaxTypes->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     forms[Tax]->addRow(QString(), cmdTaxTypes);
     connect(cmdTaxTypes, &QPushButton::clicked, this, [this] {
         frmSetupTaxTypes window(m_context, this);
@@ -291,8 +369,43 @@ void frmSetupCompany::build()
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabCompany);
     layout->addWidget(buttons);
+    resolveMnemonics();
     // Wide enough to show every tab.
     resize(920, 600);
+}
+
+void frmSetupCompany::resolveMnemonics()
+{
+    // The tab bar and the buttons below answer on every page.
+    QSet<QChar> shared;
+    for (int t = 0; t < tabCompany->count(); ++t)
+        shared.insert(mnemonicOf(tabCompany->tabText(t)));
+    shared.insert(mnemonicOf(cmdSave->text()));
+    shared.insert(mnemonicOf(cmdCancel->text()));
+    shared.remove(QChar());
+    for (int t = 0; t < tabCompany->count(); ++t) {
+        QSet<QChar> used = shared;
+        std::vector<std::pair<QWidget*, QString>> clashing;
+        for (QWidget* widget : tabCompany->widget(t)->findChildren<QWidget*>()) {
+            auto* label = qobject_cast<QLabel*>(widget);
+            auto* button = qobject_cast<QAbstractButton*>(widget);
+            const QString text = label && label->buddy() ? label->text() : button ? button->text() : QString();
+            const QChar letter = mnemonicOf(text);
+            if (letter.isNull())
+                continue;
+            if (used.contains(letter))
+                clashing.emplace_back(widget, text);
+            else
+                used.insert(letter);
+        }
+        for (const auto& [widget, text] : clashing) {
+            const QString moved = moveMnemonic(text, used);
+            if (auto* label = qobject_cast<QLabel*>(widget))
+                label->setText(moved);
+            else
+                static_cast<QAbstractButton*>(widget)->setText(moved);
+        }
+    }
 }
 
 void frmSetupCompany::addWorkstationTab()
@@ -328,6 +441,34 @@ void frmSetupCompany::addWorkstationTab()
     demoPrint->setChecked(ini->ReadValue(section, QStringLiteral("DemoPrint")) == QLatin1String("True"));
     form->addRow(QString(), demoPrint);
     m_workstationFields.insert(QStringLiteral("DemoPrint"), demoPrint);
+
+    // The printers of the stations; a name typed for a printer not installed here is kept.
+    static const struct {
+        const char* key;
+        const char* label;
+    } printers[] = {
+        {"FrontDeskPrinter", "&Front desk printer:"},
+        {"SupervisorPrinter", "Super&visor printer:"},
+        {"ShopPrinter", "S&hop printer:"},
+        {"BarPrinter", "&Bar printer:"},
+        {"WaitronPrinter", "&Waitron printer:"},
+        {"KitchenPrinter", "Kitche&n printer:"},
+    };
+    const QStringList installed = QPrinterInfo::availablePrinterNames();
+    for (const auto& p : printers) {
+        const QString key = QString::fromLatin1(p.key);
+        auto* box = new QComboBox;
+        box->setEditable(true);
+        box->addItem(QString());
+        box->addItems(installed);
+        box->setCurrentText(ini->ReadValue(section, key));
+        box->lineEdit()->setPlaceholderText(QStringLiteral("The computer's default printer"));
+        box->setObjectName(QStringLiteral("ini") + key);
+        auto* caption = new QLabel(QString::fromLatin1(p.label));
+        caption->setBuddy(box);
+        form->addRow(caption, box);
+        m_workstationFields.insert(key, box);
+    }
     tabCompany->addTab(page, QStringLiteral("Wor&kstation"));
 }
 
@@ -342,6 +483,8 @@ bool frmSetupCompany::saveWorkstation()
             QString value;
             if (const auto* box = qobject_cast<const QCheckBox*>(it.value()))
                 value = box->isChecked() ? QStringLiteral("True") : QStringLiteral("False");
+            else if (const auto* printer = qobject_cast<const QComboBox*>(it.value()))
+                value = printer->currentText().trimmed();
             else
                 value = static_cast<const QLineEdit*>(it.value())->text().trimmed();
             // Only what changed is written, so that an untouched file keeps its keys as they were.

@@ -33,6 +33,9 @@ private:
     void build();
     // This workstation's settings of the INI file's General section, when it has the file.
     void addWorkstationTab();
+    // Moves a field's Alt+letter that the tab bar, the buttons or an earlier field of its page
+    // already answers to.
+    void resolveMnemonics();
     // False (having said why) when the INI file could not be written.
     bool saveWorkstation();
     void save();

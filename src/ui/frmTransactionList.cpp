@@ -144,6 +144,7 @@ void frmTransactionList::printSelected()
         const clsTransaction t = dlTransactions(m_context).FindTransaction(id);
         frmCashieringReport report(m_context.interaction(), QStringLiteral("Receipt %1").arg(t.DocumentNum()),
                                    ReceiptHtml(m_context, t), this);
+        report.usePrinterOf(m_context, kFrontDeskPrinter);
         report.exec();
     } catch (const Error& e) {
         showError(m_context.interaction(), e);

@@ -310,6 +310,17 @@ TEST_P(ShiftReports, TheReceiptShowsItsClosingItemsAndTheTaxOfTaxableLines)
     EXPECT_FALSE(html.contains(QStringLiteral("5500000000000004")));
     // What the amount holds beyond its lines has a line of its own.
     EXPECT_TRUE(html.contains(QStringLiteral(">1,000.00<")));
+    EXPECT_EQ(html.count(QStringLiteral("Receipt Number :")), 1) << "said once, at the head";
+    // The tender and the tax close the lines' table, each amount in its amount column.
+    const qsizetype lines = html.indexOf(QStringLiteral(">Qty<"));
+    const QString table = html.mid(lines, html.indexOf(QStringLiteral("</table>"), lines) - lines);
+    for (const char* row :
+         {"<th align=\"right\">Total :</th><th align=\"right\">1,165.00</th>",
+          "<td align=\"right\">Cash :</td><td align=\"right\">200.00</td>",
+          "<td align=\"right\">Credit Card (************0004) :</td><td align=\"right\">1,000.00</td>",
+          "<td align=\"right\">Change :</td><td align=\"right\">35.00</td>",
+          "<td align=\"right\">Vat Total :</td><td align=\"right\">15.00</td>"})
+        EXPECT_TRUE(table.contains(QString::fromLatin1(row))) << row;
 }
 
 // A receipt on a reservation lists the hire and each additional cost it paid, so its lines

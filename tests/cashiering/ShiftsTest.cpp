@@ -155,6 +155,48 @@ TEST_P(Shifts, ASupervisorOpensAndCashesUpSupervisorShiftsOfTheirOwnSeries)
     EXPECT_EQ(desk->gUser->ShiftNumber(), QStringLiteral("SFT00002"));
 }
 
+// The supervisor cash-up names everyone still working under the supervisor shift, and
+// goes through once they have closed their shifts.
+TEST_P(Shifts, TheSupervisorCashUpWaitsForTheUsersStillWorkingUnderIt)
+{
+    const qint64 anna = addUser(QStringLiteral("anna"));
+    const qint64 ben = addUser(QStringLiteral("ben"));
+    connection().ExecuteSql(
+        QStringLiteral("UPDATE Users SET FirstName = 'Ben', LastName = 'Tsotetsi' WHERE UserId = ?"), {ben});
+    const QString number = superviseUsers({anna, ben});
+    const qint64 boss = addUser(QStringLiteral("boss"), kSupervisorCashup);
+    std::vector<std::unique_ptr<Context>> desks;
+    QStringList shifts;
+    for (qint64 user : {anna, ben}) {
+        desks.push_back(makeWorkstation());
+        logIn(*desks.back(), user);
+        shifts << desks.back()->gUser->ShiftNumber();
+    }
+    ASSERT_EQ(shifts, (QStringList{QStringLiteral("SFT00001"), QStringLiteral("SFT00002")}));
+    logIn(*context, boss);
+
+    const auto refusal = [&]() -> QString {
+        try {
+            CashUpSupervisorShift(*context, number);
+        } catch (const Refusal& e) {
+            return e.message();
+        }
+        return QString();
+    };
+    EXPECT_EQ(refusal(), QStringLiteral("These users still have a shift open under supervisor shift SUP00001:\n\n"
+                                        "anna - shift SFT00001\nben (Ben Tsotetsi) - shift SFT00002\n\n"
+                                        "Their shifts must be cashed up before the supervisor cash-up."));
+    desks[0]->gUser->CloseShift(shifts[0], money("10"));
+    EXPECT_TRUE(refusal().contains(QStringLiteral("ben (Ben Tsotetsi) - shift SFT00002")));
+    EXPECT_FALSE(refusal().contains(QStringLiteral("anna")));
+    EXPECT_EQ(count(QStringLiteral("TransactionSupervisorShift"), QStringLiteral("Status = TRUE")), 0);
+
+    desks[1]->gUser->CloseShift(shifts[1], money("20"));
+    EXPECT_NO_THROW(RefuseWhileUsersWorkUnder(*context, number));
+    CashUpSupervisorShift(*context, number);
+    EXPECT_EQ(count(QStringLiteral("TransactionShift"), QStringLiteral("CashUpStatus = TRUE")), 2);
+}
+
 struct StationCase {
     qint64 mask;
     const char* suffix;

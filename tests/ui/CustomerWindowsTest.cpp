@@ -1,3 +1,4 @@
+#include "IniFiler.h"
 #include "LedgerStoreTestSupport.h"
 #include "WindowTestSupport.h"
 #include "customers/Customer.h"
@@ -6,6 +7,7 @@
 #include "frmSearchCustomer.h"
 
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -13,6 +15,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace rvh {
@@ -96,6 +99,32 @@ TEST_P(CustomerWindows, TheSearchShowsActiveOrInactiveCustomersThatMatch)
     QTest::keyClick(window.txtSearch, Qt::Key_Return);
     EXPECT_EQ(window.result(), QDialog::Accepted);
     EXPECT_EQ(window.SelectedCode, QStringLiteral("OLD001"));
+}
+
+// The column the clerk sorted by is this workstation's search index, taken again next time.
+TEST_P(CustomerWindows, TheSearchKeepsItsSortColumnInTheWorkstationFile)
+{
+    addCustomer(QStringLiteral("AAA001"), QStringLiteral("Zulu Tours"));
+    addCustomer(QStringLiteral("BBB001"), QStringLiteral("Alpha Cars"));
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("Ravlon Vehicle Hire.ini"));
+    context.setService<clsINIFiler>(std::make_shared<clsINIFiler>(file));
+    {
+        frmSearchCustomer window(context);
+        window.show();
+        EXPECT_EQ(window.grdCustomers->item(0, 0)->text(), QStringLiteral("AAA001")) << "by code at first";
+        QTest::mouseClick(window.grdCustomers->horizontalHeader()->viewport(), Qt::LeftButton, {},
+                          QPoint(window.grdCustomers->horizontalHeader()->sectionViewportPosition(1) + 5, 5));
+        EXPECT_EQ(window.grdCustomers->item(0, 0)->text(), QStringLiteral("BBB001"));
+    }
+    EXPECT_EQ(clsINIFiler(file).ReadValue(QStringLiteral("Customers"), QStringLiteral("SearchIndex")),
+              QStringLiteral("1"));
+    frmSearchCustomer again(context);
+    again.show();
+    EXPECT_EQ(again.grdCustomers->horizontalHeader()->sortIndicatorSection(), 1);
+    EXPECT_EQ(again.grdCustomers->item(0, 1)->text(), QStringLiteral("Alpha Cars"));
+    QTest::keyClicks(again.txtSearch, QStringLiteral("a"));
+    EXPECT_EQ(again.grdCustomers->item(0, 1)->text(), QStringLiteral("Alpha Cars")) << "a search keeps the order";
 }
 
 TEST_P(CustomerWindows, DeleteAsksThenRemovesACustomerNothingRefersTo)

@@ -1,6 +1,8 @@
+#include "IniFiler.h"
 #include "ReservationTestSupport.h"
 #include "frmFindReservation.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -8,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace rvh {
@@ -84,6 +87,28 @@ TEST_P(FindReservationWindow, FindsSortsAndOpens)
     EXPECT_FALSE(window.Search());
     EXPECT_EQ(interaction.messages(), QStringList{QStringLiteral("The end of the period is before its start.")});
     EXPECT_EQ(grid->rowCount(), 1);
+}
+
+// The field the clerk searched by is kept for the workstation and takes the cursor next time.
+TEST_P(FindReservationWindow, TheFieldSearchedByIsKeptForTheWorkstation)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("Ravlon Vehicle Hire.ini"));
+    context->setService<clsINIFiler>(std::make_shared<clsINIFiler>(file));
+    {
+        frmFindReservation window(*context);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        EXPECT_EQ(QApplication::focusWidget(), window.txtNumber);
+        QTest::keyClicks(window.txtCustomer, QStringLiteral("acme"));
+        ASSERT_TRUE(window.Search());
+    }
+    EXPECT_EQ(clsINIFiler(file).ReadValue(QStringLiteral("Find"), QStringLiteral("SearchByField")),
+              QStringLiteral("Customer"));
+    frmFindReservation again(*context);
+    again.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&again));
+    EXPECT_EQ(QApplication::focusWidget(), again.txtCustomer);
 }
 
 RVH_INSTANTIATE_DATABASE_TEST(FindReservationWindow);

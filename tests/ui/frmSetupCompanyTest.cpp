@@ -1,3 +1,4 @@
+#include "CashieringPrinting.h"
 #include "IniFiler.h"
 #include "UsersTestSupport.h"
 #include "WindowTestSupport.h"
@@ -5,6 +6,7 @@
 #include "frmSetupCompany.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -51,6 +53,8 @@ TEST_P(frmSetupCompanyWindow, EverySavedColumnHasAFieldAndSaveStoresWhatWasTyped
     // An empty caption shows its default, so the clerk sees what will be printed.
     EXPECT_EQ(qobject_cast<QLineEdit*>(form.field(QStringLiteral("UDFDesc3")))->text(),
               QStringLiteral("User Defined Field 3"));
+    EXPECT_EQ(qobject_cast<QLineEdit*>(form.field(QStringLiteral("OdometerUnit")))->placeholderText(),
+              QStringLiteral("KM"));
 
     retype(form.field(QStringLiteral("CompanyName")), QStringLiteral("Ravlon Hire"));
     retype(form.field(QStringLiteral("OdometerUnit")), QStringLiteral("Miles"));
@@ -90,6 +94,36 @@ TEST_P(frmSetupCompanyWindow, ARefusedValueGoesToItsFieldAndNothingIsSaved)
     EXPECT_EQ(stored().CompanyName, QString());
 }
 
+// Each page, together with the tab bar and the buttons, answers every Alt+letter once; a field
+// whose letter a tab takes gets another one.
+TEST_P(frmSetupCompanyWindow, EveryPageAnswersEachAltLetterOnce)
+{
+    actAs(1, kAdministratorMask);
+    QTemporaryDir folder;
+    context->setService<clsINIFiler>(
+        std::make_shared<clsINIFiler>(folder.filePath(QStringLiteral("Ravlon Vehicle Hire.ini"))));
+    frmSetupCompany form(*context);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_EQ(form.tabCompany->tabText(form.tabCompany->count() - 1), QStringLiteral("Wor&kstation"));
+    for (int t = 0; t < form.tabCompany->count(); ++t) {
+        form.tabCompany->setCurrentIndex(t);
+        EXPECT_EQ(clashingMnemonics(form), QStringList()) << form.tabCompany->tabText(t).toStdString();
+    }
+
+    // Alt+D reaches the Documents tab; "Default Tax Type", which asked for D, answers to another
+    // letter of its words.
+    form.tabCompany->setCurrentIndex(1);
+    QTest::keyClick(&form, Qt::Key_E, Qt::AltModifier);
+    EXPECT_TRUE(form.field(QStringLiteral("DefaultTaxType"))->hasFocus());
+    QTest::keyClick(&form, Qt::Key_D, Qt::AltModifier);
+    EXPECT_EQ(form.tabCompany->currentIndex(), 3);
+    // A field whose letter was free keeps it.
+    form.tabCompany->setCurrentIndex(0);
+    QTest::keyClick(&form, Qt::Key_N, Qt::AltModifier);
+    EXPECT_TRUE(form.field(QStringLiteral("CompanyName"))->hasFocus());
+}
+
 TEST_P(frmSetupCompanyWindow, WithoutUsersSetupTheSettingsAreOnlyShown)
 {
     actAs(1, kAdministratorMask & ~qint64(kUsersSetup));
@@ -122,13 +156,25 @@ TEST_P(frmSetupCompanyWindow, WorkstationSettingsAreReadAndWrittenThroughTheIniF
         EXPECT_EQ(clashingMnemonics(form), QStringList());
         retype(child<QLineEdit>(form, "iniDefaultEmail"), QStringLiteral("desk@hire.example"));
         child<QCheckBox>(form, "iniDemoPrint")->setChecked(true);
+        child<QComboBox>(form, "iniFrontDeskPrinter")->setCurrentText(QStringLiteral("Counter Laser"));
         QTest::mouseClick(form.cmdSave, Qt::LeftButton);
         EXPECT_EQ(form.result(), QDialog::Accepted);
+    }
+    {
+        frmSetupCompany reopened(*context);
+        EXPECT_EQ(child<QComboBox>(reopened, "iniFrontDeskPrinter")->currentText(), QStringLiteral("Counter Laser"));
+        EXPECT_EQ(child<QComboBox>(reopened, "iniSupervisorPrinter")->currentText(), QString());
+        // The receipts this workstation prints offer its front-desk printer.
+        frmCashieringReport receipt(interaction, QStringLiteral("Receipt"), QStringLiteral("<p>x</p>"));
+        receipt.usePrinterOf(*context, kFrontDeskPrinter);
+        EXPECT_EQ(receipt.printerName(), QStringLiteral("Counter Laser"));
     }
     const clsINIFiler reread(file);
     EXPECT_EQ(reread.ReadValue(QStringLiteral("General"), QStringLiteral("DefaultEmail")),
               QStringLiteral("desk@hire.example"));
     EXPECT_EQ(reread.ReadValue(QStringLiteral("General"), QStringLiteral("DemoPrint")), QStringLiteral("True"));
+    EXPECT_EQ(reread.ReadValue(QStringLiteral("General"), QStringLiteral("FrontDeskPrinter")),
+              QStringLiteral("Counter Laser"));
     EXPECT_EQ(reread.ReadValue(QStringLiteral("General"), QStringLiteral("Location")), QStringLiteral("Front desk"));
     EXPECT_EQ(reread.ReadValue(QStringLiteral("Customers"), QStringLiteral("SearchIndex")), QStringLiteral("2"));
     // Untouched keys are not written.
