@@ -5,7 +5,9 @@
 #include "IniFiler.h"
 
 #include <QBoxLayout>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QTableView>
 
 namespace rvh {
 
@@ -47,6 +49,17 @@ void keepWorkstationValue(Context& context, const QString& section, const QStrin
     } catch (const Error& e) {
         showError(context.interaction(), e);
     }
+}
+
+void keepSortColumn(Context& context, QTableView* list, const QString& section, const QString& key)
+{
+    bool numeric = false;
+    const int kept = workstationValue(context, section, key).toInt(&numeric);
+    if (numeric && kept >= 0 && list->model() && kept < list->model()->columnCount())
+        list->sortByColumn(kept, Qt::AscendingOrder);
+    QObject::connect(
+        list->horizontalHeader(), &QHeaderView::sortIndicatorChanged, list,
+        [&context, section, key](int column) { keepWorkstationValue(context, section, key, QString::number(column)); });
 }
 
 }  // namespace rvh

@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 class QPushButton;
+class QTableView;
 class QWidget;
 
 namespace rvh {
@@ -25,5 +26,8 @@ QString workstationValue(Context& context, const QString& section, const QString
 // Writes the setting when it differs from the file's; a file that cannot be written is
 // reported and the window goes on.
 void keepWorkstationValue(Context& context, const QString& section, const QString& key, const QString& value);
+// A header click sorts the list by its column; the column is kept in the INI file under the
+// section and key, and taken again now, as the window opens.
+void keepSortColumn(Context& context, QTableView* list, const QString& section, const QString& key);
 
 }  // namespace rvh

@@ -43,6 +43,7 @@ frmItemSetup::frmItemSetup(Context& context, QWidget* parent) : QDialog(parent),
     connect(lstItems, &ctlFilteredList::activated, this, [this](const QVariant& code) { edit(code.toString()); });
     connect(chkShowDisposed, &QCheckBox::toggled, this, [this] { refresh(lstItems->currentKey().toString()); });
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::accept);
+    keepSortColumn(context, lstItems->lvwList, QStringLiteral("SearchItems"), QStringLiteral("OrderByField"));
     refresh();
 }
 

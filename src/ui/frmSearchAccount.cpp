@@ -89,17 +89,6 @@ bool frmSearchAccount::matches(const QString& wanted, const QString& code, const
     return wanted.isEmpty() || code.contains(wanted, Qt::CaseInsensitive) || name.contains(wanted, Qt::CaseInsensitive);
 }
 
-void frmSearchAccount::keepSortColumnIn(const QString& section, const QString& key)
-{
-    bool numeric = false;
-    const int kept = workstationValue(m_context, section, key).toInt(&numeric);
-    if (numeric && kept >= 0 && kept < m_grid->columnCount())
-        m_grid->sortByColumn(kept, Qt::AscendingOrder);
-    connect(m_grid->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this, [this, section, key](int column) {
-        keepWorkstationValue(m_context, section, key, QString::number(column));
-    });
-}
-
 void frmSearchAccount::showMatches()
 {
     // Rows go in unsorted, then take the grid's order.

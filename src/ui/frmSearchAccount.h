@@ -46,10 +46,6 @@ protected:
     // An empty code opens the editor on a new account.
     virtual void edit(const QString& code) = 0;
 
-    // A header click sorts by its column; the column is kept in the workstation's INI file
-    // under the section and key, and taken again when the window opens.
-    void keepSortColumnIn(const QString& section, const QString& key);
-
     // Code or name contains the search text; an empty text matches all.
     static bool matches(const QString& wanted, const QString& code, const QString& name);
     void showMatches();

@@ -2,6 +2,7 @@
 
 #include "Context.h"
 #include "Errors.h"
+#include "WindowParts.h"
 #include "customers/Customer.h"
 #include "frmAddCustomer.h"
 #include "frmCustomerNotes.h"
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
 
 namespace rvh {
 
@@ -49,7 +51,7 @@ frmSearchCustomer::frmSearchCustomer(Context& context, QWidget* parent)
         notes.exec();
     });
     Refresh();
-    keepSortColumnIn(QStringLiteral("Customers"), QStringLiteral("SearchIndex"));
+    keepSortColumn(m_context, m_grid, QStringLiteral("Customers"), QStringLiteral("SearchIndex"));
     txtSearch->setFocus();
 }
 

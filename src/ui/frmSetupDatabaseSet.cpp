@@ -49,6 +49,13 @@ frmSetupDatabaseSet::frmSetupDatabaseSet(const QString& settingsFolder, Workstat
         cboInterface->addItem(QString::fromLatin1(shown), QString::fromLatin1(stored));
     const int current = cboInterface->findData(m_settings.ThirdPartyInterface());
     cboInterface->setCurrentIndex(current < 0 ? 0 : current);
+    // The package's version chooses the folder of its data dictionary.
+    cboPackageVersion = new QComboBox(this);
+    cboPackageVersion->addItem(QStringLiteral("(not set)"), 0);
+    for (int version : {6, 7, 8, 9, 10, 11, 14, 17, 18, 19})
+        cboPackageVersion->addItem(QString::number(version), version);
+    const int kept = cboPackageVersion->findData(m_settings.Read(QStringLiteral("PastelVersion")).toInt());
+    cboPackageVersion->setCurrentIndex(kept < 0 ? 0 : kept);
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Description:"), txtDescription);
@@ -56,6 +63,7 @@ frmSetupDatabaseSet::frmSetupDatabaseSet(const QString& settingsFolder, Workstat
     form->addRow(QStringLiteral("Trust Company:"), txtPastelTrust);
     form->addRow(QStringLiteral("Business Company:"), txtPastelBusiness);
     form->addRow(QStringLiteral("Interface:"), cboInterface);
+    form->addRow(QStringLiteral("Package Version:"), cboPackageVersion);
 
     btnNew = new QPushButton(QStringLiteral("&New"), this);
     btnEdit = new QPushButton(QStringLiteral("&Edit"), this);
@@ -197,6 +205,7 @@ void frmSetupDatabaseSet::selectSet()
     try {
         m_sets.Choose(name, m_settings);
         m_settings.Write(QStringLiteral("Third Party Interface"), cboInterface->currentData().toString());
+        m_settings.Write(QStringLiteral("PastelVersion"), cboPackageVersion->currentData().toString());
     } catch (const Error& e) {
         showError(m_interaction, e);
         return;

@@ -29,6 +29,7 @@ public:
     QLineEdit* txtPastelTrust;
     QLineEdit* txtPastelBusiness;
     QComboBox* cboInterface;
+    QComboBox* cboPackageVersion;
     QPushButton* btnNew;
     QPushButton* btnEdit;
     QPushButton* btnSave;

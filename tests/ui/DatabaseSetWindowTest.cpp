@@ -6,6 +6,7 @@
 #include "frmSetupDatabaseSet.h"
 
 #include <gtest/gtest.h>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -40,12 +41,16 @@ TEST(frmSetupDatabaseSet, SavesRefusesAndSelectsASet)
     EXPECT_EQ(interaction.messages().last(), QStringLiteral("Select a Database Set to Delete."));
 
     window.grdSets->selectRow(0);
+    window.cboInterface->setCurrentIndex(window.cboInterface->findData(QStringLiteral("Pastel")));
+    window.cboPackageVersion->setCurrentIndex(window.cboPackageVersion->findText(QStringLiteral("14")));
     interaction.answer(true);
     QTest::mouseClick(window.btnSelect, Qt::LeftButton);
     EXPECT_EQ(interaction.messages().last(), QStringLiteral("Select Database Set: 'Head Office'"));
     EXPECT_TRUE(window.DatabaseSetChosen);
     EXPECT_EQ(settings.Path(), dir.filePath(QStringLiteral("head.db")));
     EXPECT_EQ(settings.PastelPath(), QStringLiteral("T"));
+    EXPECT_EQ(settings.ThirdPartyInterface(), QStringLiteral("Pastel"));
+    EXPECT_EQ(settings.Read(QStringLiteral("PastelVersion")), QStringLiteral("14"));
 }
 
 TEST(frmSelectDatabaseSets, OnlySetsOfOneAccountingCompanyGoTogether)

@@ -1,4 +1,5 @@
 #include "FleetTestSupport.h"
+#include "IniFiler.h"
 #include "ctlFilteredList.h"
 #include "ctlNumericEdit.h"
 #include "fleet/Branch.h"
@@ -11,8 +12,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace rvh {
@@ -163,6 +167,33 @@ TEST_P(FleetWindows, TheItemListSearchesAndHidesDisposedItemsUnlessAsked)
     window.chkShowDisposed->setChecked(true);
     EXPECT_EQ(window.lstItems->visibleRows(), 3);
     EXPECT_TRUE(window.lstItems->selectKey(QStringLiteral("CAR2")));
+}
+
+// The column the clerk sorted the vehicles by is kept for this workstation and taken again.
+TEST_P(FleetWindows, TheItemListKeepsItsSortColumnInTheWorkstationFile)
+{
+    for (const auto& [code, description] : {std::pair{"AAA1", "Zebra"}, std::pair{"BBB1", "Alpha"}}) {
+        clsItem item(*context);
+        item.Description = QString::fromLatin1(description);
+        item.Save(QString::fromLatin1(code));
+    }
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("Ravlon Vehicle Hire.ini"));
+    context->setService<clsINIFiler>(std::make_shared<clsINIFiler>(file));
+    const auto firstCode = [](const frmItemSetup& window) {
+        return window.lstItems->lvwList->model()->index(0, 0).data().toString();
+    };
+    {
+        frmItemSetup window(*context);
+        EXPECT_EQ(firstCode(window), QStringLiteral("AAA1")) << "by code at first";
+        window.lstItems->lvwList->sortByColumn(1, Qt::AscendingOrder);
+        EXPECT_EQ(firstCode(window), QStringLiteral("BBB1"));
+    }
+    EXPECT_EQ(clsINIFiler(file).ReadValue(QStringLiteral("SearchItems"), QStringLiteral("OrderByField")),
+              QStringLiteral("1"));
+    frmItemSetup again(*context);
+    EXPECT_EQ(again.lstItems->lvwList->horizontalHeader()->sortIndicatorSection(), 1);
+    EXPECT_EQ(firstCode(again), QStringLiteral("BBB1"));
 }
 
 TEST_P(FleetWindows, TheBranchEditorSavesANewBranchWithItsColour)
