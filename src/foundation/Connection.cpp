@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "Errors.h"
+#include "HotStatement.h"
 #include "SqlDriverSupport.h"
 
 #include <QAtomicInt>
@@ -190,7 +191,7 @@ void Connection::open()
 
 void Connection::close()
 {
-    m_statements->clear();  // prepared statements belong to the session being closed
+    clearStatements();  // prepared statements belong to the session being closed
     if (!QSqlDatabase::contains(m_name))
         return;
     {
@@ -261,6 +262,12 @@ bool keepsTables(const QString& sql)
 
 }  // namespace
 
+void Connection::clearStatements()
+{
+    m_statements->clear();
+    m_hot.reset();
+}
+
 void Connection::refuseWhileAborted() const
 {
     if (m_aborted)
@@ -288,7 +295,9 @@ PreparedStatement Connection::run(const QString& accessSql, const QVariantList& 
     const bool cacheable = isCacheable(sql);
     std::optional<PreparedStatement> cached = cacheable ? m_statements->take(sql) : std::nullopt;
     PreparedStatement statement;
-    if (cached) {
+    // Run with another number of values, the statement is prepared afresh, so that the driver
+    // checks them as on a first run.
+    if (cached && cached->boundValues == params.size()) {
         statement = std::move(*cached);
     } else {
         statement.query = QSqlQuery(databaseOf(m_name));
@@ -299,10 +308,11 @@ PreparedStatement Connection::run(const QString& accessSql, const QVariantList& 
     }
     statement.query.setForwardOnly(forwardOnly);
     bindAll(statement.query, params, engine());
+    statement.boundValues = params.size();
     if (!statement.query.exec())
         fail(statement.query, sql);
     if (!cacheable) {
-        m_statements->clear();
+        clearStatements();
         sql.clear();  // not given back
     }
     return statement;
@@ -337,14 +347,25 @@ Recordset Connection::OpenRecordset(const QString& sql, const QVariantList& para
     // The recordset hands the statement back when done; a cache gone with its
     // connection just lets it go.
     std::weak_ptr<StatementCache> cache = m_statements;
-    StatementRelease release = [cache, key, columns](QSqlQuery& query) {
+    StatementRelease release = [cache, key, columns, bound = statement.boundValues](QSqlQuery& query) {
         const std::shared_ptr<StatementCache> owner = cache.lock();
         if (owner && !key.isEmpty())
-            owner->give(key, PreparedStatement{std::move(query), columns});
+            owner->give(key, PreparedStatement{std::move(query), columns, bound});
         else
             query.finish();
     };
     return makeRecordset(std::move(statement.query), forwardOnly, m_clock, std::move(columns), std::move(release));
+}
+
+Recordset Connection::OpenRecordset(const HotStatement& statement, const QVariantList& params)
+{
+    if (engine() != Engine::SQLite)
+        return OpenRecordset(statement.accessSql(), params, adOpenStatic);
+    refuseWhileAborted();
+    checkStorable(statement.accessSql(), params);
+    if (!m_hot)
+        m_hot = std::make_unique<SqliteStatements>(sqliteHandleOf(databaseOf(m_name)));
+    return m_hot->run(statement, params, m_clock);
 }
 
 int Connection::ExecuteSql(const QString& sql, const QVariantList& params)
@@ -370,7 +391,7 @@ void Connection::executeNative(const QString& sql)
 {
     refuseWhileAborted();
     if (!keepsTables(sql))
-        m_statements->clear();
+        clearStatements();
     QSqlQuery query(databaseOf(m_name));
     if (!query.exec(sql))
         fail(query, sql);

@@ -13,6 +13,8 @@ class QSqlQuery;
 namespace rvh {
 
 class Clock;
+class HotStatement;
+class SqliteStatements;
 class StatementCache;
 struct PreparedStatement;
 
@@ -58,6 +60,9 @@ public:
     void setClock(const Clock* clock) { m_clock = clock; }
 
     Recordset OpenRecordset(const QString& sql, const QVariantList& params = {}, CursorType cursor = adOpenForwardOnly);
+    // A hot path's statement: a static recordset of its rows, read through the engine's own
+    // client on SQLite (see HotStatement), in the same transaction as every other statement.
+    Recordset OpenRecordset(const HotStatement& statement, const QVariantList& params = {});
     // Returns the number of rows affected.
     int ExecuteSql(const QString& sql, const QVariantList& params = {});
     // Highest value of the field, 0 when the table has no rows.
@@ -84,6 +89,7 @@ private:
     PreparedStatement run(const QString& accessSql, const QVariantList& params, bool forwardOnly, QString& sql);
     void giveBack(const QString& sql, PreparedStatement statement);
     void refuseWhileAborted() const;
+    void clearStatements();
     [[noreturn]] void fail(const QSqlQuery& query, const QString& statement);
 
     QString m_location;
@@ -98,6 +104,7 @@ private:
     bool m_aborted = false;
     QString m_abortCode;
     std::shared_ptr<StatementCache> m_statements;
+    std::unique_ptr<SqliteStatements> m_hot;  // SQLite only, made on first use
 };
 
 }  // namespace rvh

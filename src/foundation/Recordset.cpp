@@ -158,13 +158,20 @@ int Field::toColour() const
 
 std::shared_ptr<const ResultColumns> ResultColumns::of(const QSqlQuery& query)
 {
-    auto columns = std::make_shared<ResultColumns>();
     const QSqlRecord record = query.record();
-    for (int i = 0; i < record.count(); ++i) {
-        const QString name = record.fieldName(i);
-        columns->names << name;
-        columns->exact.insert(name, i);
-        columns->folded.insert(name.toLower(), i);
+    QStringList names;
+    for (int i = 0; i < record.count(); ++i)
+        names << record.fieldName(i);
+    return of(names);
+}
+
+std::shared_ptr<const ResultColumns> ResultColumns::of(const QStringList& names)
+{
+    auto columns = std::make_shared<ResultColumns>();
+    columns->names = names;
+    for (int i = 0; i < int(names.size()); ++i) {
+        columns->exact.insert(names[i], i);
+        columns->folded.insert(names[i].toLower(), i);
     }
     return columns;
 }
@@ -215,22 +222,29 @@ public:
     Source(QSqlQuery query, bool forwardOnly, const Clock* clock, std::shared_ptr<const ResultColumns> columns,
            StatementRelease release)
         : m_query(std::move(query)), m_forwardOnly(forwardOnly), m_clock(clock),
-          m_columns(columns ? std::move(columns) : ResultColumns::of(m_query)), m_release(std::move(release))
+          m_columns(columns ? std::move(columns) : ResultColumns::of(*m_query)), m_release(std::move(release))
     {
         m_width = int(m_columns->names.size());
         if (m_forwardOnly) {
             fetchForward();
         } else {
-            while (m_query.next()) {
+            while (m_query->next()) {
                 std::vector<QVariant> row;
                 row.reserve(size_t(m_width));
                 for (int i = 0; i < m_width; ++i)
-                    row.push_back(m_query.value(i));
+                    row.push_back(m_query->value(i));
                 m_rows.push_back(std::move(row));
             }
             releaseStatement();
             m_position = 0;
         }
+    }
+
+    // Rows read without the driver: static, with no statement to give back.
+    Source(std::vector<std::vector<QVariant>> rows, std::shared_ptr<const ResultColumns> columns, const Clock* clock)
+        : m_forwardOnly(false), m_clock(clock), m_columns(std::move(columns)), m_released(true),
+          m_width(int(m_columns->names.size())), m_rows(std::move(rows))
+    {
     }
 
     ~Source() { releaseStatement(); }
@@ -244,17 +258,17 @@ public:
             return;
         m_released = true;
         if (m_release)
-            m_release(m_query);
+            m_release(*m_query);
         else
-            m_query.finish();
+            m_query->finish();
     }
 
     void fetchForward()
     {
-        if (m_query.next()) {
+        if (m_query->next()) {
             m_current.resize(size_t(m_width));
             for (int i = 0; i < m_width; ++i)
-                m_current[size_t(i)] = m_query.value(i);
+                m_current[size_t(i)] = m_query->value(i);
         } else {
             m_current.clear();
             m_atEnd = true;
@@ -306,7 +320,7 @@ public:
     int indexOf(const QString& name) const { return m_columns->indexOf(name); }
     const QStringList& names() const { return m_columns->names; }
 
-    QSqlQuery m_query;
+    std::optional<QSqlQuery> m_query;  // none when the rows came without the driver
     bool m_forwardOnly;
     const Clock* m_clock;
     std::shared_ptr<const ResultColumns> m_columns;
@@ -324,6 +338,12 @@ Recordset makeRecordset(QSqlQuery query, bool forwardOnly, const Clock* clock,
 {
     return Recordset(std::make_unique<Recordset::Source>(std::move(query), forwardOnly, clock, std::move(columns),
                                                          std::move(release)));
+}
+
+Recordset makeRecordset(std::vector<std::vector<QVariant>> rows, std::shared_ptr<const ResultColumns> columns,
+                        const Clock* clock)
+{
+    return Recordset(std::make_unique<Recordset::Source>(std::move(rows), std::move(columns), clock));
 }
 
 Recordset::Recordset() = default;

@@ -14,10 +14,15 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
 
 namespace rvh {
 
 class Clock;
+class HotStatement;
 
 // Dates, times and money are bound as text, so that both engines store the
 // business's wall-clock values and exact amounts whatever the zones involved.
@@ -40,6 +45,7 @@ struct ResultColumns {
     QHash<QString, int> folded;  // lower-cased, for names written in another case
 
     static std::shared_ptr<const ResultColumns> of(const QSqlQuery& query);
+    static std::shared_ptr<const ResultColumns> of(const QStringList& names);
     int indexOf(const QString& name) const;
 };
 
@@ -47,9 +53,13 @@ struct ResultColumns {
 struct PreparedStatement {
     QSqlQuery query;
     std::shared_ptr<const ResultColumns> columns;
+    // How many values its last run bound: the driver keeps them, so a run with fewer would
+    // silently take the rest from the run before.
+    qsizetype boundValues = -1;
 
     PreparedStatement() = default;
-    PreparedStatement(QSqlQuery q, std::shared_ptr<const ResultColumns> c) : query(std::move(q)), columns(std::move(c))
+    PreparedStatement(QSqlQuery q, std::shared_ptr<const ResultColumns> c, qsizetype bound)
+        : query(std::move(q)), columns(std::move(c)), boundValues(bound)
     {
     }
     PreparedStatement(PreparedStatement&&) noexcept = default;
@@ -84,5 +94,37 @@ using StatementRelease = std::function<void(QSqlQuery&)>;
 
 Recordset makeRecordset(QSqlQuery query, bool forwardOnly, const Clock* clock,
                         std::shared_ptr<const ResultColumns> columns = {}, StatementRelease release = {});
+// A static recordset over rows already read.
+Recordset makeRecordset(std::vector<std::vector<QVariant>> rows, std::shared_ptr<const ResultColumns> columns,
+                        const Clock* clock);
+
+// The hot statements of one SQLite connection, each prepared on its first run and kept
+// until the connection closes or its tables change.
+class SqliteStatements {
+public:
+    explicit SqliteStatements(sqlite3* db) : m_db(db) {}
+    ~SqliteStatements();
+    SqliteStatements(const SqliteStatements&) = delete;
+    SqliteStatements& operator=(const SqliteStatements&) = delete;
+
+    // Binds the values by position, reads every row as the driver would give it and resets
+    // the statement, failed or not, so that it holds nothing open in the transaction.
+    Recordset run(const HotStatement& statement, const QVariantList& params, const Clock* clock);
+
+private:
+    struct Prepared {
+        sqlite3_stmt* statement = nullptr;
+        QString sql;  // as the engine runs it, for errors
+        std::shared_ptr<const ResultColumns> columns;
+    };
+    Prepared& prepare(const HotStatement& statement);
+    [[noreturn]] void fail(int code, const QString& sql) const;
+
+    sqlite3* m_db;
+    std::vector<Prepared> m_prepared;  // by the statement's number
+};
+
+// The connection's sqlite3 handle, from the driver.
+sqlite3* sqliteHandleOf(const QSqlDatabase& db);
 
 }  // namespace rvh

@@ -3,6 +3,7 @@
 #include "Context.h"
 #include "DataAccess.h"
 #include "Errors.h"
+#include "HotStatement.h"
 #include "Tax.h"
 #include "fleet/Item.h"
 
@@ -92,49 +93,47 @@ Money clsSeason::SeasonIncl(const QString& itemCode, const QDate& startDate, boo
     if (nights <= 0)
         return OverAllIncl;
 
+    // Priced for every line of a quotation and every change of dates: the statements are
+    // prepared once per connection and their fields read by position.
+    static const HotStatement taxFlag(QStringLiteral("SELECT AllowTax FROM Item WHERE Code = ?"));
+    static const HotStatement seasonsMet(QStringLiteral(
+        "SELECT Code, Description, DateStart, DateEnd FROM Seasons WHERE DateStart <= ? AND DateEnd >= ? "
+        "ORDER BY Code"));
+    // By the key's range of season codes; codes of seasons the stay does not meet are not looked up.
+    static const HotStatement placedIn(
+        QStringLiteral("SELECT Season, BuyingPrice1, BuyingPrice2, Category, SupplierRentalPrice "
+                       "FROM SeasonalPrices, Categories WHERE Item LIKE ? AND Season >= ? AND Season <= ? "
+                       "AND Category = CategoryName"));
+
     Connection& connection = m_context->connection();
-    // Only the item's tax flag is needed, not the whole row; an unknown item is taxed as a
-    // new one would be.
-    bool allowTax = true;
-    {
-        Recordset item =
-            connection.OpenRecordset(QStringLiteral("SELECT AllowTax FROM Item WHERE Code = ?"), {itemCode});
+    // Only the item's tax flag is needed, not the whole row, and only when taxes are on; an
+    // unknown item is taxed as a new one would be.
+    bool taxOn = m_context->parameters().TaxAllow;
+    if (taxOn) {
+        const Recordset item = connection.OpenRecordset(taxFlag, {itemCode});
         if (!item.eof())
-            allowTax = item.field(0).toBool();
+            taxOn = item.field(0).toBool();
     }
-    const bool taxOn = m_context->parameters().TaxAllow && allowTax;
     const TaxTypeList& taxTypes = TaxTypesOf(*m_context);
 
     // Every season a night of the stay may end in, read once; where seasons overlap the
     // one with the lowest code prices the day.
     std::vector<clsSeason> seasons;
-    Recordset rs = connection.OpenRecordset(
-        QStringLiteral(
-            "SELECT Code, Description, DateStart, DateEnd FROM Seasons WHERE DateStart <= ? AND DateEnd >= ? "
-            "ORDER BY Code"),
-        {end, startDate.addDays(1)});
-    for (; !rs.eof(); rs.moveNext()) {
-        clsSeason season(*m_context);
-        season.LoadFromRs(rs);
-        seasons.push_back(std::move(season));
+    for (Recordset rs = connection.OpenRecordset(seasonsMet, {end, startDate.addDays(1)}); !rs.eof(); rs.moveNext()) {
+        clsSeason& season = seasons.emplace_back(*m_context);
+        season.Code = rs.field(0).toLong();
+        season.Description = rs.field(1).toString();
+        season.dateStart = rs.field(2).toDate();
+        season.dateEnd = rs.field(3).toDate();
     }
-    rs.close();
     if (seasons.empty())
         return OverAllIncl;
 
     std::map<qint64, Placement> placements;
-    Recordset placed = connection.OpenRecordset(
-        QStringLiteral("SELECT Season, BuyingPrice1, BuyingPrice2, Category, Description, SupplierRentalPrice "
-                       "FROM SeasonalPrices, Categories WHERE Item LIKE ? AND Category = CategoryName "
-                       "AND Season IN (SELECT Code FROM Seasons WHERE DateStart <= ? AND DateEnd >= ?)"),
-        {itemCode, end, startDate.addDays(1)});
-    for (; !placed.eof(); placed.moveNext())
-        placements.emplace(placed.field(QStringLiteral("Season")).toLong(),
-                           Placement{placed.field(QStringLiteral("Category")).toString(),
-                                     placed.field(QStringLiteral("BuyingPrice1")).toMoney(),
-                                     placed.field(QStringLiteral("BuyingPrice2")).toMoney(),
-                                     placed.field(QStringLiteral("SupplierRentalPrice")).toMoney()});
-    placed.close();
+    for (Recordset placed = connection.OpenRecordset(placedIn, {itemCode, seasons.front().Code, seasons.back().Code});
+         !placed.eof(); placed.moveNext())
+        placements.emplace(placed.field(0).toLong(), Placement{placed.field(3).toString(), placed.field(1).toMoney(),
+                                                               placed.field(2).toMoney(), placed.field(4).toMoney()});
 
     // Each night belongs to the season of the day on which it ends; consecutive nights of
     // one season make one part, and a night in no season is not priced.

@@ -1,6 +1,7 @@
 #include "Overlap.h"
 
 #include "Context.h"
+#include "HotStatement.h"
 #include "Reservations.h"
 
 namespace rvh {
@@ -13,14 +14,40 @@ QString DepartureBound(const QString& column)
                         "FROM HireSpan), ?), '9999-12-31')");
 }
 
+namespace {
+
+const QString& overlapCondition()
+{
+    static const QString condition = QStringLiteral("ItemCode LIKE ? AND DepartureDate >= ? AND ") +
+                                     DepartureBound(QStringLiteral("DepartureDate")) +
+                                     QStringLiteral(" AND ArrivalDate <= ? AND BookingNumber <> ? AND Status <> 'C'");
+    return condition;
+}
+
+QVariantList overlapValues(int tolerance, qint64 bookingNumber, const QDate& arrival, const QDate& departure,
+                           const QString& itemCode)
+{
+    const QDate lastArrival = departure.addDays(-tolerance);
+    return {itemCode, arrival.addDays(tolerance), lastArrival, lastArrival, bookingNumber};
+}
+
+}  // namespace
+
 BookingsFilter OverlapFilter(int tolerance, qint64 bookingNumber, const QDate& arrival, const QDate& departure,
                              const QString& itemCode)
 {
-    const QDate lastArrival = departure.addDays(-tolerance);
-    return {QStringLiteral("ItemCode LIKE ? AND DepartureDate >= ? AND ") +
-                DepartureBound(QStringLiteral("DepartureDate")) +
-                QStringLiteral(" AND ArrivalDate <= ? AND BookingNumber <> ? AND Status <> 'C'"),
-            {itemCode, arrival.addDays(tolerance), lastArrival, lastArrival, bookingNumber}};
+    return {overlapCondition(), overlapValues(tolerance, bookingNumber, arrival, departure, itemCode)};
+}
+
+qint64 FirstOverlapping(Connection& connection, int tolerance, qint64 bookingNumber, const QDate& arrival,
+                        const QDate& departure, const QString& itemCode)
+{
+    // Run on every save and for every cell a booking chart moves: prepared once per connection.
+    static const HotStatement first(QStringLiteral("SELECT TOP 1 BookingNumber FROM Bookings WHERE ") +
+                                    overlapCondition());
+    const Recordset rs =
+        connection.OpenRecordset(first, overlapValues(tolerance, bookingNumber, arrival, departure, itemCode));
+    return rs.eof() ? 0 : rs.field(0).toLong();
 }
 
 bool clsResOverlapChecker::IsOverlappingExistingReservation(qint64 bookingNumber, const QDate& arrival,

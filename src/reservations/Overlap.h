@@ -12,6 +12,7 @@
 
 namespace rvh {
 
+class Connection;
 class Context;
 
 // A filter over Bookings with its values.
@@ -32,6 +33,10 @@ QString DepartureBound(const QString& column);
 // Times play no part. The item code is compared exactly, without regard to case.
 BookingsFilter OverlapFilter(int tolerance, qint64 bookingNumber, const QDate& arrival, const QDate& departure,
                              const QString& itemCode);
+
+// The first reservation of the item that the period collides with by that rule, 0 when none.
+qint64 FirstOverlapping(Connection& connection, int tolerance, qint64 bookingNumber, const QDate& arrival,
+                        const QDate& departure, const QString& itemCode);
 
 // The overlap rule for values that are not in a reservation object yet.
 class clsResOverlapChecker {

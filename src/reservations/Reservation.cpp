@@ -638,13 +638,8 @@ void clsReservation::moveItemToEndBranch()
 
 qint64 clsReservation::CheckOverlap()
 {
-    const BookingsFilter overlap =
-        OverlapFilter(m_context->gOverlapMode, BookingNumber, ArrivalDate, DepartureDate, ItemCode);
-    // At most one row: read at once, which spares PostgreSQL's driver a row-by-row exchange.
-    Recordset rs = m_context->connection().OpenRecordset(
-        QStringLiteral("SELECT TOP 1 BookingNumber FROM Bookings WHERE ") + overlap.filter, overlap.values,
-        adOpenStatic);
-    return rs.eof() ? 0 : rs.field(0).toLong();
+    return FirstOverlapping(m_context->connection(), m_context->gOverlapMode, BookingNumber, ArrivalDate, DepartureDate,
+                            ItemCode);
 }
 
 int clsReservation::GetAvailableStatuses()

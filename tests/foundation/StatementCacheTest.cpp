@@ -1,4 +1,6 @@
 #include "DataAccess.h"
+#include "HotStatement.h"
+#include "Money.h"
 #include "TestDatabase.h"
 #include "Transaction.h"
 
@@ -93,7 +95,127 @@ TEST_P(StatementReuse, AStatementFirstPreparedInARolledBackTransactionStillWorks
     EXPECT_EQ(amountOf(QStringLiteral("C2")), 20);
 }
 
+TEST_P(StatementReuse, ARunWithTooFewValuesFailsRatherThanTakingTheLastRunsValues)
+{
+    const QString sql = QStringLiteral("SELECT Code FROM Reused WHERE Amount = ? OR Code = ?");
+    EXPECT_FALSE(connection().OpenRecordset(sql, {20, QStringLiteral("C5")}, adOpenStatic).eof());
+    EXPECT_THROW(connection().OpenRecordset(sql, {20}, adOpenStatic), DatabaseError);
+    const QString update = QStringLiteral("UPDATE Reused SET Amount = ? WHERE Code = ?");
+    EXPECT_EQ(connection().ExecuteSql(update, {10, QStringLiteral("C1")}), 1);
+    // Taking the code from the run before would change C1.
+    EXPECT_THROW(connection().ExecuteSql(update, {1}), DatabaseError);
+    EXPECT_EQ(amountOf(QStringLiteral("C1")), 10);
+}
+
 RVH_INSTANTIATE_DATABASE_TEST(StatementReuse);
+
+// A hot path's statement reads through SQLite's own client: it must give the values the
+// driver gives, see its own transaction's writes, and hold nothing open between runs.
+class HotStatements : public StatementReuse {
+protected:
+    void SetUp() override
+    {
+        StatementReuse::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        connection().executeNative(
+            QStringLiteral("CREATE TABLE HotValues (Code VARCHAR(10), Amount INTEGER, Price DOUBLE PRECISION, "
+                           "Day DATE, Flag BOOLEAN, Note VARCHAR(20))"));
+        const QString insert =
+            QStringLiteral("INSERT INTO HotValues (Code, Amount, Price, Day, Flag, Note) VALUES (?, ?, ?, ?, ?, ?)");
+        connection().ExecuteSql(insert, {QStringLiteral("A1"), 7, QVariant::fromValue(Money::fromDouble(1234.56)),
+                                         QDate(2026, 2, 28), true, QStringLiteral(" padded ")});
+        connection().ExecuteSql(insert, {QStringLiteral("A2"), -3, 0.5, QDate(1999, 12, 31), false, QString()});
+        connection().ExecuteSql(insert, {QStringLiteral("A3"), QVariant(), QVariant(), QVariant(), QVariant(),
+                                         QString::fromUtf8("\xc3\xa9t\xc3\xa9 \xf0\x9f\x9a\x97")});
+    }
+    QStringList codes(const HotStatement& statement, const QVariantList& values)
+    {
+        QStringList found;
+        for (Recordset rs = connection().OpenRecordset(statement, values); !rs.eof(); rs.moveNext())
+            found << rs.field(0).toString();
+        return found;
+    }
+};
+
+TEST_P(HotStatements, ReadTheValuesTheOrdinaryPathReads)
+{
+    const QString sql = QStringLiteral(
+        "SELECT Code, Amount, Price, Day, Flag, Note FROM HotValues WHERE Code <> ? AND (Day IS NULL OR Day < ?) "
+        "ORDER BY Code");
+    static const HotStatement hot(sql);
+    const QVariantList values{QStringLiteral("none"), QDate(2030, 1, 1)};
+    Recordset fast = connection().OpenRecordset(hot, values);
+    Recordset plain = connection().OpenRecordset(sql, values, adOpenStatic);
+    ASSERT_EQ(fast.recordCount(), 3);
+    ASSERT_EQ(fast.fieldCount(), plain.fieldCount());
+    for (; !plain.eof(); plain.moveNext(), fast.moveNext()) {
+        ASSERT_FALSE(fast.eof());
+        for (int c = 0; c < plain.fieldCount(); ++c) {
+            SCOPED_TRACE(plain.fieldName(c).toStdString() + " " + plain.field(0).toString().toStdString());
+            EXPECT_EQ(fast.fieldName(c), plain.fieldName(c));
+            EXPECT_EQ(fast.field(c).value().typeId(), plain.field(c).value().typeId());
+            EXPECT_EQ(fast.field(c).value(), plain.field(c).value());
+            EXPECT_EQ(fast.field(c).isNull(), plain.field(c).isNull());
+            EXPECT_EQ(fast.field(c).toString(), plain.field(c).toString());
+        }
+        // Named fields without regard to case, and the house conversions.
+        EXPECT_EQ(fast.field(QStringLiteral("price")).toMoney(), plain.field(QStringLiteral("Price")).toMoney());
+        EXPECT_EQ(fast.field(QStringLiteral("DAY")).toDate(), plain.field(QStringLiteral("Day")).toDate());
+        EXPECT_EQ(fast.field(QStringLiteral("Flag")).toBool(), plain.field(QStringLiteral("Flag")).toBool());
+    }
+    EXPECT_TRUE(fast.eof());
+    // Values bound on one run never leak into the next.
+    EXPECT_EQ(codes(hot, {QStringLiteral("A1"), QDate(2000, 1, 1)}),
+              (QStringList{QStringLiteral("A2"), QStringLiteral("A3")}));
+    EXPECT_EQ(codes(hot, {QStringLiteral("A3"), QDate(1990, 1, 1)}), QStringList{});
+}
+
+TEST_P(HotStatements, SeeTheirTransactionAndOtherWorkstationsCommittedWrites)
+{
+    static const HotStatement byAmount(QStringLiteral("SELECT Code FROM HotValues WHERE Amount >= ? ORDER BY Code"));
+    EXPECT_EQ(codes(byAmount, {5}), QStringList{QStringLiteral("A1")});
+    try {
+        runInTransaction(connection(), [&] {
+            connection().ExecuteSql(QStringLiteral("INSERT INTO HotValues (Code, Amount) VALUES (?, ?)"),
+                                    {QStringLiteral("T1"), 50});
+            EXPECT_EQ(codes(byAmount, {5}), (QStringList{QStringLiteral("A1"), QStringLiteral("T1")}));
+            throw Error(QStringLiteral("abandoned"));
+        });
+    } catch (const Error&) {
+    }
+    EXPECT_EQ(codes(byAmount, {5}), QStringList{QStringLiteral("A1")});
+    // A statement left open would keep reading the database as it was before this write.
+    Connection other(database().location());
+    other.open();
+    other.ExecuteSql(QStringLiteral("INSERT INTO HotValues (Code, Amount) VALUES (?, ?)"), {QStringLiteral("W2"), 9});
+    EXPECT_EQ(codes(byAmount, {5}), (QStringList{QStringLiteral("A1"), QStringLiteral("W2")}));
+    // Nor may it keep the other workstation from writing.
+    runInTransaction(other, [&] {
+        other.ExecuteSql(QStringLiteral("DELETE FROM HotValues WHERE Code = ?"), {QStringLiteral("A1")});
+    });
+    EXPECT_EQ(codes(byAmount, {5}), QStringList{QStringLiteral("W2")});
+}
+
+TEST_P(HotStatements, OutliveTableChangesAndReconnectionsAndFailAsDatabaseErrors)
+{
+    static const HotStatement byCode(QStringLiteral("SELECT Code, Amount FROM HotValues WHERE Code = ?"));
+    EXPECT_EQ(codes(byCode, {QStringLiteral("A2")}), QStringList{QStringLiteral("A2")});
+    connection().executeNative(QStringLiteral("DROP TABLE HotValues"));
+    EXPECT_THROW(codes(byCode, {QStringLiteral("A2")}), DatabaseError);
+    connection().executeNative(QStringLiteral("CREATE TABLE HotValues (Amount INTEGER, Code VARCHAR(10))"));
+    connection().ExecuteSql(QStringLiteral("INSERT INTO HotValues (Code, Amount) VALUES (?, ?)"),
+                            {QStringLiteral("B1"), 1});
+    EXPECT_EQ(codes(byCode, {QStringLiteral("B1")}), QStringList{QStringLiteral("B1")});
+    // Prepared statements go with the connection they were prepared on.
+    connection().close();
+    connection().open();
+    EXPECT_EQ(codes(byCode, {QStringLiteral("B1")}), QStringList{QStringLiteral("B1")});
+    EXPECT_THROW(codes(byCode, {}), DatabaseError);
+    EXPECT_EQ(codes(byCode, {QStringLiteral("B1")}), QStringList{QStringLiteral("B1")});
+}
+
+RVH_INSTANTIATE_DATABASE_TEST(HotStatements);
 
 }  // namespace
 }  // namespace rvh
