@@ -364,7 +364,7 @@ void clsInvUpdatePastel::TransferCommission(clsSubhire& subhire)
                           JournalLine credit = line;
                           credit.Account = parameters.CommissionIncomeAcc.trimmed();
                           credit.Credit = amount;
-                          const QString number = m_package.ImportJournal({debit, credit});
+                          QString number = m_package.ImportJournal({debit, credit});
                           filings.filed(kJournalFilingKind, number);
                           m_ravlon.RecordCommission(*work, number, amount);
                           return number;

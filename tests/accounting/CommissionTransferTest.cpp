@@ -270,7 +270,7 @@ TEST_P(CommissionTransfer, DocumentsOfATransactionThatDidNotCommitAreWithdrawnFr
     // A collision on the first attempt: its batch is withdrawn and the second attempt's kept.
     int attempts = 0;
     RunFiledInvoicing(*package, db(), Turns{}, number, error, [&](PackageFilings& filings) {
-        const QString filed = journal();
+        QString filed = journal();
         filings.filed(kJournalFilingKind, filed);
         if (++attempts == 1)
             throw DatabaseError(QStringLiteral("could not serialize access"), QString(), QStringLiteral("40001"));
