@@ -12,6 +12,7 @@
 #include <QLockFile>
 #include <QSaveFile>
 #include <algorithm>
+#include <optional>
 
 namespace rvh {
 
@@ -29,15 +30,24 @@ constexpr const char* kNumbersFile = "DocumentNumbers.json";
 constexpr const char* kDocumentsFolder = "Documents";
 const QString& kJournalKind = kJournalFilingKind;
 
-QJsonObject readNumbers(const QString& path)
+// The file's text; nothing when the package has not written it yet.
+std::optional<QByteArray> readPackageFile(const QString& path)
 {
     QFile file(path);
     if (!file.exists())
-        return {};
+        return std::nullopt;
     if (!file.open(QIODevice::ReadOnly))
         throw Error(
             QStringLiteral("The accounting package file \"%1\" cannot be read: %2").arg(path, file.errorString()));
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+    return file.readAll();
+}
+
+QJsonObject readNumbers(const QString& path)
+{
+    const std::optional<QByteArray> text = readPackageFile(path);
+    if (!text)
+        return {};
+    const QJsonDocument document = QJsonDocument::fromJson(*text);
     if (!document.isObject())
         throw Error(QStringLiteral("The accounting package file \"%1\" cannot be read: it is damaged.").arg(path));
     return document.object();
@@ -143,14 +153,11 @@ QString FilePackageConnector::pathOf(const char* file) const
 QList<QVariantMap> FilePackageConnector::readList(const Ledger& ledger) const
 {
     const QString path = pathOf(ledger.file);
-    QFile file(path);
-    if (!file.exists())
+    const std::optional<QByteArray> text = readPackageFile(path);
+    if (!text)
         return {};
-    if (!file.open(QIODevice::ReadOnly))
-        throw Error(
-            QStringLiteral("The accounting package file \"%1\" cannot be read: %2").arg(path, file.errorString()));
     QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
+    const QJsonDocument document = QJsonDocument::fromJson(*text, &parseError);
     if (parseError.error != QJsonParseError::NoError || !document.isObject() ||
         !document.object().value(QLatin1String(ledger.key)).isArray())
         throw Error(QStringLiteral("The accounting package file \"%1\" cannot be read: it is damaged (%2).")
