@@ -1,16 +1,13 @@
 #include "CashieringTestSupport.h"
 #include "Codes.h"
+#include "ServerRequests.h"
 #include "cashiering/DocumentNumbers.h"
 #include "cashiering/Payments.h"
 #include "cashiering/TransactionData.h"
 #include "cashiering/Transactions.h"
 
-#include <libpq-fe.h>
-#include <unistd.h>
 #include <QSet>
-#include <QTemporaryFile>
 #include <algorithm>
-#include <cstdio>
 #include <thread>
 
 namespace rvh {
@@ -233,9 +230,6 @@ TEST_P(DocumentNumbering, AReceiptOnTheServerHoldsTheNumbersForTwoExchanges)
 {
     if (engine() != Engine::PostgreSQL)
         GTEST_SKIP() << "what a PostgreSQL client sends";
-    const QVariant handle = context->gConnection->driverHandle();
-    ASSERT_STREQ(handle.typeName(), "pg_conn*");  // PGconn is a pg_conn
-    PGconn* server = *static_cast<PGconn* const*>(handle.constData());
     cashierWithShift();
     addReservation(501, QStringLiteral("ACME"), money("1000"));
     BookingReceipt receipt;
@@ -244,28 +238,11 @@ TEST_P(DocumentNumbering, AReceiptOnTheServerHoldsTheNumbersForTwoExchanges)
     receipt.tender = Tender::Cash(receipt.Amount);
     RecordBookingReceipt(*context, receipt);  // opens the shift and prepares the statement
 
-    QTemporaryFile trace;
-    ASSERT_TRUE(trace.open());
-    FILE* out = fdopen(dup(trace.handle()), "w");
-    ASSERT_NE(out, nullptr);
-    PQtrace(server, out);
-    PQsetTraceFlags(server, PQTRACE_SUPPRESS_TIMESTAMPS);
-    RecordBookingReceipt(*context, receipt);
-    PQuntrace(server);
-    std::fclose(out);
-
-    // Each request the client sends and then waits on is a Query message.
-    QStringList requests;
-    trace.seek(0);
-    const QString sent = QString::fromUtf8(trace.readAll());
-    for (const QString& line : sent.split(QLatin1Char('\n'))) {
-        const QStringList fields = line.split(QLatin1Char('\t'));
-        if (fields.size() > 2 && fields[0] == QLatin1String("F") &&
-            (fields[2] == QLatin1String("Query") || fields[2] == QLatin1String("Sync")))
-            requests << fields.mid(2).join(QLatin1Char(' ')).left(40);
-    }
+    const ServerRequests sent =
+        TraceServerRequests(*context->gConnection, [&] { RecordBookingReceipt(*context, receipt); });
+    const QStringList& requests = sent.requests;
     // Begin, lock; then the number, header, shift and match in one statement, and the commit.
-    ASSERT_EQ(requests.size(), 4) << sent.left(3000).toStdString();
+    ASSERT_EQ(requests.size(), 4) << sent.trace.left(3000).toStdString();
     EXPECT_TRUE(requests[1].contains(QLatin1String("LOCK TABLE"))) << requests[1].toStdString();
     EXPECT_TRUE(requests[3].contains(QLatin1String("COMMIT"))) << requests[3].toStdString();
     EXPECT_EQ(count(QStringLiteral("BookingReceiptMatch")), 2);

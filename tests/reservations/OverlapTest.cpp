@@ -1,13 +1,10 @@
 #include "ReservationTestSupport.h"
+#include "ServerRequests.h"
 #include "reservations/Availability.h"
 #include "reservations/Overlap.h"
 #include "reservations/Reservations.h"
 
 #include <gtest/gtest.h>
-#include <libpq-fe.h>
-#include <unistd.h>
-#include <QTemporaryFile>
-#include <cstdio>
 #include <functional>
 #include <latch>
 #include <thread>
@@ -329,38 +326,18 @@ TEST_P(Overlap, ACheckOnTheServerIsOneExchangeOfMessages)
 {
     if (engine() != Engine::PostgreSQL)
         GTEST_SKIP() << "what a PostgreSQL client sends";
-    const QVariant handle = db().driverHandle();
-    ASSERT_STREQ(handle.typeName(), "pg_conn*");  // PGconn is a pg_conn
-    PGconn* server = *static_cast<PGconn* const*>(handle.constData());
     storeRow(1, QStringLiteral("CAR1"), 10, 12, QStringLiteral("D"));
     context->gOverlapMode = 0;
     clsReservation r = reservation(QStringLiteral("CAR1"), april(11), april(13));
     EXPECT_EQ(r.CheckOverlap(), 1);  // the first check prepares its statement
 
-    QTemporaryFile trace;
-    ASSERT_TRUE(trace.open());
-    FILE* out = fdopen(dup(trace.handle()), "w");
-    ASSERT_NE(out, nullptr);
-    PQtrace(server, out);
-    PQsetTraceFlags(server, PQTRACE_SUPPRESS_TIMESTAMPS);
-    for (int day = 11; day <= 13; ++day) {
-        r.ArrivalDate = april(day);
-        EXPECT_EQ(r.CheckOverlap(), day <= 12 ? 1 : 0);
-    }
-    PQuntrace(server);
-    std::fclose(out);
-
-    // Each request the client sends and then waits on ends in a Query or a Sync message.
-    QStringList requests;
-    trace.seek(0);
-    const QString sent = QString::fromUtf8(trace.readAll());
-    for (const QString& line : sent.split(QLatin1Char('\n'))) {
-        const QStringList fields = line.split(QLatin1Char('\t'));
-        if (fields.size() > 2 && fields[0] == QLatin1String("F") &&
-            (fields[2] == QLatin1String("Query") || fields[2] == QLatin1String("Sync")))
-            requests << fields.mid(2).join(QLatin1Char(' ')).left(60);
-    }
-    EXPECT_EQ(requests.size(), 3) << sent.left(2000).toStdString();
+    const ServerRequests sent = TraceServerRequests(db(), [&] {
+        for (int day = 11; day <= 13; ++day) {
+            r.ArrivalDate = april(day);
+            EXPECT_EQ(r.CheckOverlap(), day <= 12 ? 1 : 0);
+        }
+    });
+    EXPECT_EQ(sent.requests.size(), 3) << sent.trace.left(2000).toStdString();
 }
 
 RVH_INSTANTIATE_DATABASE_TEST(Overlap);
