@@ -2,6 +2,7 @@
 
 #include "Captions.h"
 #include "Context.h"
+#include "Letterhead.h"
 #include "Parameters.h"
 #include "Subhire.h"
 #include "cashiering/Reports.h"
@@ -27,23 +28,6 @@ QString row(const QString& label, const QString& value)
 {
     return QStringLiteral("<tr><td style='padding-right:16px'><b>%1</b></td><td>%2</td></tr>")
         .arg(esc(label), esc(value));
-}
-
-QString letterhead(const clsParameters& p)
-{
-    QString html = QStringLiteral("<h2 style='margin-bottom:2px'>%1</h2>").arg(esc(p.CompanyName));
-    QStringList address;
-    for (int i = 1; i <= 5; ++i)
-        if (!p.Address(i).isEmpty())
-            address << esc(p.Address(i));
-    html += QStringLiteral("<p>%1").arg(address.join(QStringLiteral(", ")));
-    if (!p.Tel.isEmpty())
-        html += QStringLiteral("<br>Tel: ") + esc(p.Tel);
-    if (!p.Email.isEmpty())
-        html += QStringLiteral("  Email: ") + esc(p.Email);
-    if (!p.TaxNumber.isEmpty())
-        html += QStringLiteral("<br>Tax number: ") + esc(p.TaxNumber);
-    return html + QStringLiteral("</p><hr>");
 }
 
 // The supplier's name and address, as the document is addressed.
@@ -138,7 +122,7 @@ SubhireDocumentText SubhireDocument(Context& context, clsSubhire& s, SubhireDocu
     }
     QString html = QStringLiteral("<html><body style='font-family:sans-serif; font-size:10pt'>");
     if (context.gParameters)
-        html += letterhead(*context.gParameters);
+        html += LetterheadHtml(*context.gParameters);
     html += QStringLiteral("<h1>%1</h1>").arg(esc(doc.title));
     html += addressee(context, s);
     html += QStringLiteral("<table>");

@@ -2,6 +2,7 @@
 
 #include "Captions.h"
 #include "Context.h"
+#include "Letterhead.h"
 #include "Parameters.h"
 #include "cashiering/Reports.h"
 #include "reservations/Reservation.h"
@@ -114,21 +115,8 @@ ChartDocumentText ReservationDocument(Context& context, clsReservation& r, Chart
     }
 
     QString html = QStringLiteral("<html><body style='font-family:sans-serif; font-size:10pt'>");
-    if (parameters) {
-        html += QStringLiteral("<h2 style='margin-bottom:2px'>%1</h2>").arg(esc(parameters->CompanyName));
-        QStringList address;
-        for (int i = 1; i <= 5; ++i)
-            if (!parameters->Address(i).isEmpty())
-                address << esc(parameters->Address(i));
-        html += QStringLiteral("<p>%1").arg(address.join(QStringLiteral(", ")));
-        if (!parameters->Tel.isEmpty())
-            html += QStringLiteral("<br>Tel: ") + esc(parameters->Tel);
-        if (!parameters->Email.isEmpty())
-            html += QStringLiteral("  Email: ") + esc(parameters->Email);
-        if (!parameters->TaxNumber.isEmpty())
-            html += QStringLiteral("<br>Tax number: ") + esc(parameters->TaxNumber);
-        html += QStringLiteral("</p><hr>");
-    }
+    if (parameters)
+        html += LetterheadHtml(*parameters);
     html += QStringLiteral("<h1>%1</h1>").arg(esc(doc.title));
     if (!header.isEmpty())
         html += QStringLiteral("<p><b>%1</b></p>").arg(esc(header));

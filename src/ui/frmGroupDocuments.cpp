@@ -2,6 +2,7 @@
 
 #include "Captions.h"
 #include "Context.h"
+#include "Letterhead.h"
 #include "Parameters.h"
 #include "cashiering/Reports.h"
 #include "cashiering/TransactionTypes.h"
@@ -28,23 +29,6 @@ QString row(const QString& label, const QString& value)
 {
     return QStringLiteral("<tr><td style='padding-right:16px'><b>%1</b></td><td>%2</td></tr>")
         .arg(esc(label), esc(value));
-}
-
-QString letterhead(const clsParameters* parameters)
-{
-    if (!parameters)
-        return QString();
-    QString html = QStringLiteral("<h2 style='margin-bottom:2px'>%1</h2>").arg(esc(parameters->CompanyName));
-    QStringList address;
-    for (int i = 1; i <= 5; ++i)
-        if (!parameters->Address(i).isEmpty())
-            address << esc(parameters->Address(i));
-    html += QStringLiteral("<p>%1").arg(address.join(QStringLiteral(", ")));
-    if (!parameters->Tel.isEmpty())
-        html += QStringLiteral("<br>Tel: ") + esc(parameters->Tel);
-    if (!parameters->TaxNumber.isEmpty())
-        html += QStringLiteral("<br>Tax number: ") + esc(parameters->TaxNumber);
-    return html + QStringLiteral("</p><hr>");
 }
 
 // A table with a header row; cells are escaped here, the right-aligned columns given by index.
@@ -136,7 +120,8 @@ GroupDocumentText GroupDocumentOf(Context& context, clsGroupReservation& group, 
     }
 
     QString html = QStringLiteral("<html><body style='font-family:sans-serif; font-size:10pt'>");
-    html += letterhead(parameters);
+    if (parameters)
+        html += LetterheadHtml(*parameters);
     html += QStringLiteral("<h1>%1</h1><table>").arg(esc(doc.title));
     html += row(QStringLiteral("Group Number"), QString::number(group.Number));
     if (!group.Description.isEmpty())
