@@ -145,8 +145,8 @@ QString availabilityLimitSql(bool pg)
         "FROM (SELECT I.Code, I.Description, I.Registration, I.Manufacturer, "
         "(SELECT MIN(N.ArrivalDate) FROM Bookings N WHERE N.ItemCode = I.Code AND N.ArrivalDate > $2) AS NextDate "
         "FROM Item I WHERE I.SubHireItem = FALSE AND I.ShowOnGrid = TRUE AND ");
-    // On PostgreSQL the period's hires are hashed once by their codes as written, and only the
-    // items left are sought case-blind (as ListAvailability does there).
+    // The period's hires are read once into a set of their items; on PostgreSQL by their codes
+    // as written, and only the items left are sought case-blind (as ListAvailability does).
     if (pg)
         sql += QStringLiteral(
                    "CAST(I.Code AS text) NOT IN (SELECT CAST(B.ItemCode AS text) FROM Bookings B "
@@ -157,8 +157,8 @@ QString availabilityLimitSql(bool pg)
                    "AND NOT COALESCE((SELECT TRUE FROM Bookings B WHERE B.ItemCode = I.Code AND ") +
                held + QStringLiteral(" AND B.Status NOT IN ('C', 'O') LIMIT 1), FALSE)");
     else
-        sql += QStringLiteral("NOT EXISTS (SELECT 1 FROM Bookings B WHERE B.ItemCode = I.Code AND ") + held +
-               QStringLiteral(" AND B.Status NOT IN ('C', 'O'))");
+        sql += QStringLiteral("I.Code NOT IN (SELECT B.ItemCode FROM Bookings B WHERE B.ItemCode IS NOT NULL AND ") +
+               held + QStringLiteral(" AND B.Status NOT IN ('C', 'O'))");
     sql += QStringLiteral(") A ORDER BY A.Code");
     if (!pg)
         sql.replace(QStringLiteral("$2::date + (SELECT MAX(LongestDays) FROM HireSpan)"),

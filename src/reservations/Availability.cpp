@@ -61,13 +61,15 @@ std::vector<AvailableItem> ListAvailability(Connection& connection, const Availa
                              "AND ((B.ArrivalDate < ? AND B.DepartureDate > ?) "
                              "OR (B.ArrivalDate = ? AND B.ArrivalTime < ?) "
                              "OR (B.DepartureDate = ? AND B.DepartureTime > ?)) AND ");
-    // SQLite seeks each item's hires in its index. PostgreSQL compares its case-blind texts
-    // by lower-casing both sides each time, which costs more than reading the hires: there
-    // the period's hires are read once from an index that holds every column the test needs
-    // (Bookings_HeldDays) and their item codes hashed as written, byte for byte. A code
-    // equal as written is equal regardless of case, so that leaves only the free items and
-    // any held under a code written in other letters; those few are sought case-blind, one
-    // by one (a scalar subquery, so that it is not planned as a join over every hire).
+    // The period's hires are read once, from an index that holds every column the test
+    // needs (Bookings_HeldDays), into a set of their items; seeking each item's hires in
+    // turn costs a search of the index per item of the fleet. SQLite folds the case of
+    // plain letters as it compares. PostgreSQL compares its case-blind texts by
+    // lower-casing both sides each time, which costs more than reading the hires: there
+    // the codes are hashed as written, byte for byte. A code equal as written is equal
+    // regardless of case, so that leaves only the free items and any held under a code
+    // written in other letters; those few are sought case-blind, one by one (a scalar
+    // subquery, so that it is not planned as a join over every hire).
     QString notHeld;
     if (connection.engine() == Engine::PostgreSQL) {
         notHeld = QStringLiteral(
@@ -80,8 +82,9 @@ std::vector<AvailableItem> ListAvailability(Connection& connection, const Availa
                   held + QStringLiteral("B.Status NOT IN ('C', 'O') LIMIT 1), FALSE)");
         params << heldValues;
     } else {
-        notHeld = QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM Bookings B WHERE B.ItemCode = I.Code AND ") + held +
-                  QStringLiteral("B.Status NOT IN ('C', 'O'))");
+        notHeld =
+            QStringLiteral(" AND I.Code NOT IN (SELECT B.ItemCode FROM Bookings B WHERE B.ItemCode IS NOT NULL AND ") +
+            held + QStringLiteral("B.Status NOT IN ('C', 'O'))");
     }
     // The start of the next reservation of any status: the earliest later date, then
     // the earliest time on that date.
