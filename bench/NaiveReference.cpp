@@ -2,7 +2,6 @@
 
 #include "DataAccess.h"
 
-#include <QHash>
 #include <algorithm>
 
 namespace bench {
@@ -48,17 +47,21 @@ std::vector<rvh::AvailableItem> naiveAvailability(rvh::Connection& connection, c
 {
     if (categories && categories->isEmpty())
         return {};
-    QHash<QString, bool> occupied;
-    {
-        Recordset rs = connection.OpenRecordset(
-            QStringLiteral(
-                "SELECT BookingNumber, ItemCode FROM Bookings WHERE ((ArrivalDate < ? AND DepartureDate > ?) "
-                "OR (ArrivalDate = ? AND ArrivalTime < ?) OR (DepartureDate = ? AND DepartureTime > ?)) "
-                "AND Status NOT IN ('C', 'O')"),
-            {period.EndDate, period.StartDate, period.EndDate, period.EndTime, period.StartDate, period.StartTime});
-        for (; !rs.eof(); rs.moveNext())
-            occupied.insert(rs.field(1).toString().toLower(), true);
-    }
+    // The occupied reservations, in item order, held in full.
+    Recordset occupied = connection.OpenRecordset(
+        QStringLiteral("SELECT BookingNumber, ItemCode, ClientCode, ArrivalDate, ArrivalTime, DepartureDate, "
+                       "DepartureTime FROM Bookings WHERE ((ArrivalDate < ? AND DepartureDate > ?) "
+                       "OR (ArrivalDate = ? AND ArrivalTime < ?) OR (DepartureDate = ? AND DepartureTime > ?)) "
+                       "AND Status NOT IN ('C', 'O') ORDER BY ItemCode"),
+        {period.EndDate, period.StartDate, period.EndDate, period.EndTime, period.StartDate, period.StartTime},
+        rvh::adOpenStatic);
+    // Each candidate is sought from the first occupied row on, as a find by item code would.
+    const auto isOccupied = [&occupied](const QString& code) {
+        for (occupied.moveFirst(); !occupied.eof(); occupied.moveNext())
+            if (occupied.field(1).toString().compare(code, Qt::CaseInsensitive) == 0)
+                return true;
+        return false;
+    };
     QVariantList params;
     QString sql = QStringLiteral(
         "SELECT Code, Description, Registration, Manufacturer FROM Item WHERE SubhireItem = FALSE AND ShowOnGrid = "
@@ -77,7 +80,7 @@ std::vector<rvh::AvailableItem> naiveAvailability(rvh::Connection& connection, c
     for (; !rs.eof(); rs.moveNext()) {
         rvh::AvailableItem item;
         item.Code = rs.field(0).toString();
-        if (occupied.contains(item.Code.toLower()))
+        if (isOccupied(item.Code))
             continue;
         item.Description = rs.field(1).toString();
         item.Registration = rs.field(2).toString();

@@ -134,24 +134,33 @@ BENCHMARK(BM_Availability_ours)->Unit(benchmark::kMillisecond);
 
 QString availabilityLimitSql(bool pg)
 {
+    const QString held = QStringLiteral(
+        "B.DepartureDate >= $1 AND B.ArrivalDate <= $2 "
+        "AND B.DepartureDate <= $2::date + (SELECT MAX(LongestDays) FROM HireSpan) "
+        "AND ((B.ArrivalDate < $2 AND B.DepartureDate > $1) OR (B.ArrivalDate = $2 AND B.ArrivalTime < $4) "
+        "OR (B.DepartureDate = $1 AND B.DepartureTime > $3))");
     QString sql = QStringLiteral(
         "SELECT A.Code, A.Description, A.Registration, A.Manufacturer, A.NextDate, "
         "(SELECT MIN(T.ArrivalTime) FROM Bookings T WHERE T.ItemCode = A.Code AND T.ArrivalDate = A.NextDate) "
         "FROM (SELECT I.Code, I.Description, I.Registration, I.Manufacturer, "
         "(SELECT MIN(N.ArrivalDate) FROM Bookings N WHERE N.ItemCode = I.Code AND N.ArrivalDate > $2) AS NextDate "
-        "FROM Item I WHERE I.SubHireItem = FALSE AND I.ShowOnGrid = TRUE AND NOT EXISTS (SELECT 1 FROM Bookings B "
-        "WHERE B.ItemCode = I.Code AND B.DepartureDate >= $1 AND B.ArrivalDate <= $2 "
-        "AND B.DepartureDate <= $2::date + (SELECT MAX(LongestDays) FROM HireSpan) "
-        "AND ((B.ArrivalDate < $2 AND B.DepartureDate > $1) OR (B.ArrivalDate = $2 AND B.ArrivalTime < $4) "
-        "OR (B.DepartureDate = $1 AND B.DepartureTime > $3)) AND B.Status NOT IN ('C', 'O'))) A ORDER BY A.Code");
-    // On PostgreSQL the period's hires are hashed once rather than sought item by item with
-    // case-blind comparisons (as ListAvailability does there).
+        "FROM Item I WHERE I.SubHireItem = FALSE AND I.ShowOnGrid = TRUE AND ");
+    // The period's hires are read once into a set of their items; on PostgreSQL by their codes
+    // as written, and only the items left are sought case-blind (as ListAvailability does).
     if (pg)
-        sql.replace(QStringLiteral("NOT EXISTS (SELECT 1 FROM Bookings B WHERE B.ItemCode = I.Code AND"),
-                    QStringLiteral("I.Code NOT IN (SELECT B.ItemCode FROM Bookings B WHERE B.ItemCode IS NOT NULL AND"))
-            .replace(QStringLiteral("B.Status NOT IN ('C', 'O')"),
-                     QStringLiteral("B.Status::text NOT IN ('C', 'c', 'O', 'o')"));
+        sql += QStringLiteral(
+                   "CAST(I.Code AS text) NOT IN (SELECT CAST(B.ItemCode AS text) FROM Bookings B "
+                   "WHERE B.ItemCode IS NOT NULL AND ") +
+               held +
+               QStringLiteral(
+                   " AND CAST(B.Status AS text) NOT IN ('C', 'c', 'O', 'o')) "
+                   "AND NOT COALESCE((SELECT TRUE FROM Bookings B WHERE B.ItemCode = I.Code AND ") +
+               held + QStringLiteral(" AND B.Status NOT IN ('C', 'O') LIMIT 1), FALSE)");
     else
+        sql += QStringLiteral("I.Code NOT IN (SELECT B.ItemCode FROM Bookings B WHERE B.ItemCode IS NOT NULL AND ") +
+               held + QStringLiteral(" AND B.Status NOT IN ('C', 'O'))");
+    sql += QStringLiteral(") A ORDER BY A.Code");
+    if (!pg)
         sql.replace(QStringLiteral("$2::date + (SELECT MAX(LongestDays) FROM HireSpan)"),
                     QStringLiteral("date(julianday($2) + (SELECT MAX(LongestDays) FROM HireSpan))"))
             .replace(QStringLiteral("$"), QStringLiteral("?"))

@@ -51,8 +51,9 @@ std::vector<AvailableItem> ListAvailability(Connection& connection, const Availa
     // record, which ends the search soon after the end date.
     QVariantList params{period.EndDate};
     const QString candidates = candidateFilter(categories, params);
-    params << period.StartDate << period.EndDate << period.EndDate << period.EndDate << period.StartDate
-           << period.EndDate << period.EndTime << period.StartDate << period.StartTime;
+    const QVariantList heldValues{period.StartDate, period.EndDate, period.EndDate,   period.EndDate,  period.StartDate,
+                                  period.EndDate,   period.EndTime, period.StartDate, period.StartTime};
+    params << heldValues;
     const QString held = QStringLiteral("B.DepartureDate >= ? AND ") +
                          DepartureBound(QStringLiteral("B.DepartureDate")) +
                          QStringLiteral(
@@ -60,18 +61,31 @@ std::vector<AvailableItem> ListAvailability(Connection& connection, const Availa
                              "AND ((B.ArrivalDate < ? AND B.DepartureDate > ?) "
                              "OR (B.ArrivalDate = ? AND B.ArrivalTime < ?) "
                              "OR (B.DepartureDate = ? AND B.DepartureTime > ?)) AND ");
-    // SQLite seeks each item's hires in its index. PostgreSQL compares its case-blind texts
-    // by lower-casing both sides each time: there the period's hires are read once from an
-    // index that holds every column the test needs (Bookings_HeldDays), their items hashed
-    // once into a set, and the one-letter status compared as plain text.
-    const QString notHeld =
-        connection.engine() == Engine::PostgreSQL
-            ? QStringLiteral(
-                  " AND I.Code NOT IN (SELECT B.ItemCode FROM Bookings B WHERE B.ItemCode IS NOT NULL "
-                  "AND ") +
-                  held + QStringLiteral("CAST(B.Status AS text) NOT IN ('C', 'c', 'O', 'o'))")
-            : QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM Bookings B WHERE B.ItemCode = I.Code AND ") + held +
-                  QStringLiteral("B.Status NOT IN ('C', 'O'))");
+    // The period's hires are read once, from an index that holds every column the test
+    // needs (Bookings_HeldDays), into a set of their items; seeking each item's hires in
+    // turn costs a search of the index per item of the fleet. SQLite folds the case of
+    // plain letters as it compares. PostgreSQL compares its case-blind texts by
+    // lower-casing both sides each time, which costs more than reading the hires: there
+    // the codes are hashed as written, byte for byte. A code equal as written is equal
+    // regardless of case, so that leaves only the free items and any held under a code
+    // written in other letters; those few are sought case-blind, one by one (a scalar
+    // subquery, so that it is not planned as a join over every hire).
+    QString notHeld;
+    if (connection.engine() == Engine::PostgreSQL) {
+        notHeld = QStringLiteral(
+                      " AND CAST(I.Code AS text) NOT IN (SELECT CAST(B.ItemCode AS text) FROM Bookings B "
+                      "WHERE B.ItemCode IS NOT NULL AND ") +
+                  held +
+                  QStringLiteral(
+                      "CAST(B.Status AS text) NOT IN ('C', 'c', 'O', 'o')) "
+                      "AND NOT COALESCE((SELECT TRUE FROM Bookings B WHERE B.ItemCode = I.Code AND ") +
+                  held + QStringLiteral("B.Status NOT IN ('C', 'O') LIMIT 1), FALSE)");
+        params << heldValues;
+    } else {
+        notHeld =
+            QStringLiteral(" AND I.Code NOT IN (SELECT B.ItemCode FROM Bookings B WHERE B.ItemCode IS NOT NULL AND ") +
+            held + QStringLiteral("B.Status NOT IN ('C', 'O'))");
+    }
     // The start of the next reservation of any status: the earliest later date, then
     // the earliest time on that date.
     Recordset rs = connection.OpenRecordset(

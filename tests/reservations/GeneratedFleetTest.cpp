@@ -64,6 +64,9 @@ TEST_P(GeneratedFleet, OverlapCheckFindsACollisionExactlyWhenTheItemsHistoryHasO
 
 TEST_P(GeneratedFleet, AvailabilityListMatchesTheItemByItemReading)
 {
+    // Codes are typed in any letters: a third of the hires name their item in small ones,
+    // so that some items are held only under a code written otherwise than the item's.
+    db().ExecuteSql(QStringLiteral("UPDATE Bookings SET ItemCode = LOWER(ItemCode) WHERE BookingNumber % 3 = 0"));
     const QDate today = bench::benchToday();
     const struct {
         QDate from;
