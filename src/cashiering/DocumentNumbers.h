@@ -43,6 +43,14 @@ struct NumberedHeaderWith {
 // `with` asks for the user's open shift and there is none. Lines are left to SaveTransaction.
 bool InsertNumberedTransaction(clsTransaction& transaction, const NumberedHeaderWith& with);
 
+// InsertNumberedTransaction for a new header that is all its save writes (no lines), as a
+// database transaction of its own: on PostgreSQL the lock, the statement and the commit go to
+// the server at once, so that the other workstations' saves wait only for the server's work.
+// False, with nothing written, when it cannot be saved so: on SQLite, inside a transaction,
+// a header with lines or a number, no open shift for `with`, or a stored highest number whose
+// successor only IncrementCode forms; the caller then saves it the ordinary way.
+bool SaveNumberedHeaderAlone(clsTransaction& transaction, const NumberedHeaderWith& with);
+
 // AssignDocumentNumber and SaveTransaction in one database transaction; the
 // object is as before when it fails. Inside a larger database transaction,
 // create the object inside it too, so that a retried attempt starts afresh.

@@ -127,26 +127,37 @@ qint64 RecordBookingReceipt(Context& context, const BookingReceipt& receipt)
     // before it reads them; a receipt inside a caller's transaction opens it there.
     const bool outermost = c.transactionDepth() == 0;
     QString openedShift;
+    const auto newReceipt = [&] {
+        clsTransaction t(context);
+        if (receipt.ContractId >= 1)
+            t.setContractNum(receipt.ContractId);
+        else
+            t.setBookingNum(receipt.BookingNumber);
+        t.setStatus(false);
+        t.setPrice1(receipt.Amount);
+        t.setPaymentType(kPaymentTendered);
+        t.setCustCode(receipt.CustomerCode);
+        t.setTransactionType(receipt.TransactionType);
+        ApplyTender(t, receipt.tender);
+        for (const AdditionalCostPayment& cost : receipt.AdditionalCosts) {
+            clsTransactionLine& line = t.Lines.Add();
+            line.setRate(cost.Rate);
+            line.setQty(Money::fromUnits(10000));
+            line.setInclAmount(cost.Amount);
+        }
+        return t;
+    };
+    // A receipt that writes only its header and match row goes to a shared server as one
+    // message; any other, or one that cannot (no open shift), as a transaction below.
+    if (outermost && receipt.AdditionalCosts.empty() && receipt.TransactionType != kTransDepositsPaid && !keepCard) {
+        clsTransaction t = newReceipt();
+        if (SaveNumberedHeaderAlone(t, {context.gUser->UserId, matched ? receipt.BookingNumber : 0, receipt.Amount}))
+            return t.Id();
+    }
     const auto record = [&] {
         return runInTransaction(c, [&] {
             LockDocumentNumbers(c);
-            clsTransaction t(context);
-            if (receipt.ContractId >= 1)
-                t.setContractNum(receipt.ContractId);
-            else
-                t.setBookingNum(receipt.BookingNumber);
-            t.setStatus(false);
-            t.setPrice1(receipt.Amount);
-            t.setPaymentType(kPaymentTendered);
-            t.setCustCode(receipt.CustomerCode);
-            t.setTransactionType(receipt.TransactionType);
-            ApplyTender(t, receipt.tender);
-            for (const AdditionalCostPayment& cost : receipt.AdditionalCosts) {
-                clsTransactionLine& line = t.Lines.Add();
-                line.setRate(cost.Rate);
-                line.setQty(Money::fromUnits(10000));
-                line.setInclAmount(cost.Amount);
-            }
+            clsTransaction t = newReceipt();
             // The header, its number, the user's open shift and the match to the reservation are
             // written together; a shift still to be opened (or refused) is RequireShift's.
             NumberedHeaderWith with{openedShift.isEmpty() ? context.gUser->UserId : 0,

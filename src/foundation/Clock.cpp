@@ -8,11 +8,6 @@
 
 namespace rvh {
 
-QDateTime Clock::current() const
-{
-    return QDateTime::currentDateTime();
-}
-
 namespace {
 
 // The zone's offset holds at least until the next quarter hour (zones change their
@@ -21,21 +16,33 @@ QMutex mutex;
 qint64 validUntil = 0;
 int offset = 0;
 
-}  // namespace
-
-QDate Clock::currentDate() const
+int localOffsetAt(qint64 utc)
 {
-    const qint64 utc = QDateTime::currentSecsSinceEpoch();
     {
         QMutexLocker lock(&mutex);
         if (utc < validUntil)
-            return QDateTime::fromSecsSinceEpoch(utc + offset, Qt::UTC).date();
+            return offset;
     }
-    const QDateTime local = QDateTime::currentDateTime();
+    const QDateTime local = QDateTime::fromSecsSinceEpoch(utc, Qt::LocalTime);
     QMutexLocker lock(&mutex);
     offset = local.offsetFromUtc();
-    validUntil = (local.toSecsSinceEpoch() / 900 + 1) * 900;
-    return local.date();
+    validUntil = (utc / 900 + 1) * 900;
+    return offset;
+}
+
+}  // namespace
+
+// The local wall clock at the zone's present offset: a local date and time from the
+// system would read the zone's file again for each conversion.
+QDateTime Clock::current() const
+{
+    const qint64 utc = QDateTime::currentMSecsSinceEpoch();
+    return QDateTime::fromMSecsSinceEpoch(utc, Qt::OffsetFromUTC, localOffsetAt(utc / 1000));
+}
+
+QDate Clock::currentDate() const
+{
+    return current().date();
 }
 
 void Clock::setDate(const QDate& date)

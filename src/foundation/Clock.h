@@ -22,7 +22,6 @@ public:
 
 protected:
     virtual QDateTime current() const;
-    // Today without building a local date and time, which reads the zone each time.
     virtual QDate currentDate() const;
 };
 

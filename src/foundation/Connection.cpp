@@ -4,6 +4,7 @@
 #include "Errors.h"
 #include "HotStatement.h"
 #include "SqlDriverSupport.h"
+#include "Transaction.h"
 
 #include <QAtomicInt>
 #include <QFileInfo>
@@ -266,6 +267,7 @@ void Connection::clearStatements()
 {
     m_statements->clear();
     m_hot.reset();
+    m_alone.reset();
 }
 
 void Connection::refuseWhileAborted() const
@@ -328,6 +330,13 @@ void Connection::giveBack(const QString& sql, PreparedStatement statement)
 
 namespace {
 
+// SQLite: take the write lock at once, so two workstations never both read then write.
+QString beginStatement(Engine engine)
+{
+    return engine == Engine::SQLite ? QStringLiteral("BEGIN IMMEDIATE")
+                                    : QStringLiteral("BEGIN ISOLATION LEVEL SERIALIZABLE");
+}
+
 bool isIdentifier(const QString& name)
 {
     static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
@@ -366,6 +375,31 @@ Recordset Connection::OpenRecordset(const HotStatement& statement, const QVarian
     if (!m_hot)
         m_hot = std::make_unique<SqliteStatements>(sqliteHandleOf(databaseOf(m_name)));
     return m_hot->run(statement, params, m_clock);
+}
+
+Recordset Connection::RunAlone(const QString& sql, const QVariantList& params, const QStringList& serverLocks)
+{
+    if (m_depth > 0)
+        throw Error(QStringLiteral("A statement run alone cannot join a transaction already begun."));
+    if (engine() == Engine::PostgreSQL) {
+        checkStorable(sql, params);
+        if (!m_alone)
+            m_alone = std::make_unique<PgStatements>(pgHandleOf(databaseOf(m_name)));
+        QVariantList values;
+        values.reserve(params.size());
+        for (const QVariant& value : params)
+            values << toBindValue(value, Engine::PostgreSQL);
+        if (std::optional<Recordset> rows = m_alone->runAlone(beginStatement(engine()), serverLocks,
+                                                              translateForEngine(sql, engine()), values, m_clock))
+            return std::move(*rows);
+    }
+    TransactionGuard guard(*this);
+    if (engine() == Engine::PostgreSQL)
+        for (const QString& lock : serverLocks)
+            executeNative(lock);
+    Recordset rows = OpenRecordset(sql, params, adOpenStatic);
+    guard.commit();
+    return rows;
 }
 
 int Connection::ExecuteSql(const QString& sql, const QVariantList& params)
@@ -431,9 +465,7 @@ void Connection::beginTransaction()
     m_rollbackOnly = false;
     m_aborted = false;
     try {
-        // SQLite: take the write lock now, so two workstations never both read then write.
-        executeNative(engine() == Engine::SQLite ? QStringLiteral("BEGIN IMMEDIATE")
-                                                 : QStringLiteral("BEGIN ISOLATION LEVEL SERIALIZABLE"));
+        executeNative(beginStatement(engine()));
     } catch (...) {
         m_depth = 0;
         m_aborted = false;

@@ -14,6 +14,7 @@ namespace rvh {
 
 class Clock;
 class HotStatement;
+class PgStatements;
 class SqliteStatements;
 class StatementCache;
 struct PreparedStatement;
@@ -63,6 +64,13 @@ public:
     // A hot path's statement: a static recordset of its rows, read through the engine's own
     // client on SQLite (see HotStatement), in the same transaction as every other statement.
     Recordset OpenRecordset(const HotStatement& statement, const QVariantList& params = {});
+    // A statement that is a whole transaction by itself, after the statements of `serverLocks`
+    // (LOCK TABLE ..., sent on PostgreSQL only): there the begin, the locks, the statement and
+    // the commit go to the server in one message, so that the locks are held while the server
+    // works and never while this workstation waits for its answer. A static recordset of its
+    // rows. Only outside a transaction; serialization failures are the caller's to retry. On
+    // SQLite, or while the driver still reads a result, it runs as an ordinary transaction.
+    Recordset RunAlone(const QString& sql, const QVariantList& params, const QStringList& serverLocks);
     // Returns the number of rows affected.
     int ExecuteSql(const QString& sql, const QVariantList& params = {});
     // Highest value of the field, 0 when the table has no rows.
@@ -105,6 +113,7 @@ private:
     QString m_abortCode;
     std::shared_ptr<StatementCache> m_statements;
     std::unique_ptr<SqliteStatements> m_hot;  // SQLite only, made on first use
+    std::unique_ptr<PgStatements> m_alone;    // PostgreSQL only, made on first use
 };
 
 }  // namespace rvh

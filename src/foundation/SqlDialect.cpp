@@ -591,6 +591,15 @@ QString TranslateToSqlServer(const QString& accessSql)
     return Translator(accessSql, Target::SqlServer).run();
 }
 
+QString numberPlaceholders(const QString& sql)
+{
+    QString numbered;
+    int count = 0;
+    for (const Token& t : tokenize(sql))
+        numbered += t.kind == Kind::Param ? QStringLiteral("$%1").arg(++count) : t.text;
+    return numbered;
+}
+
 QString translateForEngine(const QString& accessSql, Engine engine)
 {
     // Values are always bound, so the distinct texts are the program's own statements:

@@ -20,4 +20,7 @@ QStringList parameterColumns(const QString& accessSql);
 // translated once and cached.
 QString translateForEngine(const QString& accessSql, Engine engine);
 
+// The ? of a statement numbered $1, $2... as PostgreSQL's own prepared statements take them.
+QString numberPlaceholders(const QString& sql);
+
 }  // namespace rvh

@@ -18,6 +18,7 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct pg_conn;
 
 namespace rvh {
 
@@ -126,5 +127,30 @@ private:
 
 // The connection's sqlite3 handle, from the driver.
 sqlite3* sqliteHandleOf(const QSqlDatabase& db);
+
+// Statements that are whole transactions by themselves on one PostgreSQL connection, sent
+// through libpq beside the driver: each is prepared on the server on its first run and kept
+// for the session.
+class PgStatements {
+public:
+    explicit PgStatements(pg_conn* server) : m_server(server) {}
+
+    // Sends `begin`, the statements of `ahead` (without values), the statement and a commit
+    // in one message, and reads every row as the driver would give it. Nothing, with nothing
+    // sent, while the driver is still reading a result on the connection. On failure the
+    // server's transaction is ended and DatabaseError carries its SQLSTATE.
+    std::optional<Recordset> runAlone(const QString& begin, const QStringList& ahead, const QString& sql,
+                                      const QVariantList& bindValues, const Clock* clock);
+
+private:
+    // The server's name of the prepared statement, or "" while the connection is busy.
+    QByteArray prepare(const QString& sql);
+
+    pg_conn* m_server;
+    QHash<QString, QByteArray> m_names;  // by the statement's text as the server runs it
+};
+
+// The connection's PGconn, from the driver.
+pg_conn* pgHandleOf(const QSqlDatabase& db);
 
 }  // namespace rvh

@@ -72,6 +72,25 @@ private:
 // The message of an operation that kept colliding with other workstations.
 DatabaseError busyDatabaseError(const DatabaseError& last);
 
+// Runs the operation again after a serialization failure or deadlock (PostgreSQL), a
+// bounded number of times; the operation is a whole transaction each time.
+template <typename F>
+auto retryWhenColliding(F&& operation)
+{
+    constexpr int kAttempts = 12;
+    for (int attempt = 1;; ++attempt) {
+        try {
+            return operation();
+        } catch (const DatabaseError& e) {
+            if (!e.isRetryable())
+                throw;
+            if (attempt == kAttempts)
+                throw busyDatabaseError(e);
+            backOffBeforeRetry(attempt);
+        }
+    }
+}
+
 // Runs a business operation in one transaction, after taking its turns. On
 // PostgreSQL the whole operation runs again after a serialization failure or
 // deadlock, a bounded number of times. Inside a transaction already begun the
@@ -84,28 +103,18 @@ auto runInTransaction(Connection& connection, const Turns& turns, F&& operation)
             takeTurnOn(connection, key);
         return operation();
     }
-    constexpr int kAttempts = 12;
-    for (int attempt = 1;; ++attempt) {
-        try {
-            TurnsHeld held(connection, turns);
-            TransactionGuard guard(connection);
-            if constexpr (std::is_void_v<decltype(operation())>) {
-                operation();
-                guard.commit();
-                return;
-            } else {
-                auto result = operation();
-                guard.commit();
-                return result;
-            }
-        } catch (const DatabaseError& e) {
-            if (!e.isRetryable())
-                throw;
-            if (attempt == kAttempts)
-                throw busyDatabaseError(e);
-            backOffBeforeRetry(attempt);
+    return retryWhenColliding([&] {
+        TurnsHeld held(connection, turns);
+        TransactionGuard guard(connection);
+        if constexpr (std::is_void_v<decltype(operation())>) {
+            operation();
+            guard.commit();
+        } else {
+            auto result = operation();
+            guard.commit();
+            return result;
         }
-    }
+    });
 }
 
 template <typename F>

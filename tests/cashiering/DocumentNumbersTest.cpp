@@ -212,6 +212,10 @@ TEST_P(DocumentNumbering, AReceiptContinuesFromTheStoredHighestNumberWhateverIts
         {QStringLiteral("REC99999"), QStringLiteral("RED00001")},
         {QStringLiteral("rec00009"), QStringLiteral("REC00010")},
         {QStringLiteral("REC0000Z"), QStringLiteral("REC0001A")},
+        {QString::fromUtf8("R\xc3\xa9"
+                           "C00009"),
+         QString::fromUtf8("R\xc3\x89"
+                           "C00010")},
     };
     for (const auto& [highest, expected] : cases) {
         SCOPED_TRACE(highest.toStdString());
@@ -226,7 +230,7 @@ TEST_P(DocumentNumbering, AReceiptContinuesFromTheStoredHighestNumberWhateverIts
     }
 }
 
-TEST_P(DocumentNumbering, AReceiptOnTheServerHoldsTheNumbersForTwoExchanges)
+TEST_P(DocumentNumbering, AReceiptOnTheServerIsOneMessageFromLockToCommit)
 {
     if (engine() != Engine::PostgreSQL)
         GTEST_SKIP() << "what a PostgreSQL client sends";
@@ -236,16 +240,19 @@ TEST_P(DocumentNumbering, AReceiptOnTheServerHoldsTheNumbersForTwoExchanges)
     receipt.BookingNumber = 501;
     receipt.Amount = money("100");
     receipt.tender = Tender::Cash(receipt.Amount);
-    RecordBookingReceipt(*context, receipt);  // opens the shift and prepares the statement
+    RecordBookingReceipt(*context, receipt);  // opens the shift
+    RecordBookingReceipt(*context, receipt);  // prepares the statement on the server
 
     const ServerRequests sent =
         TraceServerRequests(*context->gConnection, [&] { RecordBookingReceipt(*context, receipt); });
-    const QStringList& requests = sent.requests;
-    // Begin, lock; then the number, header, shift and match in one statement, and the commit.
-    ASSERT_EQ(requests.size(), 4) << sent.trace.left(3000).toStdString();
-    EXPECT_TRUE(requests[1].contains(QLatin1String("LOCK TABLE"))) << requests[1].toStdString();
-    EXPECT_TRUE(requests[3].contains(QLatin1String("COMMIT"))) << requests[3].toStdString();
-    EXPECT_EQ(count(QStringLiteral("BookingReceiptMatch")), 2);
+    // Begin, lock, the number, header, shift and match in one statement, and the commit: the
+    // other workstations wait for the server's work only, never for this client's turn.
+    ASSERT_EQ(sent.requests.size(), 1) << sent.trace.left(3000).toStdString();
+    const qsizetype lock = sent.trace.indexOf(QLatin1String("LOCK TABLE"));
+    const qsizetype commit = sent.trace.indexOf(QLatin1String("COMMIT"));
+    EXPECT_TRUE(sent.trace.indexOf(QLatin1String("BEGIN")) < lock && lock < commit && commit >= 0)
+        << sent.trace.left(3000).toStdString();
+    EXPECT_EQ(count(QStringLiteral("BookingReceiptMatch")), 3);
 }
 
 TEST_P(DocumentNumbering, FourWorkstationsDrawEightHundredNumbersWithoutGaps)

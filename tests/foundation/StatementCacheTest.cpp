@@ -136,6 +136,36 @@ protected:
             found << rs.field(0).toString();
         return found;
     }
+    // Every row and value of `fast` as the driver gives them in `plain`, read to the end.
+    static void expectTheSameRows(Recordset& fast, Recordset& plain)
+    {
+        ASSERT_EQ(fast.recordCount(), plain.recordCount());
+        ASSERT_EQ(fast.fieldCount(), plain.fieldCount());
+        for (; !plain.eof(); plain.moveNext(), fast.moveNext()) {
+            ASSERT_FALSE(fast.eof());
+            for (int c = 0; c < plain.fieldCount(); ++c) {
+                SCOPED_TRACE(plain.fieldName(c).toStdString() + " " + plain.field(0).toString().toStdString());
+                EXPECT_EQ(fast.fieldName(c), plain.fieldName(c));
+                EXPECT_EQ(fast.field(c).value().typeId(), plain.field(c).value().typeId());
+                EXPECT_EQ(fast.field(c).value(), plain.field(c).value());
+                EXPECT_EQ(fast.field(c).isNull(), plain.field(c).isNull());
+                EXPECT_EQ(fast.field(c).toString(), plain.field(c).toString());
+            }
+            // Named fields without regard to case, and the house conversions.
+            EXPECT_EQ(fast.field(QStringLiteral("price")).toMoney(), plain.field(QStringLiteral("Price")).toMoney());
+            EXPECT_EQ(fast.field(QStringLiteral("DAY")).toDate(), plain.field(QStringLiteral("Day")).toDate());
+            EXPECT_EQ(fast.field(QStringLiteral("Flag")).toBool(), plain.field(QStringLiteral("Flag")).toBool());
+        }
+        EXPECT_TRUE(fast.eof());
+    }
+    static QStringList allCodes(Connection& from)
+    {
+        QStringList found;
+        for (Recordset rs = from.OpenRecordset(QStringLiteral("SELECT Code FROM HotValues ORDER BY Code")); !rs.eof();
+             rs.moveNext())
+            found << rs.field(0).toString();
+        return found;
+    }
 };
 
 TEST_P(HotStatements, ReadTheValuesTheOrdinaryPathReads)
@@ -147,24 +177,8 @@ TEST_P(HotStatements, ReadTheValuesTheOrdinaryPathReads)
     const QVariantList values{QStringLiteral("none"), QDate(2030, 1, 1)};
     Recordset fast = connection().OpenRecordset(hot, values);
     Recordset plain = connection().OpenRecordset(sql, values, adOpenStatic);
-    ASSERT_EQ(fast.recordCount(), 3);
-    ASSERT_EQ(fast.fieldCount(), plain.fieldCount());
-    for (; !plain.eof(); plain.moveNext(), fast.moveNext()) {
-        ASSERT_FALSE(fast.eof());
-        for (int c = 0; c < plain.fieldCount(); ++c) {
-            SCOPED_TRACE(plain.fieldName(c).toStdString() + " " + plain.field(0).toString().toStdString());
-            EXPECT_EQ(fast.fieldName(c), plain.fieldName(c));
-            EXPECT_EQ(fast.field(c).value().typeId(), plain.field(c).value().typeId());
-            EXPECT_EQ(fast.field(c).value(), plain.field(c).value());
-            EXPECT_EQ(fast.field(c).isNull(), plain.field(c).isNull());
-            EXPECT_EQ(fast.field(c).toString(), plain.field(c).toString());
-        }
-        // Named fields without regard to case, and the house conversions.
-        EXPECT_EQ(fast.field(QStringLiteral("price")).toMoney(), plain.field(QStringLiteral("Price")).toMoney());
-        EXPECT_EQ(fast.field(QStringLiteral("DAY")).toDate(), plain.field(QStringLiteral("Day")).toDate());
-        EXPECT_EQ(fast.field(QStringLiteral("Flag")).toBool(), plain.field(QStringLiteral("Flag")).toBool());
-    }
-    EXPECT_TRUE(fast.eof());
+    EXPECT_EQ(fast.recordCount(), 3);
+    expectTheSameRows(fast, plain);
     // Values bound on one run never leak into the next.
     EXPECT_EQ(codes(hot, {QStringLiteral("A1"), QDate(2000, 1, 1)}),
               (QStringList{QStringLiteral("A2"), QStringLiteral("A3")}));
@@ -213,6 +227,50 @@ TEST_P(HotStatements, OutliveTableChangesAndReconnectionsAndFailAsDatabaseErrors
     EXPECT_EQ(codes(byCode, {QStringLiteral("B1")}), QStringList{QStringLiteral("B1")});
     EXPECT_THROW(codes(byCode, {}), DatabaseError);
     EXPECT_EQ(codes(byCode, {QStringLiteral("B1")}), QStringList{QStringLiteral("B1")});
+}
+
+// A statement run alone is a whole transaction: on PostgreSQL begin, locks, statement and
+// commit are one message, read back through the server's own client.
+TEST_P(HotStatements, RunAloneReadsAsTheDriverReadsAndCommitsAllOrNothing)
+{
+    const QString sql = QStringLiteral(
+        "SELECT Code, Amount, Price, Day, Flag, Note, CAST(Amount AS BIGINT) AS Big, "
+        "CAST(Price AS NUMERIC(19, 4)) AS Exact, CAST(Day AS TIMESTAMP) AS Stamp FROM HotValues "
+        "WHERE Code <> ? ORDER BY Code");
+    Recordset alone = connection().RunAlone(sql, {QStringLiteral("none")}, {});
+    Recordset plain = connection().OpenRecordset(sql, {QStringLiteral("none")}, adOpenStatic);
+    EXPECT_EQ(alone.recordCount(), 3);
+    expectTheSameRows(alone, plain);
+
+    const QStringList lock{QStringLiteral("LOCK TABLE HotValues IN SHARE ROW EXCLUSIVE MODE")};
+    connection().RunAlone(QStringLiteral("INSERT INTO HotValues (Code, Amount) VALUES (?, ?)"),
+                          {QStringLiteral("R1"), 5}, lock);
+    Connection other(database().location());
+    other.open();
+    const QStringList before = allCodes(other);
+    EXPECT_TRUE(before.contains(QStringLiteral("R1")));
+
+    // A failure part-way leaves nothing of the statement and the connection ready for more.
+    connection().executeNative(QStringLiteral("CREATE UNIQUE INDEX HotValuesCode ON HotValues (Code)"));
+    const QString twoRows = QStringLiteral("INSERT INTO HotValues (Code, Amount) SELECT ?, 1 UNION ALL SELECT ?, 2");
+    EXPECT_THROW(connection().RunAlone(twoRows, {QStringLiteral("R2"), QStringLiteral("A1")}, lock), DatabaseError);
+    if (engine() == Engine::PostgreSQL) {
+        EXPECT_THROW(connection().RunAlone(twoRows, {QStringLiteral("R3"), QStringLiteral("R4")},
+                                           {QStringLiteral("LOCK TABLE NoSuchTable IN SHARE ROW EXCLUSIVE MODE")}),
+                     DatabaseError);
+    }
+    EXPECT_EQ(allCodes(other), before);
+    EXPECT_EQ(connection().transactionDepth(), 0);
+    connection().RunAlone(twoRows, {QStringLiteral("R2"), QStringLiteral("R3")}, lock);
+    EXPECT_EQ(allCodes(other).size(), before.size() + 2);
+
+    // It never joins a transaction, and runs while an earlier result is still being read.
+    EXPECT_THROW(runInTransaction(connection(), [&] { connection().RunAlone(twoRows, {1, 2}, lock); }), Error);
+    Recordset reading = connection().OpenRecordset(QStringLiteral("SELECT Code FROM HotValues ORDER BY Code"));
+    ASSERT_FALSE(reading.eof());
+    connection().RunAlone(QStringLiteral("INSERT INTO HotValues (Code, Amount) VALUES (?, ?)"),
+                          {QStringLiteral("R5"), 5}, lock);
+    EXPECT_TRUE(allCodes(other).contains(QStringLiteral("R5")));
 }
 
 RVH_INSTANTIATE_DATABASE_TEST(HotStatements);
