@@ -36,10 +36,16 @@ public:
     // recorded it here did not commit. The number is free again when no later one was
     // given; otherwise it stays a gap. Nothing filed under it is not an error.
     virtual void Withdraw(const QString& kind, const QString& number) = 0;
+    void WithdrawJournal(const QString& batch) final;
 };
 
 // The kind a journal batch is filed under, beside the document kinds.
 inline const QString kJournalFilingKind = QStringLiteral("Journal");
+
+inline void PackageConnector::WithdrawJournal(const QString& batch)
+{
+    Withdraw(kJournalFilingKind, batch);
+}
 
 // What an operation filed with the package while its transaction ran. A transaction
 // that does not commit (or runs again after a collision) must not leave its documents

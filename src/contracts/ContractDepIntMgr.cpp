@@ -76,81 +76,102 @@ int clsContractDepIntMgr::ExecuteInterestRoll(const std::function<void(int, int)
     m_executed = true;
     RequireRight(*m_context, kUpdateInvoices, QStringLiteral("run the deposit interest roll"));
     Connection& c = m_context->connection();
-    // One roll at a time: a second workstation waits, then finds the month rolled.
-    return runInTransaction(c, Turns{{QStringLiteral("DepositInterestRoll")}, {}}, [&] {
-        const QString refusal = IsRollPossible();
-        if (!refusal.isEmpty())
-            throw Refusal(refusal);
-        const QDate first = NextRollMonth();
-        const QDate last = first.addMonths(1).addDays(-1);
-        const QDateTime monthStart = midnight(first);
-        const QDateTime monthEnd = midnight(last.addDays(1));  // a movement late on the last day belongs to it
-        collInterestRates rates;
-        rates.Load(*m_context);
+    // A batch filed by an attempt that did not commit is taken back from the package, so
+    // that a roll run again after a collision, or failing at its commit, leaves one batch
+    // or none.
+    QString filed;
+    const auto withdrawFiled = [&] {
+        if (filed.isEmpty())
+            return;
+        m_context->service<AccountingJournal>()->WithdrawJournal(filed);
+        filed.clear();
+    };
+    try {
+        // One roll at a time: a second workstation waits, then finds the month rolled.
+        return runInTransaction(c, Turns{{QStringLiteral("DepositInterestRoll")}, {}}, [&] {
+            withdrawFiled();
+            return rollNextMonth(progress, filed);
+        });
+    } catch (...) {
+        withdrawFiled();
+        throw;
+    }
+}
 
-        std::map<qint64, std::vector<DepositMovement>> movements;
-        Recordset moved =
-            c.OpenRecordset(QStringLiteral("SELECT T.ContractNum, T.PaymentDate, T.Price1 FROM TransactionHeader T "
-                                           "WHERE T.ContractNum > 0 AND T.TransactionType IN (3, 5, 6) "
-                                           "AND T.PaymentDate >= ? AND T.PaymentDate < ? AND ") +
-                                kNotVoided.arg(QStringLiteral("T")) + QStringLiteral(" ORDER BY T.PaymentDate"),
-                            {monthStart, monthEnd});
-        for (; !moved.eof(); moved.moveNext())
-            movements[moved.field(0).toLong()].push_back(
-                {moved.field(1).toDateTime().date(), moved.field(2).toMoney()});
+int clsContractDepIntMgr::rollNextMonth(const std::function<void(int, int)>& progress, QString& filed)
+{
+    Connection& c = m_context->connection();
+    const QString refusal = IsRollPossible();
+    if (!refusal.isEmpty())
+        throw Refusal(refusal);
+    const QDate first = NextRollMonth();
+    const QDate last = first.addMonths(1).addDays(-1);
+    const QDateTime monthStart = midnight(first);
+    const QDateTime monthEnd = midnight(last.addDays(1));  // a movement late on the last day belongs to it
+    collInterestRates rates;
+    rates.Load(*m_context);
 
-        struct Held {
-            qint64 id;
-            qint64 contract;
-        };
-        std::vector<Held> held;
-        Recordset deposits = c.OpenRecordset(
-            QStringLiteral("SELECT D.Id, D.ContractId FROM ContractDeposits D WHERE D.ContractId IN "
-                           "(SELECT T.ContractNum FROM TransactionHeader T WHERE T.ContractNum > 0 "
-                           "AND T.TransactionType = 3 AND T.PaymentDate < ? AND ") +
-                kNotVoided.arg(QStringLiteral("T")) +
-                QStringLiteral(") AND NOT EXISTS (SELECT X.Id FROM TransactionHeader X WHERE X.TransactionType "
-                               "IN (5, 6) AND X.PaymentDate < ? AND X.ContractNum = D.ContractId AND ") +
-                kNotVoided.arg(QStringLiteral("X")) + QStringLiteral(") ORDER BY D.Id"),
-            {monthEnd, monthEnd});
-        for (; !deposits.eof(); deposits.moveNext())
-            held.push_back({deposits.field(0).toLong(), deposits.field(1).toLong()});
+    std::map<qint64, std::vector<DepositMovement>> movements;
+    Recordset moved =
+        c.OpenRecordset(QStringLiteral("SELECT T.ContractNum, T.PaymentDate, T.Price1 FROM TransactionHeader T "
+                                       "WHERE T.ContractNum > 0 AND T.TransactionType IN (3, 5, 6) "
+                                       "AND T.PaymentDate >= ? AND T.PaymentDate < ? AND ") +
+                            kNotVoided.arg(QStringLiteral("T")) + QStringLiteral(" ORDER BY T.PaymentDate"),
+                        {monthStart, monthEnd});
+    for (; !moved.eof(); moved.moveNext())
+        movements[moved.field(0).toLong()].push_back({moved.field(1).toDateTime().date(), moved.field(2).toMoney()});
 
-        const QDateTime now = m_context->clock().now();
-        int done = 0;
-        std::vector<JournalLine> journal;
-        for (const Held& deposit : held) {
-            Recordset paid =
-                c.OpenRecordset(QStringLiteral("SELECT SUM(T.Price1) FROM TransactionHeader T WHERE T.ContractNum = ? "
-                                               "AND T.TransactionType = 3 AND T.PaymentDate < ? AND ") +
-                                    kNotVoided.arg(QStringLiteral("T")),
-                                {deposit.contract, monthStart});
-            const Money capital = paid.field(0).toMoney() + GetAccruedInterestOnContractDeposit(deposit.id);
-            paid.close();
-            clsDepositInterestEntry entry = clsInterestCalculator::CalculateInterestAccrued(
-                first, last, deposit.id, movements[deposit.contract], rates, capital);
-            entry.CalculatedTimestamp = now;
-            entry.UserID = m_context->gUser->UserId;
-            entry.Save(*m_context);
-            const std::vector<JournalLine> lines = entry.JournalLines(*m_context);
-            journal.insert(journal.end(), lines.begin(), lines.end());
-            if (progress)
-                progress(++done, int(held.size()));
-        }
-        if (held.empty()) {
-            // A month with no deposit held is still rolled, or it would stay the next month for ever.
-            clsDepositInterestEntry nothing;
-            nothing.DateFrom = first;
-            nothing.DateTo = last;
-            nothing.CalculatedTimestamp = now;
-            nothing.UserID = m_context->gUser->UserId;
-            nothing.Save(*m_context);
-        }
-        // The month's interest goes to the package as one batch, last, so that a refused
-        // journal leaves the month unrolled.
-        PostInterestJournal(*m_context, journal);
-        return int(held.size());
-    });
+    struct Held {
+        qint64 id;
+        qint64 contract;
+    };
+    std::vector<Held> held;
+    Recordset deposits = c.OpenRecordset(
+        QStringLiteral("SELECT D.Id, D.ContractId FROM ContractDeposits D WHERE D.ContractId IN "
+                       "(SELECT T.ContractNum FROM TransactionHeader T WHERE T.ContractNum > 0 "
+                       "AND T.TransactionType = 3 AND T.PaymentDate < ? AND ") +
+            kNotVoided.arg(QStringLiteral("T")) +
+            QStringLiteral(") AND NOT EXISTS (SELECT X.Id FROM TransactionHeader X WHERE X.TransactionType "
+                           "IN (5, 6) AND X.PaymentDate < ? AND X.ContractNum = D.ContractId AND ") +
+            kNotVoided.arg(QStringLiteral("X")) + QStringLiteral(") ORDER BY D.Id"),
+        {monthEnd, monthEnd});
+    for (; !deposits.eof(); deposits.moveNext())
+        held.push_back({deposits.field(0).toLong(), deposits.field(1).toLong()});
+
+    const QDateTime now = m_context->clock().now();
+    int done = 0;
+    std::vector<JournalLine> journal;
+    for (const Held& deposit : held) {
+        Recordset paid =
+            c.OpenRecordset(QStringLiteral("SELECT SUM(T.Price1) FROM TransactionHeader T WHERE T.ContractNum = ? "
+                                           "AND T.TransactionType = 3 AND T.PaymentDate < ? AND ") +
+                                kNotVoided.arg(QStringLiteral("T")),
+                            {deposit.contract, monthStart});
+        const Money capital = paid.field(0).toMoney() + GetAccruedInterestOnContractDeposit(deposit.id);
+        paid.close();
+        clsDepositInterestEntry entry = clsInterestCalculator::CalculateInterestAccrued(
+            first, last, deposit.id, movements[deposit.contract], rates, capital);
+        entry.CalculatedTimestamp = now;
+        entry.UserID = m_context->gUser->UserId;
+        entry.Save(*m_context);
+        const std::vector<JournalLine> lines = entry.JournalLines(*m_context);
+        journal.insert(journal.end(), lines.begin(), lines.end());
+        if (progress)
+            progress(++done, int(held.size()));
+    }
+    if (held.empty()) {
+        // A month with no deposit held is still rolled, or it would stay the next month for ever.
+        clsDepositInterestEntry nothing;
+        nothing.DateFrom = first;
+        nothing.DateTo = last;
+        nothing.CalculatedTimestamp = now;
+        nothing.UserID = m_context->gUser->UserId;
+        nothing.Save(*m_context);
+    }
+    // The month's interest goes to the package as one batch, last, so that a refused
+    // journal leaves the month unrolled.
+    filed = PostInterestJournal(*m_context, journal);
+    return int(held.size());
 }
 
 QDate clsContractDepIntMgr::GetLastRollMonth() const

@@ -36,6 +36,9 @@ public:
     Money GetAccruedInterestOnContractDeposit(qint64 contractDepositId) const;
 
 private:
+    // One attempt at the roll, inside its transaction; `filed` is the journal batch it filed.
+    int rollNextMonth(const std::function<void(int, int)>& progress, QString& filed);
+
     Context* m_context;
     bool m_executed = false;
 };

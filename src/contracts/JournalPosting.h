@@ -29,6 +29,9 @@ public:
     // Files the entries as one batch and returns the package's batch number;
     // a batch the package refuses throws Error with the package's own text.
     virtual QString ImportJournal(const std::vector<JournalLine>& lines) = 0;
+    // Takes back a batch ImportJournal filed, because the transaction that recorded it
+    // here did not commit (or runs again after a collision).
+    virtual void WithdrawJournal(const QString& batch) = 0;
 };
 
 }  // namespace rvh

@@ -292,7 +292,9 @@ public:
         batches.push_back(lines);
         return QStringLiteral("JN%1").arg(batches.size());
     }
+    void WithdrawJournal(const QString& batch) override { withdrawn << batch; }
     std::vector<std::vector<JournalLine>> batches;
+    QStringList withdrawn;
     QString refusal;
 };
 
@@ -349,6 +351,35 @@ TEST_P(DepositInterest, TheMonthsInterestIsJournalledAsOneBatchOrTheMonthIsNotRo
     }
     // A contract without a row of its own still journals, under contract 0000.
     EXPECT_EQ(lines[2].Reference, QStringLiteral("INT 12230000"));
+}
+
+TEST_P(DepositInterest, ARollRunAgainAfterACollisionAtItsCommitLeavesOneJournal)
+{
+    if (engine() != Engine::PostgreSQL)
+        GTEST_SKIP() << "a commit that collides with another workstation";
+    rollReady();
+    auto journal = std::make_shared<RecordingJournal>();
+    context->setService<AccountingJournal>(journal);
+    db().ExecuteSql(
+        QStringLiteral("INSERT INTO DepositParameter (ControlAcc, InterestAcc, ETInterest) "
+                       "VALUES ('8400/000', '4300/000', '12')"));
+    addDeposit(7);
+    addMovement(7, 3, QDateTime(QDate(2023, 12, 20), QTime(9, 0)), "10000");
+    // The first commit fails as a serialization failure does; the sequence is outside the transaction.
+    db().executeNative(QStringLiteral("CREATE SEQUENCE RollCommits"));
+    db().executeNative(
+        QStringLiteral("CREATE FUNCTION CollideOnce() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                       "IF nextval('RollCommits') = 1 THEN RAISE EXCEPTION 'collided' USING ERRCODE = '40001'; END IF; "
+                       "RETURN NULL; END $$"));
+    db().executeNative(QStringLiteral(
+        "CREATE CONSTRAINT TRIGGER CollideOnce AFTER INSERT ON ContractDepositInterest DEFERRABLE INITIALLY "
+        "DEFERRED FOR EACH ROW EXECUTE FUNCTION CollideOnce()"));
+
+    clsContractDepIntMgr december(*context);
+    ASSERT_EQ(december.ExecuteInterestRoll(), 1);
+    ASSERT_EQ(journal->batches.size(), 2u);  // filed by each attempt
+    EXPECT_EQ(journal->withdrawn, QStringList{QStringLiteral("JN1")});
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ContractDepositInterest")), 1);
 }
 
 RVH_INSTANTIATE_DATABASE_TEST(DepositInterest);
