@@ -92,6 +92,28 @@ void refuseInvoiced(Connection& connection, const QString& sql, qint64 number, c
                       rs.field(0).toString().trimmed() + QStringLiteral(")."));
 }
 
+// The invoice of one stored source (a reservation in Bookings, a group in Groups, a
+// sub-hire in Subhires) handed to the package: numbered there, refused when that number is already used here,
+// recorded by `record`, and for Xero locked until the package calls back. Returns the number.
+QString fileSourceInvoice(PackageConnector& package, PackageFilings& filings, Connection& connection,
+                          PastelDocumentHeader& document, bool xero, const char* table, const char* keyColumn,
+                          qint64 key, const char* historyTable, const std::function<void(const QString&)>& record)
+{
+    const QString guid = xero ? QUuid::createUuid().toString() : QString();
+    document.XeroCallbackGUID = guid;
+    document.ImportDocument(package, [&](const QString& number) {
+        refuseDuplicate(connection, number, table, historyTable);
+        record(number);
+        if (xero)
+            connection.ExecuteSql(QStringLiteral("UPDATE %1 SET XeroInvoiceLocked = True, XeroCallbackGUID = ? "
+                                                 "WHERE %2 = ?")
+                                      .arg(QLatin1String(table), QLatin1String(keyColumn)),
+                                  {guid, key});
+    });
+    filings.filed(DocumentTypeName(document.DocumentType), document.DocumentNumber);
+    return document.DocumentNumber;
+}
+
 }  // namespace
 
 QString DuplicateInvoiceMessage()
@@ -255,28 +277,19 @@ void clsInvUpdatePastel::UpdateReservation(clsReservation& reservation)
     const QString word = m_context.captions().ReservationCaption().toLower();
     const bool xero = m_context.gAccountingInterface == AccountingInterface::Xero;
     std::optional<clsReservation> work;
-    RunFiledInvoicing(m_package, m_context.connection(), clsInvUpdateRavlon::CustomerInvoiceTurns(), DocumentNumber,
-                      ErrorDescription, [&](PackageFilings& filings) {
-                          work.emplace(reservation);
-                          Connection& connection = m_context.connection();
-                          refuseInvoiced(
-                              connection,
-                              QStringLiteral("SELECT InvoiceNum, Invoiced FROM Bookings WHERE BookingNumber = ?"),
-                              reservation.BookingNumber, word);
-                          PastelDocumentHeader document = ReservationInvoice(*work);
-                          const QString guid = xero ? QUuid::createUuid().toString() : QString();
-                          document.XeroCallbackGUID = guid;
-                          document.ImportDocument(m_package, [&](const QString& number) {
-                              refuseDuplicate(connection, number, "Bookings", "History");
-                              m_ravlon.RecordReservation(*work, number);
-                              if (xero)
-                                  connection.ExecuteSql(QStringLiteral("UPDATE Bookings SET XeroInvoiceLocked = True, "
-                                                                       "XeroCallbackGUID = ? WHERE BookingNumber = ?"),
-                                                        {guid, work->BookingNumber});
-                          });
-                          filings.filed(DocumentTypeName(document.DocumentType), document.DocumentNumber);
-                          return document.DocumentNumber;
-                      });
+    RunFiledInvoicing(
+        m_package, m_context.connection(), clsInvUpdateRavlon::CustomerInvoiceTurns(), DocumentNumber, ErrorDescription,
+        [&](PackageFilings& filings) {
+            work.emplace(reservation);
+            Connection& connection = m_context.connection();
+            refuseInvoiced(connection,
+                           QStringLiteral("SELECT InvoiceNum, Invoiced FROM Bookings WHERE BookingNumber = ?"),
+                           reservation.BookingNumber, word);
+            PastelDocumentHeader document = ReservationInvoice(*work);
+            return fileSourceInvoice(m_package, filings, connection, document, xero, "Bookings", "BookingNumber",
+                                     work->BookingNumber, "History",
+                                     [&](const QString& number) { m_ravlon.RecordReservation(*work, number); });
+        });
     reservation = std::move(*work);
     if (xero)
         reservation.Reload();
@@ -294,12 +307,10 @@ void clsInvUpdatePastel::UpdateGroup(clsGroupReservation& group)
                            group.Number, QStringLiteral("group"), true);
             RefuseMembersInvoicedAlone(connection, group.Number, m_context.captions().ReservationCaption().toLower());
             PastelDocumentHeader document = GroupInvoice(*work);
-            document.ImportDocument(m_package, [&](const QString& number) {
-                refuseDuplicate(connection, number, "Groups", "History");
-                m_ravlon.RecordGroup(*work, number);
-            });
-            filings.filed(DocumentTypeName(document.DocumentType), document.DocumentNumber);
-            return document.DocumentNumber;
+            // Groups have no Xero lock columns.
+            return fileSourceInvoice(m_package, filings, connection, document, false, "Groups", "[Number]",
+                                     work->Number, "History",
+                                     [&](const QString& number) { m_ravlon.RecordGroup(*work, number); });
         });
     group = std::move(*work);
 }
@@ -320,18 +331,9 @@ void clsInvUpdatePastel::UpdateSubhire(clsSubhire& subhire)
                               throw Refusal(QStringLiteral("A ") + word +
                                             QStringLiteral(" Invoice with a total of 0 or less cannot be updated."));
                           PastelDocumentHeader document = SubhireInvoice(*work);
-                          const QString guid = xero ? QUuid::createUuid().toString() : QString();
-                          document.XeroCallbackGUID = guid;
-                          document.ImportDocument(m_package, [&](const QString& number) {
-                              refuseDuplicate(connection, number, "Subhires", "SupplierHistory");
-                              m_ravlon.RecordSubhire(*work, number);
-                              if (xero)
-                                  connection.ExecuteSql(QStringLiteral("UPDATE Subhires SET XeroInvoiceLocked = True, "
-                                                                       "XeroCallbackGUID = ? WHERE [Number] = ?"),
-                                                        {guid, work->Number});
-                          });
-                          filings.filed(DocumentTypeName(document.DocumentType), document.DocumentNumber);
-                          return document.DocumentNumber;
+                          return fileSourceInvoice(
+                              m_package, filings, connection, document, xero, "Subhires", "[Number]", work->Number,
+                              "SupplierHistory", [&](const QString& number) { m_ravlon.RecordSubhire(*work, number); });
                       });
     subhire = std::move(*work);
 }

@@ -1,4 +1,6 @@
 #include "AuditLog.h"
+#include "MoneyTesting.h"
+#include "PackageFolderTesting.h"
 #include "ReservationTestSupport.h"
 #include "accounting/FilePackageConnector.h"
 #include "accounting/InvUpdate.h"
@@ -9,8 +11,6 @@
 #include "reservations/Subhire.h"
 
 #include <gtest/gtest.h>
-#include <QDir>
-#include <QFile>
 #include <memory>
 
 namespace rvh {
@@ -18,11 +18,6 @@ namespace {
 
 const QDate kStart(2024, 4, 1);
 const QDate kEnd(2024, 4, 5);
-
-Money money(const char* text)
-{
-    return *Money::parse(QString::fromLatin1(text));
-}
 
 class CommissionTransfer : public ReservationTest {
 protected:
@@ -94,17 +89,8 @@ protected:
         parameters.ETCommissionTransfer = QStringLiteral("7");
         parameters.Save();
     }
-    QStringList packageFiles() const
-    {
-        return QDir(QDir(packageFolder.path()).filePath(QStringLiteral("Documents"))).entryList(QDir::Files);
-    }
-    QString packageFile(const QString& name) const
-    {
-        QFile f(QDir(packageFolder.path()).filePath(QStringLiteral("Documents/") + name));
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-    }
 
-    QTemporaryDir packageFolder;
+    PackageFolder packageFolder;
     std::shared_ptr<FilePackageConnector> package;
 
 private:
@@ -212,7 +198,7 @@ TEST_P(CommissionTransfer, PackageReceivesABalancedJournalAndItsBatchNumberIsRec
 
     EXPECT_EQ(update.DocumentNumber, QStringLiteral("JN00001"));
     const QString reference = CommissionReference(s.Number);
-    EXPECT_EQ(packageFile(QStringLiteral("Journal-JN00001.csv")),
+    EXPECT_EQ(packageFolder.document(QStringLiteral("Journal-JN00001.csv")),
               QStringLiteral("J,JN00001,2024-04-05,7,%1,Commission subhire %2,2300/000,100.00,0.00\r\n"
                              "J,JN00001,2024-04-05,7,%1,Commission subhire %2,1050/000,0.00,100.00\r\n")
                   .arg(reference)
@@ -223,7 +209,7 @@ TEST_P(CommissionTransfer, PackageReceivesABalancedJournalAndItsBatchNumberIsRec
 
     // A second transfer is refused before anything reaches the package.
     EXPECT_THROW(update.TransferCommission(s), Refusal);
-    EXPECT_EQ(packageFiles(), QStringList{QStringLiteral("Journal-JN00001.csv")});
+    EXPECT_EQ(packageFolder.documents(), QStringList{QStringLiteral("Journal-JN00001.csv")});
 }
 
 TEST_P(CommissionTransfer, PackageWithoutCommissionAccountsIsRefusedAndSentNothing)
@@ -233,7 +219,7 @@ TEST_P(CommissionTransfer, PackageWithoutCommissionAccountsIsRefusedAndSentNothi
     clsInvUpdate update(*context);
     EXPECT_THROW(update.TransferCommission(s), Refusal);
     EXPECT_TRUE(update.ErrorDescription.startsWith(QStringLiteral("The commission control and income accounts")));
-    EXPECT_TRUE(packageFiles().isEmpty());
+    EXPECT_TRUE(packageFolder.documents().isEmpty());
     EXPECT_TRUE(history().isEmpty());
     EXPECT_TRUE(storedMark(s.Number).isEmpty());
 }
@@ -265,7 +251,7 @@ TEST_P(CommissionTransfer, DocumentsOfATransactionThatDidNotCommitAreWithdrawnFr
                                    }),
                  Error);
     EXPECT_EQ(error, QStringLiteral("the database went away"));
-    EXPECT_TRUE(packageFiles().isEmpty());
+    EXPECT_TRUE(packageFolder.documents().isEmpty());
 
     // A collision on the first attempt: its batch is withdrawn and the second attempt's kept.
     int attempts = 0;
@@ -278,12 +264,12 @@ TEST_P(CommissionTransfer, DocumentsOfATransactionThatDidNotCommitAreWithdrawnFr
     });
     EXPECT_EQ(attempts, 2);
     EXPECT_EQ(number, QStringLiteral("JN00001"));
-    EXPECT_EQ(packageFiles(), QStringList{QStringLiteral("Journal-JN00001.csv")});
+    EXPECT_EQ(packageFolder.documents(), QStringList{QStringLiteral("Journal-JN00001.csv")});
     EXPECT_EQ(journal(), QStringLiteral("JN00002"));
 
     // A number a later document took stays a gap rather than being given twice.
     package->Withdraw(kJournalFilingKind, QStringLiteral("JN00001"));
-    EXPECT_EQ(packageFiles(), QStringList{QStringLiteral("Journal-JN00002.csv")});
+    EXPECT_EQ(packageFolder.documents(), QStringList{QStringLiteral("Journal-JN00002.csv")});
     EXPECT_EQ(journal(), QStringLiteral("JN00003"));
 }
 

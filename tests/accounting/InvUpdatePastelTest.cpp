@@ -1,3 +1,5 @@
+#include "MoneyTesting.h"
+#include "PackageFolderTesting.h"
 #include "ReservationTestSupport.h"
 #include "accounting/FilePackageConnector.h"
 #include "accounting/InvUpdate.h"
@@ -20,11 +22,6 @@ namespace {
 
 const QDate kStart(2024, 4, 1);
 const QDate kEnd(2024, 4, 5);
-
-Money money(const char* text)
-{
-    return *Money::parse(QString::fromLatin1(text));
-}
 
 // "I|code|description|qty|excl|incl|tax|cost code" for an item line, "N|text" for a note.
 QStringList linesOf(const PastelDocumentHeader& d)
@@ -108,17 +105,8 @@ protected:
                              rs.field(3).toString(), rs.field(4).toMoney().format(), rs.field(5).toMoney().format());
         return rows;
     }
-    QStringList packageDocuments() const
-    {
-        return QDir(QDir(packageFolder.path()).filePath(QStringLiteral("Documents"))).entryList(QDir::Files);
-    }
-    QString packageFile(const QString& name) const
-    {
-        QFile f(QDir(packageFolder.path()).filePath(QStringLiteral("Documents/") + name));
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-    }
 
-    QTemporaryDir packageFolder;
+    PackageFolder packageFolder;
     std::shared_ptr<FilePackageConnector> package;
 };
 
@@ -177,12 +165,12 @@ TEST_P(PackageInvoices, ReservationInvoiceHasHireCostsNotesAndIsRecordedUnderThe
     EXPECT_EQ(r.InvoiceNum, QStringLiteral("IN00001"));
     EXPECT_EQ(marks(r.BookingNumber), QStringLiteral("IN00001|invoiced"));
     EXPECT_EQ(history(), QStringList{QStringLiteral("IN00001 2024-04-05 ItemGrid SMI001 21.00 161.00")});
-    EXPECT_EQ(packageDocuments(), QStringList{QStringLiteral("CustomerInvoice-IN00001.csv")});
-    EXPECT_EQ(packageFile(QStringLiteral("CustomerInvoice-IN00001.csv")).count(QStringLiteral("\r\nL,")),
+    EXPECT_EQ(packageFolder.documents(), QStringList{QStringLiteral("CustomerInvoice-IN00001.csv")});
+    EXPECT_EQ(packageFolder.document(QStringLiteral("CustomerInvoice-IN00001.csv")).count(QStringLiteral("\r\nL,")),
               int(d.Lines.size()));
     // Invoiced once only.
     EXPECT_THROW(update.UpdateReservation(r), Refusal);
-    EXPECT_EQ(packageDocuments().size(), 1);
+    EXPECT_EQ(packageFolder.documents().size(), 1);
 }
 
 TEST_P(PackageInvoices, ItemUserFieldReplacesTheAddressWhenTheParametersSaySo)
@@ -218,7 +206,7 @@ TEST_P(PackageInvoices, NumberTheSystemAlreadyHoldsIsRefusedBeforeThePackageKeep
         EXPECT_EQ(update.ErrorDescription, e.message());
     }
     // Nothing in the package, no history row, the reservation still open: one outcome on both sides.
-    EXPECT_TRUE(packageDocuments().isEmpty());
+    EXPECT_TRUE(packageFolder.documents().isEmpty());
     EXPECT_EQ(history().size(), 1);
     EXPECT_EQ(marks(r.BookingNumber), QStringLiteral("|open"));
     EXPECT_FALSE(r.Invoiced);
@@ -248,7 +236,7 @@ TEST_P(PackageInvoices, CodeTooLongOrPackageErrorRecordsNothing)
     EXPECT_THROW(linked.UpdateReservation(other), Error);
     EXPECT_EQ(linked.ErrorDescription, QStringLiteral("Customer account \"NOONE\" does not exist."));
 
-    EXPECT_TRUE(packageDocuments().isEmpty());
+    EXPECT_TRUE(packageFolder.documents().isEmpty());
     EXPECT_TRUE(history().isEmpty());
     EXPECT_EQ(marks(r.BookingNumber), QStringLiteral("|open"));
     EXPECT_EQ(marks(other.BookingNumber), QStringLiteral("|open"));
@@ -300,7 +288,7 @@ TEST_P(PackageInvoices, GroupInvoiceHasEachMembersLinesAndMarksGroupAndMembers)
     EXPECT_EQ(own.DocumentNumber, QStringLiteral("INV00001"));
     EXPECT_EQ(history().size(), 2);
     EXPECT_EQ(history().last(), QStringLiteral("INV00001 2024-05-03 pobjGroup SMI001 45.00 345.00"));
-    EXPECT_EQ(packageDocuments().size(), 1);
+    EXPECT_EQ(packageFolder.documents().size(), 1);
 }
 
 TEST_P(PackageInvoices, XeroInvoicesAreLockedWithTheirCallbackMark)
@@ -316,7 +304,7 @@ TEST_P(PackageInvoices, XeroInvoicesAreLockedWithTheirCallbackMark)
     EXPECT_TRUE(rs.field(0).toBool());
     const QString guid = rs.field(1).toString();
     EXPECT_EQ(guid.size(), 38);
-    EXPECT_TRUE(packageFile(QStringLiteral("CustomerInvoice-IN00001.csv")).contains(guid));
+    EXPECT_TRUE(packageFolder.document(QStringLiteral("CustomerInvoice-IN00001.csv")).contains(guid));
 
     clsSubhire s(*context);
     s.DateStart = kStart;
@@ -337,7 +325,7 @@ TEST_P(PackageInvoices, XeroInvoicesAreLockedWithTheirCallbackMark)
     EXPECT_EQ(update.DocumentNumber, QStringLiteral("SI00001"));
     EXPECT_EQ(history(QStringLiteral("SupplierHistory")),
               QStringList{QStringLiteral("SI00001 2024-04-05 ItemGrid SUP1 0.00 200.00")});
-    const QString file = packageFile(QStringLiteral("SupplierInvoice-SI00001.csv"));
+    const QString file = packageFolder.document(QStringLiteral("SupplierInvoice-SI00001.csv"));
     EXPECT_TRUE(file.startsWith(QStringLiteral("H,SupplierInvoice,SI00001,,,SUP1,2024-04-05,PO-9,")))
         << file.toStdString();
     EXPECT_TRUE(file.contains(QStringLiteral(",Order NR : PO-9,N,")));
@@ -356,7 +344,7 @@ TEST_P(PackageInvoices, StatusChangePostsTheInvoiceToTheLinkedPackage)
     interaction.answer(true);
     ASSERT_TRUE(ChangeReservationStatus(*context, r, StatusOnRent));
     EXPECT_EQ(marks(r.BookingNumber), QStringLiteral("IN00001|invoiced"));
-    EXPECT_EQ(packageDocuments(), QStringList{QStringLiteral("CustomerInvoice-IN00001.csv")});
+    EXPECT_EQ(packageFolder.documents(), QStringList{QStringLiteral("CustomerInvoice-IN00001.csv")});
 }
 
 TEST_P(PackageInvoices, ReversalSendsACreditNoteMirroringTheInvoicesLines)
@@ -369,7 +357,7 @@ TEST_P(PackageInvoices, ReversalSendsACreditNoteMirroringTheInvoicesLines)
     EXPECT_EQ(unupdater.DocumentNumber, QStringLiteral("CN00001"));
     EXPECT_EQ(marks(r.BookingNumber), QStringLiteral("|open"));
     EXPECT_TRUE(history().isEmpty());
-    const QString note = packageFile(QStringLiteral("CustomerCreditNote-CN00001.csv"));
+    const QString note = packageFolder.document(QStringLiteral("CustomerCreditNote-CN00001.csv"));
     EXPECT_TRUE(note.startsWith(QStringLiteral("H,CustomerCreditNote,CN00001,,,SMI001,"))) << note.toStdString();
     // The invoice's item lines, then the note naming the reservation; not the hire's notes.
     EXPECT_EQ(note.count(QStringLiteral("\r\nL,")), 2 + 5);

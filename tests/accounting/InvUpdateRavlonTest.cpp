@@ -1,3 +1,4 @@
+#include "MoneyTesting.h"
 #include "ReservationTestSupport.h"
 #include "TestWorkers.h"
 #include "accounting/InvUpdate.h"
@@ -16,11 +17,6 @@ namespace {
 
 const QDate kStart(2024, 4, 1);
 const QDate kEnd(2024, 4, 5);
-
-Money money(const char* text)
-{
-    return *Money::parse(QString::fromLatin1(text));
-}
 
 class InHouseInvoices : public ReservationTest {
 protected:

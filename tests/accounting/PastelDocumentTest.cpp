@@ -1,4 +1,5 @@
 #include "Errors.h"
+#include "MoneyTesting.h"
 #include "QtPrinters.h"
 #include "TestCases.h"
 #include "accounting/FilePackageConnector.h"
@@ -14,11 +15,6 @@
 
 namespace rvh {
 namespace {
-
-Money money(const char* text)
-{
-    return *Money::parse(QString::fromLatin1(text));
-}
 
 // A document every field of which is at its limit.
 PastelDocumentHeader fullDocument()

@@ -101,6 +101,18 @@ protected:
         return t;
     }
 
+    // A cashier with an open shift, and a cash receipt of 100.00 on ACME's reservation 501.
+    BookingReceipt cashReceiptOnAReservation()
+    {
+        cashierWithShift();
+        addReservation(501, QStringLiteral("ACME"), money("1000"));
+        BookingReceipt receipt;
+        receipt.BookingNumber = 501;
+        receipt.Amount = money("100");
+        receipt.tender = Tender::Cash(receipt.Amount);
+        return receipt;
+    }
+
     void storeNumber(int type, int paymentType, const QString& number)
     {
         connection().ExecuteSql(
@@ -198,12 +210,7 @@ TEST_P(DocumentNumbering, AVoidedReceiptStillHoldsItsNumber)
 
 TEST_P(DocumentNumbering, AReceiptContinuesFromTheStoredHighestNumberWhateverItsEnding)
 {
-    cashierWithShift();
-    addReservation(501, QStringLiteral("ACME"), money("1000"));
-    BookingReceipt receipt;
-    receipt.BookingNumber = 501;
-    receipt.Amount = money("100");
-    receipt.tender = Tender::Cash(receipt.Amount);
+    const BookingReceipt receipt = cashReceiptOnAReservation();
     const std::vector<std::pair<QString, QString>> cases = {
         {QString(), QStringLiteral("REC00001")},
         {QStringLiteral("REC00041"), QStringLiteral("REC00042")},
@@ -234,12 +241,7 @@ TEST_P(DocumentNumbering, AReceiptOnTheServerIsOneMessageFromLockToCommit)
 {
     if (engine() != Engine::PostgreSQL)
         GTEST_SKIP() << "what a PostgreSQL client sends";
-    cashierWithShift();
-    addReservation(501, QStringLiteral("ACME"), money("1000"));
-    BookingReceipt receipt;
-    receipt.BookingNumber = 501;
-    receipt.Amount = money("100");
-    receipt.tender = Tender::Cash(receipt.Amount);
+    const BookingReceipt receipt = cashReceiptOnAReservation();
     RecordBookingReceipt(*context, receipt);  // opens the shift
     RecordBookingReceipt(*context, receipt);  // prepares the statement on the server
 

@@ -94,6 +94,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, DailyCompounding,
                                                         {},
                                                         "0"}));
 
+// The package's side of the interest journals: keeps each batch, or refuses it.
+class RecordingJournal final : public AccountingJournal {
+public:
+    QString ImportJournal(const std::vector<JournalLine>& lines) override
+    {
+        if (!refusal.isEmpty())
+            throw Error(refusal);
+        batches.push_back(lines);
+        return QStringLiteral("JN%1").arg(batches.size());
+    }
+    void WithdrawJournal(const QString& batch) override { withdrawn << batch; }
+    std::vector<std::vector<JournalLine>> batches;
+    QStringList withdrawn;
+    QString refusal;
+};
+
 class DepositInterest : public WorkstationTest {
 protected:
     // A contract deposit and its payments; returns the deposit's id.
@@ -119,6 +135,17 @@ protected:
     {
         context->gParameters->UseDepInterestRates = true;
         ratesOf({{"7.3", QDate(2023, 1, 1), QDate()}}).Save(*context);
+    }
+    // rollReady, with the accounts of the interest journal and a package that records them.
+    std::shared_ptr<RecordingJournal> journalledRollReady()
+    {
+        rollReady();
+        auto journal = std::make_shared<RecordingJournal>();
+        context->setService<AccountingJournal>(journal);
+        db().ExecuteSql(
+            QStringLiteral("INSERT INTO DepositParameter (ControlAcc, InterestAcc, ETInterest) "
+                           "VALUES ('8400/000', '4300/000', '12')"));
+        return journal;
     }
 };
 
@@ -282,30 +309,9 @@ TEST_P(DepositInterest, TheCommandLineToolRollsEveryPastMonthAsALoggedInUser)
         1);
 }
 
-// The package's side of the interest journals: keeps each batch, or refuses it.
-class RecordingJournal final : public AccountingJournal {
-public:
-    QString ImportJournal(const std::vector<JournalLine>& lines) override
-    {
-        if (!refusal.isEmpty())
-            throw Error(refusal);
-        batches.push_back(lines);
-        return QStringLiteral("JN%1").arg(batches.size());
-    }
-    void WithdrawJournal(const QString& batch) override { withdrawn << batch; }
-    std::vector<std::vector<JournalLine>> batches;
-    QStringList withdrawn;
-    QString refusal;
-};
-
 TEST_P(DepositInterest, TheMonthsInterestIsJournalledAsOneBatchOrTheMonthIsNotRolled)
 {
-    rollReady();
-    auto journal = std::make_shared<RecordingJournal>();
-    context->setService<AccountingJournal>(journal);
-    db().ExecuteSql(
-        QStringLiteral("INSERT INTO DepositParameter (ControlAcc, InterestAcc, ETInterest) "
-                       "VALUES ('8400/000', '4300/000', '12')"));
+    const std::shared_ptr<RecordingJournal> journal = journalledRollReady();
     db().ExecuteSql(QStringLiteral("INSERT INTO Contracts (Id, CustomerCode) VALUES (7, 'SMI001')"));
     db().ExecuteSql(QStringLiteral("INSERT INTO ContractItems (ContractID, ItemCode) VALUES (7, 'UNIT12')"));
     const qint64 deposit = addDeposit(7);
@@ -357,12 +363,7 @@ TEST_P(DepositInterest, ARollRunAgainAfterACollisionAtItsCommitLeavesOneJournal)
 {
     if (engine() != Engine::PostgreSQL)
         GTEST_SKIP() << "a commit that collides with another workstation";
-    rollReady();
-    auto journal = std::make_shared<RecordingJournal>();
-    context->setService<AccountingJournal>(journal);
-    db().ExecuteSql(
-        QStringLiteral("INSERT INTO DepositParameter (ControlAcc, InterestAcc, ETInterest) "
-                       "VALUES ('8400/000', '4300/000', '12')"));
+    const std::shared_ptr<RecordingJournal> journal = journalledRollReady();
     addDeposit(7);
     addMovement(7, 3, QDateTime(QDate(2023, 12, 20), QTime(9, 0)), "10000");
     // The first commit fails as a serialization failure does; the sequence is outside the transaction.

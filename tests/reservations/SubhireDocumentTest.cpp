@@ -1,3 +1,4 @@
+#include "MoneyTesting.h"
 #include "ReservationTestSupport.h"
 #include "fleet/Supplier.h"
 #include "reservations/Subhire.h"
@@ -7,11 +8,6 @@
 
 namespace rvh {
 namespace {
-
-Money money(const char* text)
-{
-    return *Money::parse(QString::fromLatin1(text));
-}
 
 // A unit hired in from Acme for a reservation: 115.00 with 15 % tax for five days and
 // a fuel charge of 23.00 with tax.

@@ -1,4 +1,5 @@
 #include "ColumnMapTesting.h"
+#include "MoneyTesting.h"
 #include "ReservationTestSupport.h"
 #include "TestWorkers.h"
 #include "reservations/BookingChart.h"
@@ -13,11 +14,6 @@ namespace rvh {
 namespace {
 
 using Column = ColumnMap<clsSubhire>;
-
-Money money(const char* text)
-{
-    return *Money::parse(QString::fromLatin1(text));
-}
 
 // Columns whose values the save itself decides, or that must stay in order (the dates).
 bool setBySave(const Column& c)

@@ -1,3 +1,4 @@
+#include "MoneyTesting.h"
 #include "ReservationTestSupport.h"
 #include "WindowTestSupport.h"
 #include "ctlNumericEdit.h"
@@ -23,11 +24,6 @@
 
 namespace rvh {
 namespace {
-
-Money money(const char* text)
-{
-    return *Money::parse(QString::fromLatin1(text));
-}
 
 // A sub-hire item of category VAN on a reservation from the 10th to the 14th of May,
 // and two suppliers with prices for vans.
